@@ -64,10 +64,12 @@ inline u32 link_args(CPUState* ctx, u32 at, s32 depth, s32 slot, s32 mode, u32 c
 }
 constexpr u32 link_words(u32 colour) { return (colour >= 0x10000u && (colour & 0xFFFFu) != 0) ? 6 : 5; }
 
-// The finishing call of an element of fixed colour: one block from at.
+// The finishing call of an element of fixed colour: one block from at, the
+// call after the argument words (its site a constant of the colour).
 #define LINK_QUAD(at, slot, mode, colour, code, depth)                                              \
     PSX_BLOCK(at, link_words(colour) + 2);                                                          \
-    jal(ctx, 0x##at##u + 4 * link_args(ctx, 0x##at##u, (depth), (slot), (mode), (colour)));       \
+    link_args(ctx, 0x##at##u, (depth), (slot), (mode), (colour));                                   \
+    jal(ctx, 0x##at##u + 4 * link_words(colour));                                                   \
     addiu(ctx, A3, ZERO, (code));                                                                   \
     PSX_CALL(kQuadLinkColour)
 

@@ -276,6 +276,19 @@ void clear_text_state() {
     std::memset(g_text_exact_last_range_lo, 0, sizeof g_text_exact_last_range_lo);
 }
 
+// The described words of the game set (psx_register_game_described_words).
+const PsxGameTextWord* s_fixed_words = nullptr;
+u32 s_fixed_word_count = 0;
+const PsxGameTableWord* s_table_words = nullptr;
+u32 s_table_word_count = 0;
+const u32* s_table_entries = nullptr;
+
+u32 image_word(const u8* data, u32 lo, u32 at) {
+    const u8* b = data + (at - lo);
+    return (u32)b[0] | ((u32)b[1] << 8) | ((u32)b[2] << 16) | ((u32)b[3] << 24);
+}
+bool image_covers(u32 lo, u32 size, u32 at) { return at >= lo && at - lo <= size && size - (at - lo) >= 4; }
+
 // The game translation set's digest against the offered image: empty string
 // when it matches, else why not. A set that declares no digest (one made from
 // behaviour, not from the text's bytes) takes the offered image as its
@@ -294,17 +307,48 @@ const char* text_digest_mismatch(u32 lo, const u8* data, u32 size) {
             if (start < lo || start - lo > size || length > size - (start - lo))
                 return "the image does not cover the code of the game translation set";
         }
-        // Nor is a text of that length whose words that the translated code
-        // takes as they stand (its jump tables) differ: another program, or
-        // another build of the game, padded to the game's size.
-        for (u32 i = 0; i < sets.game_word_count; ++i) {
-            const u32 at = sets.game_words[i].address & 0x1FFFFFFFu;
-            if (at < lo || at - lo > size || size - (at - lo) < 4)
-                return "the image does not cover the words the game translation set takes from its text";
-            const u8* b = data + (at - lo);
-            const u32 w = (u32)b[0] | ((u32)b[1] << 8) | ((u32)b[2] << 16) | ((u32)b[3] << 24);
-            if (w != sets.game_words[i].value)
-                return "the image's words differ from the ones the game translation set takes from its text";
+        // Nor is a text of that length whose words that the routines'
+        // descriptions fix differ: the jump-table words whose entries are
+        // given in order, the call instruction at each described call site,
+        // the initialised words whose values are given, and the words of the
+        // jump tables whose entries are given but not their order (each must
+        // be one of them). That is another program, or another build of the
+        // game, padded to the game's size. No other word is compared: the
+        // game's own executable holds every one of these.
+        static char why[192];
+        constexpr const char* kUncovered = "the image does not cover the words the game translation set takes from "
+                                           "its text";
+        const struct {
+            const PsxGameTextWord* words;
+            u32 count;
+        } lists[] = {{sets.game_words, sets.game_word_count}, {s_fixed_words, s_fixed_word_count}};
+        for (const auto& list : lists)
+            for (u32 i = 0; i < list.count; ++i) {
+                const u32 at = list.words[i].address & 0x1FFFFFFFu;
+                if (!image_covers(lo, size, at)) return kUncovered;
+                const u32 w = image_word(data, lo, at);
+                if (w != list.words[i].value) {
+                    std::snprintf(why, sizeof why,
+                                  "the image's words differ from the ones the game translation set takes from its "
+                                  "text (0x%08X holds 0x%08X, not 0x%08X)",
+                                  list.words[i].address, w, list.words[i].value);
+                    return why;
+                }
+            }
+        for (u32 i = 0; i < s_table_word_count; ++i) {
+            const PsxGameTableWord& t = s_table_words[i];
+            const u32 at = t.address & 0x1FFFFFFFu;
+            if (!image_covers(lo, size, at)) return kUncovered;
+            const u32 w = image_word(data, lo, at);
+            bool known = false;
+            for (u32 e = 0; e < t.count && !known; ++e) known = s_table_entries[t.first + e] == w;
+            if (!known) {
+                std::snprintf(why, sizeof why,
+                              "the image's words differ from the ones the game translation set takes from its text "
+                              "(0x%08X holds 0x%08X, none of its jump table's %u entries)",
+                              t.address, w, t.count);
+                return why;
+            }
         }
         return "";
     }
@@ -505,8 +549,22 @@ void dirty_ram_refuse_text_image(void) {
     refresh_store_hook_pages();
 }
 
+bool psx_register_game_described_words(const PsxGameTextWord* fixed, u32 fixed_count, const PsxGameTableWord* tables,
+                                       u32 table_count, const u32* entries) {
+    s_fixed_words = fixed;
+    s_fixed_word_count = fixed ? fixed_count : 0u;
+    s_table_words = tables && entries ? tables : nullptr;
+    s_table_word_count = tables && entries ? table_count : 0u;
+    s_table_entries = entries;
+    return true;
+}
+
 int dirty_ram_text_image_registered(void) { return text_ref_image != nullptr; }
 int dirty_ram_text_image_refused(void) { return g_dirty_text_refused; }
+const char* dirty_ram_text_image_mismatch(u32 lo, const u8* data, u32 size) {
+    if (!data || size == 0 || lo >= g_psx_ram_size) return "";
+    return text_digest_mismatch(lo, data, size);
+}
 
 // The guard's notes of a store into page pg of the reference (text_guard_note_write).
 [[gnu::noinline]] static void text_guard_note_write_page(u32 addr, u32 value, u32 len, u32 pg) {

@@ -21,6 +21,42 @@ struct PsxGameTextWord {
     u32 address;  // KSEG0 guest address
     u32 value;
 };
+// One guest call of the game set's translated code: the call instruction's
+// address and, for a jal, its target (0 for a jalr, whose target is a
+// register's).
+struct PsxGameCallSite {
+    u32 site;    // KSEG0 guest address of the jal or jalr
+    u32 target;  // KSEG0 guest address called, 0 through a register
+};
+// A word of a jump table of the game's text whose entries are known but whose
+// order is the game's data: the word is one of entries[first..first+count).
+struct PsxGameTableWord {
+    u32 address;  // KSEG0 guest address
+    u32 first;    // index of the first entry in the set's entry pool
+    u32 count;    // number of entries
+};
+// The tables a game set made from its translated files carries besides its
+// rows (generated with them): its calls in address order, and the words of the
+// game's text that the routines' descriptions fix, in address order: the
+// jump-table words whose entries are given in order (each names translated
+// code), the fixed words (the jal instruction at each described call site,
+// initialised words whose values are given) and the words of the jump tables
+// whose order is the game's data, with the pool of their entries.
+extern const PsxGameCallSite k_psx_game_call_sites[];
+extern const u32 k_psx_game_call_site_count;
+extern const PsxGameTextWord k_psx_game_text_words[];
+extern const u32 k_psx_game_text_word_count;
+extern const PsxGameTextWord k_psx_game_fixed_words[];
+extern const u32 k_psx_game_fixed_word_count;
+extern const PsxGameTableWord k_psx_game_table_words[];
+extern const u32 k_psx_game_table_word_count;
+extern const u32 k_psx_game_table_entries[];
+// The described words the text guard compares besides the jump-table words
+// given in order (psx_register_game_text_words): fixed words by value, table
+// words by membership of their entries. Null tables with counts of 0 while
+// none. Returns true, for the registering initializer.
+bool psx_register_game_described_words(const PsxGameTextWord* fixed, u32 fixed_count, const PsxGameTableWord* tables,
+                                       u32 table_count, const u32* entries);
 u64 psx_text_digest_fnv1a64(const u8* data, u32 size);
 
 // Mixed dispatch (mixed_dispatch.cpp).
@@ -79,6 +115,10 @@ void dirty_ram_register_text_image(u32 lo, const u8* data, u32 size);
 void dirty_ram_refuse_text_image(void);
 int dirty_ram_text_image_registered(void);
 int dirty_ram_text_image_refused(void);
+// Why dirty_ram_register_text_image would refuse the image ("" when it would
+// take it), without registering anything: the start-up asks before it offers
+// a source, so that a refused one falls through to the next.
+const char* dirty_ram_text_image_mismatch(u32 lo, const u8* data, u32 size);
 void text_guard_note_write(u32 addr, u32 value, u32 len);
 int dirty_ram_text_native_ok(u32 addr);
 extern int g_dirty_text_refused;  // dirty_ram_text_image_refused's answer

@@ -32,7 +32,7 @@ if 0x80027654 in rows:
     failures.append("the dispatch loop 0x80027654 has a row")
 
 
-def run(sources):
+def run(sources, described=None):
     d = tempfile.mkdtemp()
     paths = []
     for i, text in enumerate(sources):
@@ -40,7 +40,12 @@ def run(sources):
         with open(p, "w") as f:
             f.write(text)
         paths.append(p)
-    r = subprocess.run([sys.executable, GEN, os.path.join(d, "out"), "--sources"] + paths,
+    extra = []
+    if described is not None:
+        with open(os.path.join(d, "described_words.txt"), "w") as f:
+            f.write(described)
+        extra = ["--described", os.path.join(d, "described_words.txt")]
+    r = subprocess.run([sys.executable, GEN, os.path.join(d, "out"), "--sources"] + paths + extra,
                        capture_output=True, text=True)
     return r, (open(os.path.join(d, "out.cpp")).read() if r.returncode == 0 else "")
 
@@ -194,6 +199,49 @@ for what, sources, fragment in [
     r, _ = run(sources)
     if r.returncode == 0 or fragment not in r.stderr:
         failures.append(f"{what}: not refused with {fragment!r}: {r.returncode} {r.stderr!r}")
+
+# The calls of the translated files: a jal with the target of the PSX_CALL
+# after it (a constant of the file), a jalr with none, and a call a macro of
+# the file makes at an address it computes; a described return and call give
+# the jal words of their callees, a described table its entries.
+CALLS = ("namespace { constexpr u32 kCallee = 0x80010040u; }\n"
+         "#define CALL_AT(at) jal(ctx, 0x##at##u + 4); nop(ctx); PSX_CALL(0x80010040u)\n"
+         "PSX_GAME_ROUTINE(80010000, 0x40) { PSX_GAME_ENTRY(80010000) { PSX_RESUME_AT(80010010); "
+         "PSX_RESUME_AT(80010020); PSX_RESUME_AT(8001002C); }\n"
+         "    jal(ctx, 0x80010008u); nop(ctx); PSX_CALL(kCallee);\n"
+         "    { const u32 t = jalr(ctx, 0x80010018u, RA, V0); nop(ctx); PSX_CALL(t); }\n"
+         "    CALL_AT(80010020);\n"
+         "    jal(ctx, 0x80010030u); nop(ctx); PSX_CALL(kCallee);\n}\n"
+         "PSX_GAME_ROUTINE(80010040, 0x10) {}\n")
+r, src = run([CALLS], "return 0x80010010 0x80010040\ncall 0x80010024 0x80010040\n"
+                      "table 0x80070000 2 0x80010000 0x80010010\ncode 0x80070008 0x80010040\nword 0x8007000C 7\n")
+if r.returncode != 0:
+    failures.append(f"calls and described words refused: {r.stderr}")
+else:
+    for line in ("{0x80010008u, 0x80010040u},", "{0x80010018u, 0x00000000u},", "{0x80010024u, 0x80010040u},",
+                 "{0x80010030u, 0x80010040u},", "const u32 k_psx_game_call_site_count = 4u;",
+                 "{0x80010008u, 0x0C004010u},", "{0x80010024u, 0x0C004010u},", "{0x8007000Cu, 0x00000007u},",
+                 "const u32 k_psx_game_fixed_word_count = 3u;", "{0x80070008u, 0x80010040u},",
+                 "{0x80070000u, 0u, 2u},", "{0x80070004u, 0u, 2u},", "0x80010000u, 0x80010010u,"):
+        if line not in src:
+            failures.append(f"calls output lacks {line!r}")
+for what, described, fragment in [
+        ("a return whose call has another callee", "return 0x80010010 0x80010000\n", "goes to 0x80010040, not"),
+        ("a return with no call before it", "return 0x80010014 0x80010040\n", "makes no call at 0x8001000C"),
+        ("a call through a register", "call 0x80010018 0x80010040\n", "goes through a register"),
+        ("a call whose return has no row", "call 0x80010030 0x80010040\n", "0x80010038, which has no row"),
+        ("a table entry without a row", "table 0x80070000 2 0x80010004\n", "has no dispatch row"),
+        ("a code word without a row", "code 0x80070000 0x80010004\n", "has no dispatch row"),
+        ("a word given twice", "word 0x80070000 1\ncode 0x80070000 0x80010000\n", "is also given at")]:
+    r, _ = run([CALLS], described)
+    if r.returncode == 0 or fragment not in r.stderr:
+        failures.append(f"{what}: not refused with {fragment!r}: {r.returncode} {r.stderr!r}")
+# Two translations of one call that disagree on its target.
+r, _ = run([CALLS, "PSX_GAME_ROUTINE(80010080, 0x10) {}\n"
+                   "PSX_GAME_ALIAS_BODY(80010000, 80010000, 0x40) { PSX_GAME_ALIAS_ENTRY(80010000);\n"
+                   "    jal(ctx, 0x80010008u); nop(ctx); PSX_CALL(0x80010080u); }\n"])
+if r.returncode == 0 or "goes to 0x80010080, but to 0x80010040" not in r.stderr:
+    failures.append(f"two targets of one call: not refused: {r.returncode} {r.stderr!r}")
 
 for f in failures:
     print("FAIL:", f)

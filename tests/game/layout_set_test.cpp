@@ -162,27 +162,114 @@ TEST(GameSetLayout, EveryGapIsListedWithItsReason) {
     }
 }
 
-TEST(GameSetLayout, TheStandInHoldsBreakWordsOverEveryRoutine) {
+std::vector<u8> standin_exe() {
     std::ifstream f(ZENDREL_STANDIN_EXE, std::ios::binary);
-    const std::vector<u8> exe((std::istreambuf_iterator<char>(f)), {});
+    return std::vector<u8>((std::istreambuf_iterator<char>(f)), {});
+}
+
+u32 exe_word(const std::vector<u8>& exe, u32 a) {
+    const u32 off = 0x800u + (a - 0x80010000u);
+    u32 w = 0;
+    if (off + 4 <= exe.size()) std::memcpy(&w, &exe[off], 4);
+    return w;
+}
+
+TEST(GameSetLayout, TheStandInHoldsBreakWordsOverEveryRoutine) {
+    const std::vector<u8> exe = standin_exe();
     ASSERT_GT(exe.size(), 0x800u) << ZENDREL_STANDIN_EXE;
     constexpr u32 kLoad = 0x80010000u, kBreak = 0x0000000Du | (0x7FFFu << 6);
     std::set<u32> held;  // words inside code the executable holds, as the tables list them
     for (const LayoutTable* t : layout_tables())
         for (const LayoutGap& h : t->held)
             for (u32 a = h.first; a < h.last; a += 4) held.insert(a);
+    // The described words inside code (the call instruction at each
+    // described call site, the decompressor's table) the stand-in holds for
+    // the text guard.
+    std::set<u32> described;
+    for (u32 i = 0; i < k_psx_game_fixed_word_count; ++i) described.insert(k_psx_game_fixed_words[i].address);
     u32 words = 0;
+    std::set<u32> in_code;
     for (const Span& s : distinct_ranges())
         for (u32 a = s.start; a < s.end; a += 4) {
             if (held.count(a)) continue;
-            const u32 off = 0x800u + (a - kLoad);
-            ASSERT_LE(off + 4, exe.size()) << std::hex << "0x" << a;
-            u32 w;
-            std::memcpy(&w, &exe[off], 4);
+            ASSERT_LE(0x800u + (a - kLoad) + 4, exe.size()) << std::hex << "0x" << a;
+            const u32 w = exe_word(exe, a);
+            if (described.count(a)) {
+                in_code.insert(a);
+                continue;  // its value: TheStandInHoldsEveryDescribedWord
+            }
             EXPECT_EQ(w, kBreak) << std::hex << "the stand-in word at 0x" << a << " is 0x" << w;
             ++words;
         }
-    std::printf("%u words of translated code BREAK in the stand-in, %zu held as listed\n", words, held.size());
+    std::printf("%u words of translated code BREAK in the stand-in, %zu held as listed, %zu described words\n", words,
+                held.size(), in_code.size());
+}
+
+// The stand-in holds every word the text guard compares: the jump-table words
+// given in order and the fixed words by value, the other jump tables' words
+// each one of their entries.
+TEST(GameSetLayout, TheStandInHoldsEveryDescribedWord) {
+    const std::vector<u8> exe = standin_exe();
+    ASSERT_GT(exe.size(), 0x800u) << ZENDREL_STANDIN_EXE;
+    const struct {
+        const PsxGameTextWord* words;
+        u32 count;
+    } lists[] = {{k_psx_game_text_words, k_psx_game_text_word_count},
+                 {k_psx_game_fixed_words, k_psx_game_fixed_word_count}};
+    for (const auto& list : lists)
+        for (u32 i = 0; i < list.count; ++i)
+            EXPECT_EQ(exe_word(exe, list.words[i].address), list.words[i].value)
+                << std::hex << "0x" << list.words[i].address;
+    for (u32 i = 0; i < k_psx_game_table_word_count; ++i) {
+        const PsxGameTableWord& t = k_psx_game_table_words[i];
+        const u32* first = k_psx_game_table_entries + t.first;
+        EXPECT_NE(std::find(first, first + t.count, exe_word(exe, t.address)), first + t.count)
+            << std::hex << "0x" << t.address;
+    }
+    std::printf("%u words compared by the text guard: %u jump-table words given in order, %u fixed words, %u words "
+                "of jump tables whose order is the game's\n",
+                k_psx_game_text_word_count + k_psx_game_fixed_word_count + k_psx_game_table_word_count,
+                k_psx_game_text_word_count, k_psx_game_fixed_word_count, k_psx_game_table_word_count);
+}
+
+constexpr u32 jal_word(u32 target) { return 0x0C000000u | ((target >> 2) & 0x3FFFFFFu); }
+
+// The call instructions the text guard compares are exactly the calls the
+// rooms' tables name with their callee where the translated code makes a jal:
+// none the descriptions leave open (a site laid without a given address, a
+// call through a register), and none of those they give left out.
+TEST(GameSetLayout, TheGuardComparesExactlyTheCallsTheTablesName) {
+    std::map<u32, u32> named;  // site -> callee, from the tables
+    for (const LayoutTable* t : layout_tables()) {
+        for (const LayoutCall& c : t->calls)
+            if (c.callee != 0) named[c.site] = c.callee;
+        for (const LayoutReturn& r : t->returns)
+            if (r.callee != 0) named[r.ret - 8] = r.callee;
+    }
+    std::map<u32, u32> compared;  // site -> word, the jal words among the fixed words
+    for (u32 i = 0; i < k_psx_game_fixed_word_count; ++i)
+        if ((k_psx_game_fixed_words[i].value >> 26) == 3u)
+            compared[k_psx_game_fixed_words[i].address] = k_psx_game_fixed_words[i].value;
+    u32 direct = 0;
+    for (const auto& [site, callee] : named) {
+        const PsxGameCallSite* call = layout_call_at(site);
+        ASSERT_NE(call, nullptr) << std::hex << "0x" << site;
+        if (call->target == 0) continue;  // through a register: no word to compare
+        ++direct;
+        EXPECT_EQ(compared.count(site), 1u) << std::hex << "the guard does not compare the call at 0x" << site;
+        if (compared.count(site)) {
+            EXPECT_EQ(compared[site], jal_word(callee)) << std::hex << "0x" << site;
+        }
+    }
+    for (const auto& [site, word] : compared)
+        EXPECT_EQ(named.count(site), 1u) << std::hex << "the guard compares the call at 0x" << site
+                                         << ", which no table names";
+    EXPECT_EQ(compared.size(), direct);
+    u32 returns = 0;
+    for (const LayoutTable* t : layout_tables()) returns += (u32)t->returns.size();
+    std::printf("%zu calls named with their callee, %u of them jal words the guard compares; %u return addresses "
+                "checked as returns\n",
+                named.size(), direct, returns);
 }
 
 // The tables against a scratch copy of the generated rows in which one
@@ -202,13 +289,16 @@ TEST(GameSetLayout, AResumePointMovedByOneWordFailsItsRoomsTable) {
         {&k_layout_effects, 0x80026B2Cu},     {&k_layout_entities, 0x8001C194u},     {&k_layout_entity_logic, 0x8001F018u},
         {&k_layout_sdk_sound, 0x80032EB4u},   {&k_layout_sdk_spu, 0x80035300u},      {&k_layout_sdk_pad, 0x800370B8u},
         {&k_layout_sdk_sio, 0x80038A8Cu},     {&k_layout_pads_heap_sound, 0x80013F0Cu},
+        // The controller block's start-up: the last return of its mode requests.
+        {&k_layout_pads_heap_sound, 0x800132F0u},
     };
     for (const Mutation& m : cases) {
         SCOPED_TRACE(m.table->room);
         std::vector<PsxGameDispatchRow> rows(k_psx_game_dispatch, k_psx_game_dispatch + k_psx_game_dispatch_count);
         std::vector<u16> index(k_psx_game_dispatch_index, k_psx_game_dispatch_index + PSX_GAME_INDEX_WORDS);
-        const LayoutSet scratch{rows.data(), (u32)rows.size(), index.data(), k_psx_game_code_ranges,
-                                k_psx_game_code_range_count};
+        const LayoutSet scratch{rows.data(),           (u32)rows.size(),           index.data(),
+                                k_psx_game_code_ranges, k_psx_game_code_range_count, k_psx_game_call_sites,
+                                k_psx_game_call_site_count};
         const auto failures_of = [&scratch, &m] {
             ::testing::TestPartResultArray failures;
             {
@@ -228,8 +318,10 @@ TEST(GameSetLayout, AResumePointMovedByOneWordFailsItsRoomsTable) {
         ASSERT_EQ(rows[n - 1].address, m.moved);
         ASSERT_TRUE(std::find(m.table->resumes.begin(), m.table->resumes.end(), m.moved) != m.table->resumes.end() ||
                     std::any_of(m.table->calls.begin(), m.table->calls.end(),
-                                [&m](const LayoutCall& c) { return c.site + 8 == m.moved; }))
-            << std::hex << "0x" << m.moved << " is no resume point or call return of the table";
+                                [&m](const LayoutCall& c) { return c.site + 8 == m.moved; }) ||
+                    std::any_of(m.table->returns.begin(), m.table->returns.end(),
+                                [&m](const LayoutReturn& r) { return r.ret == m.moved; }))
+            << std::hex << "0x" << m.moved << " is no resume point, call return or return address of the table";
         rows[n - 1].address += 4;
         if (rows[n - 1].resume != 0) rows[n - 1].resume += 4;
         index[w] = 0;
@@ -240,6 +332,64 @@ TEST(GameSetLayout, AResumePointMovedByOneWordFailsItsRoomsTable) {
         EXPECT_TRUE(std::any_of(failures.begin(), failures.end(),
                                 [&hex](const std::string& f) { return f.find(hex) != std::string::npos; }))
             << hex << " moved by 4 bytes: " << failures.size() << " failures, none naming it";
+    }
+}
+
+// The tables against a scratch copy of the generated call sites in which one
+// call a room's descriptions name (by its site or its return address) sits a
+// word earlier, its return row kept: that room's table fails, naming the
+// address. A room whose descriptions name no call or return address has no
+// case (the main routine's, the primitive helpers', the CD library's
+// interface layer).
+TEST(GameSetLayout, ACallMovedByOneWordFailsItsRoomsTable) {
+    struct Mutation {
+        const LayoutTable* table;
+        u32 site;       // the call that moves to site - 4
+        const char* named;  // the address the failure names
+    };
+    const Mutation cases[] = {
+        {&k_layout_sdk_start, 0x80028CF8u, "0x80028d00"},     {&k_layout_sdk_libc, 0x80027CC0u, "0x80027cc8"},
+        {&k_layout_geometry, 0x8002DEB4u, "0x8002debc"},      {&k_layout_debug_font, 0x80029FD8u, "0x80029fe0"},
+        {&k_layout_gpu_lib, 0x8002A908u, "0x8002a910"},       {&k_layout_sdk_cd, 0x8002EA64u, "0x8002ea6c"},
+        {&k_layout_cd_audio_tex, 0x80015818u, "0x80015820"},  {&k_layout_draw_init, 0x80018BA0u, "0x80018ba0"},
+        {&k_layout_loop, 0x8001A614u, "0x8001a614"},          {&k_layout_mesh, 0x800243F4u, "0x800243fc"},
+        {&k_layout_effects, 0x80026B24u, "0x80026b2c"},       {&k_layout_entities, 0x8001C46Cu, "0x8001c474"},
+        {&k_layout_entity_logic, 0x8001F000u, "0x8001f000"},  {&k_layout_sdk_sound, 0x80032E60u, "0x80032e68"},
+        {&k_layout_sdk_spu, 0x800352F8u, "0x80035300"},       {&k_layout_sdk_pad, 0x800370B0u, "0x800370b8"},
+        {&k_layout_sdk_sio, 0x80038BBCu, "0x80038bc4"},       {&k_layout_pads_heap_sound, 0x800132E8u, "0x800132f0"},
+    };
+    for (const Mutation& m : cases) {
+        SCOPED_TRACE(m.table->room);
+        std::vector<PsxGameCallSite> calls(k_psx_game_call_sites, k_psx_game_call_sites + k_psx_game_call_site_count);
+        const LayoutSet scratch{k_psx_game_dispatch,    k_psx_game_dispatch_count,  k_psx_game_dispatch_index,
+                                k_psx_game_code_ranges, k_psx_game_code_range_count, calls.data(),
+                                (u32)calls.size()};
+        const auto failures_of = [&scratch, &m] {
+            ::testing::TestPartResultArray failures;
+            {
+                ::testing::ScopedFakeTestPartResultReporter reporter(
+                    ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+                LayoutSetScope scope(scratch);
+                check_layout(*m.table);
+            }
+            std::vector<std::string> out;
+            for (int i = 0; i < failures.size(); ++i) out.push_back(failures.GetTestPartResult(i).message());
+            return out;
+        };
+        EXPECT_TRUE(failures_of().empty()) << "the unchanged copy fails";
+        const auto c = std::find_if(calls.begin(), calls.end(), [&m](const PsxGameCallSite& x) { return x.site == m.site; });
+        ASSERT_NE(c, calls.end()) << std::hex << "no call at 0x" << m.site;
+        ASSERT_TRUE(std::any_of(m.table->returns.begin(), m.table->returns.end(),
+                                [&m](const LayoutReturn& r) { return r.ret == m.site + 8; }) ||
+                    std::any_of(m.table->calls.begin(), m.table->calls.end(),
+                                [&m](const LayoutCall& x) { return x.site == m.site; }))
+            << std::hex << "the call at 0x" << m.site << " is named by no return address or call of the table";
+        c->site -= 4;
+        std::sort(calls.begin(), calls.end(), [](const PsxGameCallSite& a, const PsxGameCallSite& b) { return a.site < b.site; });
+        const std::vector<std::string> failures = failures_of();
+        EXPECT_TRUE(std::any_of(failures.begin(), failures.end(),
+                                [&m](const std::string& f) { return f.find(m.named) != std::string::npos; }))
+            << m.named << ": the call moved by 4 bytes gives " << failures.size() << " failures, none naming it";
     }
 }
 

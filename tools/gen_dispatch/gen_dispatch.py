@@ -82,6 +82,40 @@ last word (a delay slot both translate). Each piece's range is written after
 the body's own record; the body's entries keep the body's whole range (it is
 the union of its pieces), so the code guarded at a dispatch is the same.
 A source set declares no text digest.
+
+A source set also yields the table of its guest calls, k_psx_game_call_sites:
+every `jal(ctx, <site>)` and `jalr(ctx, <site>, ...)` of the translated files
+(and of the .inc files they include), each with its target for a jal: the
+argument of the first PSX_CALL, <room>_CALL or <room>_LEAVE_TO after it, a
+hexadecimal address or a `constexpr u32 k...` constant of the file or of the
+game headers it includes (0 for a jalr). A site outside the set's code, or
+named twice with two targets, fails the build (a shared body translates the
+calls of its pieces again).
+
+With --described (game/<room>/described_words.txt), the words of the game's
+executable that the routines' descriptions fix are checked against the
+translated files and emitted with the set (k_psx_game_text_words and
+k_psx_game_fixed_words, both registered with the text guard). Lines
+('#' starts a comment):
+
+    call <site> <callee>      a direct call whose site and callee are given:
+                              the word is the jal instruction of that callee
+    return <ret> <callee>     the same, given by its return address (site =
+                              ret - 8)
+    code <addr> <value>...    words from addr on whose values are given, each
+                              the address of a dispatch row of the set (a
+                              jump table whose entries are given in order)
+    word <addr> <value>...    initialised words whose values are given
+    table <addr> <n> <entry>...
+                              n words of a jump table from addr on, each one
+                              of the entries (dispatch rows), the table's
+                              order left to the game's data
+
+A call or return line must name a jal of the translated files with that
+callee and a row at its return address; an address given twice fails.
+Output: k_psx_game_text_words (the code lines), k_psx_game_fixed_words (the
+jal of each call and return line, the word lines), k_psx_game_table_words
+with k_psx_game_table_entries (the table lines).
 """
 import argparse
 import os
@@ -384,6 +418,358 @@ def bodies_over_pieces(items):
     return out
 
 
+CALL_SITE = re.compile(r"\b(jalr?)\s*(?:<[^<>()]*>)?\s*\(\s*ctx\s*,\s*(\S)")
+CALL_TARGET = re.compile(r"\b(PSX_CALL|[A-Z][A-Z0-9]*_CALL|[A-Z][A-Z0-9]*_LEAVE_TO)\s*\(\s*([^()]*?)\s*\)\s*;")
+CONSTANT = re.compile(r"\b(?:static\s+)?(?:inline\s+)?(?:constexpr|const)\s+u32\s+([^;{}()]*);")
+INCLUDE = re.compile(r'#\s*include\s+"([^"]+)"')
+LINE_SPLIT = "\n"
+
+
+EXPR_TOKEN = re.compile(r"\s*(0[xX][0-9A-Fa-f]+|\d+|[A-Za-z_]\w*|<<|>>|<=|>=|==|!=|&&|\|\||[-+*/%&|^~!<>?:(),])")
+BINARY = {"||": 1, "&&": 2, "|": 3, "^": 4, "&": 5, "==": 6, "!=": 6, "<": 7, ">": 7, "<=": 7, ">=": 7,
+          "<<": 8, ">>": 8, "+": 9, "-": 9, "*": 10, "/": 10, "%": 10}
+
+
+def evaluate(text, names, functions, where):
+    """The value of a C integer expression of literals, the file's constants and
+    its one-line constexpr functions (name -> (parameters, expression))."""
+    toks, pos = [], 0
+    text = re.sub(r"(\b(?:0[xX][0-9A-Fa-f]+|\d+))[uUlL]+\b", r"\1", text)
+    while pos < len(text):
+        m = EXPR_TOKEN.match(text, pos)
+        if not m:
+            if text[pos:].strip() == "":
+                break
+            raise ManifestError(f"{where}: cannot read the expression {text!r}")
+        toks.append(m.group(1))
+        pos = m.end()
+    at = [0]
+
+    def peek():
+        return toks[at[0]] if at[0] < len(toks) else None
+
+    def take(want=None):
+        t = peek()
+        if t is None or (want is not None and t != want):
+            raise ManifestError(f"{where}: cannot read the expression {text!r}")
+        at[0] += 1
+        return t
+
+    def primary():
+        t = take()
+        if t == "(":
+            v = ternary()
+            take(")")
+            return v
+        if t in ("-", "+", "~", "!"):
+            v = primary()
+            return {"-": -v, "+": v, "~": ~v, "!": int(not v)}[t]
+        if re.fullmatch(r"0[xX][0-9A-Fa-f]+|\d+", t):
+            return int(t, 0) if not re.fullmatch(r"0\d+", t) else int(t, 8)
+        if peek() == "(" and t in functions:
+            take("(")
+            args = []
+            while peek() != ")":
+                args.append(ternary())
+                if peek() == ",":
+                    take(",")
+            take(")")
+            params, body = functions[t]
+            if len(params) != len(args):
+                raise ManifestError(f"{where}: {t} takes {len(params)} arguments")
+            return evaluate(body, {**names, **dict(zip(params, args))}, functions, where)
+        if t in names:
+            return names[t]
+        raise ManifestError(f"{where}: {t!r} in {text!r} is no constant of the file")
+
+    def binary(level):
+        v = primary()
+        while peek() in BINARY and BINARY[peek()] >= level:
+            op = take()
+            r = binary(BINARY[op] + 1)
+            v = {"||": lambda a, b: int(bool(a) or bool(b)), "&&": lambda a, b: int(bool(a) and bool(b)),
+                 "|": lambda a, b: a | b, "^": lambda a, b: a ^ b, "&": lambda a, b: a & b,
+                 "==": lambda a, b: int(a == b), "!=": lambda a, b: int(a != b), "<": lambda a, b: int(a < b),
+                 ">": lambda a, b: int(a > b), "<=": lambda a, b: int(a <= b), ">=": lambda a, b: int(a >= b),
+                 "<<": lambda a, b: a << b, ">>": lambda a, b: a >> b, "+": lambda a, b: a + b,
+                 "-": lambda a, b: a - b, "*": lambda a, b: a * b, "/": lambda a, b: int(a / b),
+                 "%": lambda a, b: a - b * int(a / b)}[op](v, r)
+        return v
+
+    def ternary():
+        c = binary(1)
+        if peek() == "?":
+            take("?")
+            a = ternary()
+            take(":")
+            b = ternary()
+            return a if c else b
+        return c
+
+    v = ternary()
+    if peek() is not None:
+        raise ManifestError(f"{where}: cannot read the expression {text!r}")
+    return v & 0xFFFFFFFF
+
+
+MACRO_DEFINE = re.compile(r"^[ \t]*#[ \t]*define[ \t]+(\w+)\(([^)]*)\)((?:[^\n]*\\\n)*[^\n]*)", re.M)
+CONSTEXPR_FN = re.compile(r"\bconstexpr\s+u32\s+(\w+)\s*\(([^)]*)\)\s*\{\s*return\s+([^;]*);\s*\}")
+
+
+def split_args(text):
+    """The arguments of a macro invocation's text (the part inside its
+    parentheses), split at top-level commas."""
+    args, depth, cur = [], 0, ""
+    for c in text:
+        if c == "," and depth == 0:
+            args.append(cur.strip())
+            cur = ""
+            continue
+        depth += c == "("
+        depth -= c == ")"
+        cur += c
+    args.append(cur.strip())
+    return args
+
+
+def expand_call_macros(text):
+    """The text with every invocation of a function-like macro of the file
+    whose body makes a guest call replaced by its body (parameters
+    substituted, ## pasted), line count kept; the definitions themselves are
+    blanked. Other macros are left alone."""
+    macros = {}
+    for m in MACRO_DEFINE.finditer(text):
+        body = m.group(3).replace("\\\n", " ")
+        if re.search(r"\bjalr?\s*(?:<[^<>()]*>)?\s*\(", body):
+            macros[m.group(1)] = ([p.strip() for p in m.group(2).split(",") if p.strip()], body)
+    if not macros:
+        return text
+    text = MACRO_DEFINE.sub(lambda m: "\n" * m.group(0).count("\n") if m.group(1) in macros else m.group(0), text)
+    out, pos = [], 0
+    pat = re.compile(r"\b(" + "|".join(map(re.escape, macros)) + r")\s*\(")
+    while True:
+        m = pat.search(text, pos)
+        if not m:
+            out.append(text[pos:])
+            break
+        depth, i = 1, m.end()
+        while depth and i < len(text):
+            depth += text[i] == "("
+            depth -= text[i] == ")"
+            i += 1
+        params, body = macros[m.group(1)]
+        args = split_args(text[m.end():i - 1])
+        if len(args) != len(params):
+            raise ManifestError(f"macro {m.group(1)} takes {len(params)} arguments")
+        sub = dict(zip(params, args))
+        body = re.sub(r"\s*##\s*", "##", body)
+        body = re.sub(r"\b(\w+)\b", lambda t: sub.get(t.group(1), t.group(1)), body).replace("##", "")
+        out.append(text[pos:m.start()])
+        out.append(body + "\n" * text.count("\n", m.start(), i))
+        pos = i
+    return "".join(out)
+
+
+def balanced_argument(text, start):
+    """The argument that begins at start, up to the first top-level comma or
+    the closing parenthesis."""
+    depth, i = 0, start
+    while i < len(text):
+        c = text[i]
+        if c in ",)" and depth == 0:
+            break
+        depth += c == "("
+        depth -= c == ")"
+        i += 1
+    return text[start:i]
+
+
+def find_include(name, including):
+    """The file an #include "name" of `including` names: beside it, or under a
+    folder above it (the repository's root for "game/..." names)."""
+    here = os.path.dirname(os.path.abspath(including))
+    while True:
+        cand = os.path.join(here, name)
+        if os.path.isfile(cand):
+            return cand
+        up = os.path.dirname(here)
+        if up == here:
+            return None
+        here = up
+
+
+def game_text(path, seen):
+    """The file with its comments stripped, followed by the game files it
+    includes (.inc files: their text is the unit's; game headers: for their
+    constants), each once. Returns [(path, text)]."""
+    path = os.path.abspath(path)
+    if path in seen:
+        return []
+    seen.add(path)
+    with open(path, encoding="utf-8") as f:
+        text = strip_comments(f.read())
+    out = [(path, text)]
+    for inc in INCLUDE.findall(text):
+        found = find_include(inc, path)
+        if found is None:
+            continue
+        if inc.endswith(".inc") or inc.startswith("game/") or "/" not in inc:
+            out.extend(game_text(found, seen))
+    return out
+
+
+def file_constants(texts):
+    consts = {}
+    for _, text in reversed(texts):  # the file's own constants win
+        for m in CONSTANT.finditer(text):
+            for part in m.group(1).split(","):
+                mm = re.fullmatch(r"\s*(k\w+)\s*=\s*(0x[0-9A-Fa-f]+)u?\s*", part)
+                if mm:
+                    consts[mm.group(1)] = int(mm.group(2), 16)
+    return consts
+
+
+def scan_call_sites(paths, items):
+    """The guest calls of the translated files: site -> (target or 0 for a
+    jalr, where). Each site lies in the code of a routine of the set."""
+    sites = {}
+    for path in paths:
+        texts = game_text(path, set())
+        consts = file_constants(texts)
+        functions = {}
+        for _, text in texts:
+            for m in CONSTEXPR_FN.finditer(text):
+                params = [re.sub(r"^.*\b(\w+)$", r"\1", p.strip()) for p in m.group(2).split(",") if p.strip()]
+                functions[m.group(1)] = (params, m.group(3))
+        for unit, text in texts:
+            if not (unit == os.path.abspath(path) or unit.endswith(".inc")):
+                continue
+            text = expand_call_macros(text)
+            for m in CALL_SITE.finditer(text):
+                where = f"{unit}:{text.count(LINE_SPLIT, 0, m.start()) + 1}"
+                site = evaluate(balanced_argument(text, m.start(2)), consts, functions, where)
+                check_aligned(site, where, "call site")
+                target = 0
+                if m.group(1) == "jal":
+                    t = CALL_TARGET.search(text, m.end())
+                    if t is None:
+                        raise ManifestError(f"{where}: the call at 0x{site:08X} leaves for no target")
+                    arg = t.group(2)
+                    if re.fullmatch(r"0x[0-9A-Fa-f]{1,8}u?", arg):
+                        target = int(arg.rstrip("uU"), 16)
+                    elif arg in consts:
+                        target = consts[arg]
+                    else:
+                        raise ManifestError(f"{where}: the call at 0x{site:08X} goes to {arg!r}, which is no "
+                                            f"address or constant of the file")
+                if site in sites:
+                    # The same guest code translated twice (a shared body
+                    # over its pieces) makes the same call.
+                    if sites[site][0] != target:
+                        raise ManifestError(f"{where}: the call at 0x{site:08X} goes to 0x{target:08X}, but to "
+                                            f"0x{sites[site][0]:08X} at {sites[site][1]}")
+                    continue
+                sites[site] = (target, where)
+    for site, (_, where) in sites.items():
+        if not any(it["start"] <= site < it["start"] + it["length"] for it in items):
+            raise ManifestError(f"{where}: the call at 0x{site:08X} lies in no routine's code")
+    return sites
+
+
+def parse_described(paths):
+    """The described words files: [(kind, address, values, where)]."""
+    out = []
+    for path in paths:
+        with open(path, encoding="utf-8") as f:
+            for n, raw in enumerate(f, 1):
+                where = f"{path}:{n}"
+                line = raw.split("#", 1)[0].split()
+                if not line:
+                    continue
+                kind = line[0]
+                if kind not in ("call", "return", "code", "word", "table"):
+                    raise ManifestError(f"{where}: unknown line kind {kind!r}")
+                if kind == "table":
+                    if len(line) < 4:
+                        raise ManifestError(f"{where}: expected 'table <address> <n> <entry>...'")
+                    try:
+                        n = int(line[2], 0)
+                    except ValueError:
+                        raise ManifestError(f"{where}: not a word count: {line[2]!r}") from None
+                    if not 1 <= n <= 1024:
+                        raise ManifestError(f"{where}: a table has 1 to 1024 words")
+                    values = [n] + [parse_addr(v, where) for v in line[3:]]
+                elif len(line) < 3 or (kind in ("call", "return") and len(line) != 3):
+                    raise ManifestError(f"{where}: expected '{kind} <address> <value>"
+                                        f"{'' if kind in ('call', 'return') else '...'}'")
+                else:
+                    values = [parse_addr(v, where) for v in line[2:]]
+                addr = parse_addr(line[1], where)
+                check_aligned(addr, where, "address")
+                out.append((kind, addr, values, where))
+    return out
+
+
+def jal_word(target):
+    return 0x0C000000 | ((target >> 2) & 0x3FFFFFF)
+
+
+def build_described(described, sites, rows):
+    """The words the descriptions fix, checked against the translated files:
+    (code words, fixed words, table words), the first two [(address, value,
+    where)], the last [(address, entries, where)], each in address order."""
+    code, fixed, tables, owner = [], [], [], {}
+
+    def put(out, addr, value, where):
+        if addr in owner:
+            raise ManifestError(f"{where}: 0x{addr:08X} is also given at {owner[addr]}")
+        owner[addr] = where
+        out.append((addr, value, where))
+
+    for kind, addr, values, where in described:
+        if kind in ("call", "return"):
+            site = addr if kind == "call" else addr - 8
+            callee = values[0]
+            if site not in sites:
+                raise ManifestError(f"{where}: the translated code makes no call at 0x{site:08X}")
+            target, at = sites[site]
+            if target == 0:
+                raise ManifestError(f"{where}: the call at 0x{site:08X} ({at}) goes through a register")
+            if target != callee:
+                raise ManifestError(f"{where}: the call at 0x{site:08X} ({at}) goes to 0x{target:08X}, "
+                                    f"not 0x{callee:08X}")
+            if site + 8 not in rows:
+                raise ManifestError(f"{where}: the call at 0x{site:08X} returns to 0x{site + 8:08X}, "
+                                    f"which has no row")
+            put(fixed, site, jal_word(callee), where)
+        elif kind == "table":
+            n, entries = values[0], tuple(values[1:])
+            for e in entries:
+                if e not in rows:
+                    raise ManifestError(f"{where}: table entry 0x{e:08X} has no dispatch row")
+            if len(set(entries)) != len(entries):
+                raise ManifestError(f"{where}: an entry is listed twice")
+            for i in range(n):
+                put(tables, addr + 4 * i, entries, where)
+        else:
+            for i, v in enumerate(values):
+                if kind == "code" and v not in rows:
+                    raise ManifestError(f"{where}: code word 0x{v:08X} has no dispatch row")
+                if not 0 <= v <= 0xFFFFFFFF:
+                    raise ManifestError(f"{where}: not a 32-bit word: {v}")
+                put(code if kind == "code" else fixed, addr + 4 * i, v, where)
+    return sorted(code), sorted(fixed), sorted(tables)
+
+
+def game_words(paths, described_paths):
+    """For the stand-in: the call sites, rows and described words of a source
+    set, as build_described gives them."""
+    items = scan_game_sources(paths)
+    rows = dict(build_game(items)[0])
+    sites = scan_call_sites(paths, items)
+    return sites, build_described(parse_described(described_paths), sites, rows)
+
+
 def check_aligned(addr, where, what):
     if addr & 3:
         raise ManifestError(f"{where}: {what} 0x{addr:08X} is not word-aligned")
@@ -523,7 +909,51 @@ REGISTERED_NOTE = ("// Hands the tables to the dispatcher as the program starts;
                    "// this unit in a program whose link line names it.\n")
 
 
-def emit(kind, items, text, out, prefix, manifest):
+def emit_game_words(src, sites, code, fixed, tables):
+    """The call-site table and the described words of a source set, with the
+    registration of the words (the anchor g_psx_game_text_words_registered
+    keeps it in a program that links the set's filling)."""
+    src.append("const PsxGameCallSite k_psx_game_call_sites[] = {\n")
+    for site, (target, _) in sorted(sites.items()):
+        src.append(f"    {{0x{site:08X}u, 0x{target:08X}u}},\n")
+    if not sites:
+        src.append("    {0u, 0u},  // placeholder: the set makes no call\n")
+    src.append(f"}};\nconst u32 k_psx_game_call_site_count = {len(sites)}u;\n\n")
+    for name, words in (("text_word", code), ("fixed_word", fixed)):
+        src.append(f"const PsxGameTextWord k_psx_game_{name}s[] = {{\n")
+        for addr, value, _ in words:
+            src.append(f"    {{0x{addr:08X}u, 0x{value:08X}u}},\n")
+        if not words:
+            src.append("    {0u, 0u},  // placeholder: none given\n")
+        src.append(f"}};\nconst u32 k_psx_game_{name}_count = {len(words)}u;\n\n")
+    pool, first = [], {}
+    for _, entries, _ in tables:
+        if entries not in first:
+            first[entries] = len(pool)
+            pool.extend(entries)
+    src.append("const u32 k_psx_game_table_entries[] = {")
+    for i, e in enumerate(pool):
+        src.append(("\n   " if i % 8 == 0 else "") + f" 0x{e:08X}u,")
+    if not pool:
+        src.append(" 0u  // placeholder: no table")
+    src.append("\n};\nconst PsxGameTableWord k_psx_game_table_words[] = {\n")
+    for addr, entries, _ in tables:
+        src.append(f"    {{0x{addr:08X}u, {first[entries]}u, {len(entries)}u}},\n")
+    if not tables:
+        src.append("    {0u, 0u, 0u},  // placeholder: no table\n")
+    src.append(f"}};\nconst u32 k_psx_game_table_word_count = {len(tables)}u;\n\n")
+    src.append("// The words the text guard compares: jump-table entries given in order, and\n"
+               "// the call instructions, initialised words and jump-table words the\n"
+               "// routines' descriptions fix.\n"
+               "extern const bool g_psx_game_text_words_registered;\n"
+               "const bool g_psx_game_text_words_registered =\n"
+               f"    psx_register_game_text_words(k_psx_game_text_words, {len(code)}u) &&\n"
+               f"    psx_register_game_described_words(k_psx_game_fixed_words, {len(fixed)}u, "
+               f"k_psx_game_table_words, {len(tables)}u,\n"
+               "                                      k_psx_game_table_entries);\n\n")
+
+
+def emit(kind, items, text, out, prefix, manifest, words=None):
     base = os.path.basename(out)
     head = (f"// Generated from {os.path.basename(manifest)} by tools/gen_dispatch/gen_dispatch.py; "
             f"do not edit.\n")
@@ -559,6 +989,15 @@ def emit(kind, items, text, out, prefix, manifest):
         t_addr, t_len, t_digest = text if text else (0, 0, 0)
         src.append(f"const PsxGameTextDigest k_psx_game_text_digest = {{0x{t_addr:08X}u, 0x{t_len:X}u, "
                    f"0x{t_digest:016X}ull}};\n\n")
+        if words is not None:
+            emit_game_words(src, *words)
+        else:
+            # A manifest set describes no words of its text: its program (which
+            # may link the game set's filling) registers none.
+            src.append("// A manifest set describes no words of its text: none for the text guard.\n"
+                       "extern const bool g_psx_game_text_words_registered;\n"
+                       "const bool g_psx_game_text_words_registered = psx_register_game_text_words(nullptr, 0u) &&\n"
+                       "    psx_register_game_described_words(nullptr, 0u, nullptr, 0u, nullptr);\n\n")
         src.append(REGISTERED_NOTE + "extern const bool g_psx_game_set_registered;\n"
                    "const bool g_psx_game_set_registered = psx_register_game_set(\n"
                    f"    k_psx_game_dispatch, {len(rows)}u, k_psx_game_dispatch_index, k_psx_game_code_ranges, "
@@ -595,6 +1034,8 @@ def main(argv):
     ap.add_argument("manifest", nargs="?", help="the set's manifest (not with --sources)")
     ap.add_argument("out", help="output path without extension (.cpp and .h are written)")
     ap.add_argument("--sources", nargs="+", help="translated files of a game set, read instead of a manifest")
+    ap.add_argument("--described", nargs="*", default=[],
+                    help="the described words of a source set (game/<room>/described_words.txt)")
     ap.add_argument("--bios-prefix", default="OpenBIOS_", help="name prefix of BIOS host functions")
     args = ap.parse_args(argv)
     try:
@@ -602,7 +1043,11 @@ def main(argv):
             if args.manifest:
                 raise ManifestError("give a manifest or --sources, not both")
             items = scan_game_sources(args.sources)
-            emit("game", items, None, args.out, args.bios_prefix, "the translated game sources")
+            sites = scan_call_sites(args.sources, items)
+            rows = dict(build_game(items)[0])
+            code, fixed, tables = build_described(parse_described(args.described), sites, rows)
+            emit("game", items, None, args.out, args.bios_prefix, "the translated game sources",
+                 (sites, code, fixed, tables))
         else:
             if not args.manifest:
                 raise ManifestError("no manifest and no --sources given")

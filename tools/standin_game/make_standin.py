@@ -20,8 +20,19 @@ Data files (one per room, <room>.data; '#' starts a comment):
 
 Two lines writing the same byte are refused, as is data outside the text.
 
+The words of the game's executable that the routines' descriptions fix
+(game/<room>/described_words.txt: the jal instruction at each described call
+site, the jump tables whose entries are given in order and the initialised
+words whose values are given) are written as the generator checks them
+against the translated files, so that the text guard, which compares exactly
+those words, takes the stand-in for the game's text; a data line may write one
+of them again with the same value, never with another. The words of a jump
+table whose order is left to the game's data come from the data files, each
+one of the entries its description lists.
+
     make_standin.py --sources <game/*/*.cpp>... --data <*.data>... --out DIR
-                    --stem NAME [--xorriso PATH --mkdisc PATH [--chdman PATH]]
+                    --stem NAME [--described <game/*/described_words.txt>...]
+                    [--xorriso PATH --mkdisc PATH [--chdman PATH]]
 """
 import argparse
 import os
@@ -58,7 +69,7 @@ def num(text, where):
         raise StandinError(f"{where}: not a number: {text!r}") from None
 
 
-def build_text(items, data_paths):
+def build_text(items, data_paths, described=()):
     keys = set()
     for it in items:
         entries = it["entries"] if it["kind"] == "body" else [it["start"]]
@@ -66,17 +77,27 @@ def build_text(items, data_paths):
         keys.update(it["labels"])
     text = bytearray(BREAK_WORD.to_bytes(4, "little") * (TEXT_SIZE // 4))
     owner = {}
+    given = {}  # offset -> (byte, where) of the described words
 
     def put(addr, data, where):
         off = addr - LOAD
         if off < 0 or off + len(data) > BSS - LOAD:
             raise StandinError(f"{where}: 0x{addr:08X} lies outside the text (0x{LOAD:08X}-0x{BSS - 1:08X})")
         for i, b in enumerate(data):
+            if off + i in given:
+                # A data line may write a described word again, as it is.
+                if given[off + i][0] != b:
+                    raise StandinError(f"{where}: 0x{addr + i:08X} differs from the word {given[off + i][1]} gives")
+                continue
             if off + i in owner:
                 raise StandinError(f"{where}: overlaps the data of {owner[off + i]}")
             owner[off + i] = where
             text[off + i] = b
 
+    for addr, value, where in described:
+        for i, b in enumerate(value.to_bytes(4, "little")):
+            given[addr - LOAD + i] = (b, where)
+            text[addr - LOAD + i] = b
     for path in data_paths:
         with open(path, encoding="utf-8") as f:
             for n, raw in enumerate(f, 1):
@@ -122,6 +143,16 @@ def build_text(items, data_paths):
                         raise StandinError(f"{where}: code address 0x{v:08X} has no dispatch row")
                     put(addr + 4 * i, v.to_bytes(4, "little"), where)
     return bytes(text)
+
+
+def check_tables(text, tables):
+    """The data files' words of the described jump tables: each one of the
+    entries the table's description lists, as the text guard requires."""
+    for addr, entries, where in tables:
+        w = int.from_bytes(text[addr - LOAD:addr - LOAD + 4], "little")
+        if w not in entries:
+            raise StandinError(f"{where}: the stand-in's word at 0x{addr:08X} is 0x{w:08X}, none of the table's "
+                               f"entries")
 
 
 def psx_exe(text):
@@ -211,6 +242,7 @@ def main(argv):
     p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     p.add_argument("--sources", nargs="+", required=True, help="translated game files")
     p.add_argument("--data", nargs="+", required=True, help="data files of the executable")
+    p.add_argument("--described", nargs="*", default=[], help="the described words of the game's text")
     p.add_argument("--out", required=True)
     p.add_argument("--stem", default="zendrel-standin")
     p.add_argument("--xorriso", default="")
@@ -220,7 +252,10 @@ def main(argv):
     try:
         items = gd.scan_game_sources(a.sources)
         gd.build_game(items)  # the set's own checks (rows, windows)
-        exe = psx_exe(build_text(items, a.data))
+        _, (code, fixed, tables) = gd.game_words(a.sources, a.described)
+        text = build_text(items, a.data, code + fixed)
+        check_tables(text, tables)
+        exe = psx_exe(text)
         files = os.path.join(a.out, a.stem + "-files")
         os.makedirs(files, exist_ok=True)
         write_file(os.path.join(files, "MAIN.EXE"), exe)

@@ -17,11 +17,8 @@ inline const LayoutTable k_layout_debug_font = {
         0x8002A7A4u, 0x8002A7C4u, 0x8002A7C8u, 0x8002A808u, 0x8002A858u, 0x8002A868u,
         0x8002A880u, 0x8002A898u,
     },
-    // Resume points, block starts and return addresses: rows.
-    {
-        0x80029E9Cu, 0x80029ECCu, 0x80029EF0u, 0x80029FE0u, 0x8002A008u, 0x8002A088u,
-        0x8002A150u, 0x8002A2ACu, 0x8002A3E4u, 0x8002A46Cu, 0x8002A4A0u, 0x8002A7C0u,
-    },
+    // Resume points and block starts: rows (the return addresses are listed at the end).
+    {},
     // Code ranges: first and last byte.
     {
         {0x80029E28u, 0x80029E67u}, {0x80029E68u, 0x80029F07u}, {0x80029F08u, 0x8002A1C3u},
@@ -52,6 +49,14 @@ inline const LayoutTable k_layout_debug_font = {
     {},
     // Code ranges of exactly these bytes.
     {},
+    // Return addresses the descriptions name, with the routine whose call returns there (0: a
+    // call through a register): a row, and that call 8 bytes before it.
+    {
+        {0x80029E9Cu, 0x8002D918u}, {0x80029ECCu, 0x8002D7B8u}, {0x80029EF0u, 0x8002785Cu},
+        {0x80029FE0u, 0x8002DC78u}, {0x8002A008u, 0x8002DC08u}, {0x8002A088u, 0x8002DB48u},
+        {0x8002A150u, 0x8002DBC8u}, {0x8002A2ACu, 0x8002DB28u}, {0x8002A3E4u, 0x8002DAE8u},
+        {0x8002A46Cu, 0x8002DAE8u}, {0x8002A4A0u, 0x8002B218u}, {0x8002A7C0u, 0x8002793Cu},
+    },
 };
 
 }  // namespace game_test

@@ -21,13 +21,13 @@ inline const LayoutTable k_layout_draw_init = {
         0x800183B8u, 0x800183BCu, 0x800187ECu, 0x80018838u, 0x8001889Cu, 0x800188D8u,
         0x80018A44u, 0x80018AA4u, 0x80018CF4u, 0x80018D14u,
     },
-    // Resume points, block starts and return addresses: rows inside code.
+    // Resume points and block starts: rows inside code (the return addresses are listed at the end).
     {},
     // Code ranges laid exactly.
     {},
     // Guest calls: site (the callee, not named, returns to site + 8).
     {
-        {0x80018BA0u, 0x00000000u},
+        {0x80018BA0u, 0x800248C4u},
     },
     // Other instruction words named: inside code.
     {
@@ -102,6 +102,8 @@ inline const LayoutTable k_layout_draw_init = {
     // Not laid as given yet (each still fails its check).
     {},
     // Code ranges of exactly these bytes.
+    {},
+    // Return addresses the descriptions name: none.
     {},
 };
 

@@ -8,7 +8,7 @@ namespace {
 using namespace game_test;
 
 TEST(DrawInitLayoutTable, EveryGivenAddressMatchesTheGeneratedRows) {
-    EXPECT_EQ(check_layout(k_layout_draw_init), 217u);
+    EXPECT_EQ(check_layout(k_layout_draw_init), 218u);
 }
 
 // The sound-bank load is entered with its call site's return address.

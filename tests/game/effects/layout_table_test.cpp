@@ -7,7 +7,7 @@ namespace {
 using namespace game_test;
 
 TEST(EffectsLayoutTable, EveryGivenAddressMatchesTheGeneratedRows) {
-    EXPECT_EQ(check_layout(k_layout_effects), 181u);
+    EXPECT_EQ(check_layout(k_layout_effects), 204u);
 }
 
 }  // namespace

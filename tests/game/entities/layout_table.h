@@ -19,16 +19,16 @@ inline const LayoutTable k_layout_entities = {
         0x8001D0ECu, 0x8001D0F0u, 0x8001D158u, 0x8001DF24u, 0x8001EC80u, 0x8001EE24u,
         0x8001EE2Cu, 0x8001EE34u, 0x8001EE3Cu,
     },
-    // Resume points, block starts and return addresses: rows inside code.(the player routine's and the
-    // projectile pass's are the blocks their descriptions name as jump and branch targets:
-    // the phases skipped to, the frame end, the loop head and tail, the kind test, the hit step).
+    // Resume points and block starts: rows inside code (the player routine's and the projectile
+    // pass's are the blocks their descriptions name as jump and branch targets: the phases
+    // skipped to, the frame end, the loop head and tail, the kind test, the hit step; the return
+    // addresses are listed at the end).
     {
-        0x8001A5F0u, 0x8001C124u, 0x8001C194u, 0x8001C348u, 0x8001C474u, 0x8001C510u,
-        0x8001C548u, 0x8001C5B0u, 0x8001C5C0u, 0x8001C664u, 0x8001C790u, 0x8001C9E8u,
-        0x8001CA8Cu, 0x8001CBD8u, 0x8001CC70u, 0x8001CCBCu, 0x8001CD04u, 0x8001CD0Cu,
-        0x8001CDB0u, 0x8001CE88u, 0x8001CE9Cu, 0x8001D0B8u, 0x8001D210u, 0x8001D294u,
-        0x8001D8F4u, 0x8001DB68u, 0x8001DB90u, 0x8001DC04u, 0x8001DE7Cu, 0x8001DF04u,
-        0x8001DF68u, 0x8001E5BCu, 0x8001E74Cu, 0x8001EC18u, 0x8001EC4Cu, 0x8001EE40u,
+        0x8001C124u, 0x8001C194u, 0x8001C548u, 0x8001C5B0u, 0x8001C5C0u, 0x8001C664u,
+        0x8001C790u, 0x8001C9E8u, 0x8001CA8Cu, 0x8001CD04u, 0x8001CDB0u, 0x8001CE88u,
+        0x8001CE9Cu, 0x8001D0B8u, 0x8001D210u, 0x8001D294u, 0x8001D8F4u, 0x8001DB68u,
+        0x8001DB90u, 0x8001DC04u, 0x8001DE7Cu, 0x8001DF04u, 0x8001DF68u, 0x8001E5BCu,
+        0x8001E74Cu, 0x8001EC18u, 0x8001EC4Cu, 0x8001EE40u,
     },
     // Code ranges laid exactly.
     {},
@@ -90,6 +90,13 @@ inline const LayoutTable k_layout_entities = {
     },
     // Code ranges of exactly these bytes.
     {},
+    // Return addresses the descriptions name, with the routine whose call returns there (0: a
+    // call through a register): a row, and that call 8 bytes before it.
+    {
+        {0x8001A5F0u, 0x8001DF24u}, {0x8001C474u, 0x8001EC80u}, {0x8001C510u, 0x8001EC80u},
+        {0x8001CBD8u, 0x8001EC80u}, {0x8001CC70u, 0x8001EC80u}, {0x8001CCBCu, 0x8001EC80u},
+        {0x8001CD0Cu, 0x8001EC80u},
+    },
 };
 
 }  // namespace game_test

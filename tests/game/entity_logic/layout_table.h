@@ -18,7 +18,7 @@ inline const LayoutTable k_layout_entity_logic = {
         0x8001EEF0u, 0x8001EF94u, 0x8001F2C8u, 0x8001F2ECu, 0x8001F378u, 0x8001F634u,
         0x8001F7BCu, 0x8001F9FCu, 0x8001FA84u, 0x8001FA88u, 0x80020234u, 0x8002033Cu,
     },
-    // Resume points, block starts and return addresses: rows inside code.
+    // Resume points and block starts: rows inside code (the return addresses are listed at the end).
     {},
     // Code ranges laid exactly.
     {},
@@ -89,6 +89,8 @@ inline const LayoutTable k_layout_entity_logic = {
     // Not laid as given yet (each still fails its check).
     {},
     // Code ranges of exactly these bytes.
+    {},
+    // Return addresses the descriptions name: none.
     {},
 };
 

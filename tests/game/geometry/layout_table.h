@@ -17,10 +17,9 @@ inline const LayoutTable k_layout_geometry = {
         0x8002E208u, 0x8002E214u, 0x8002E238u, 0x8002E2F8u, 0x8002E330u, 0x8002E3E8u,
         0x8002E528u, 0x8002E548u, 0x8002E558u, 0x8002E610u, 0x8002E624u, 0x8002E7E8u,
     },
-    // Resume points, block starts and return addresses: rows.
+    // Resume points and block starts: rows (the return addresses are listed at the end).
     {
-        0x8002DEA8u, 0x8002DEBCu, 0x8002DED0u, 0x8002E030u, 0x8002E1F0u, 0x8002E220u,
-        0x8002E38Cu, 0x8002E3ACu, 0x8002E3C8u,
+        0x8002DEA8u,
     },
     // Code ranges: first and last byte.
     {
@@ -58,6 +57,13 @@ inline const LayoutTable k_layout_geometry = {
     {},
     // Code ranges of exactly these bytes.
     {},
+    // Return addresses the descriptions name, with the routine whose call returns there (0: a
+    // call through a register): a row, and that call 8 bytes before it.
+    {
+        {0x8002DEBCu, 0x8002DEE4u}, {0x8002DED0u, 0x8002DEE4u}, {0x8002E030u, 0x8002E968u},
+        {0x8002E1F0u, 0x8002E238u}, {0x8002E220u, 0x8002E238u}, {0x8002E38Cu, 0x8002E238u},
+        {0x8002E3ACu, 0x8002E238u}, {0x8002E3C8u, 0x8002E238u},
+    },
 };
 
 }  // namespace game_test

@@ -8,8 +8,13 @@
 //   routines  an entry at first whose code, with the pieces that follow it,
 //             is exactly [first, last]: ranges follow one another without gap
 //   spans     [first, last] lies inside code ranges without a gap
-//   calls     call sites inside code with a row at the return address
-//             (site + 8); a named callee has an entry row
+//   calls     call sites: a call of the generated call-site table there (a
+//             jal or jalr of the translated code), a row at the return
+//             address (site + 8); a named callee has an entry row and a jal
+//             there calls it
+//   returns   return addresses: a row there and a call of the call-site
+//             table 8 bytes before it (the call and its delay slot); a named
+//             callee as for calls
 //   code      other instruction words named: inside code
 //   outside   guest words no routine covers: in no code range, no row
 //   data      guest data: in no code range
@@ -32,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/dispatch/dirty_ram.h"
 #include "runtime/dispatch/dispatch.h"
 
 namespace game_test {
@@ -42,6 +48,10 @@ struct LayoutRange {
 
 struct LayoutCall {
     u32 site, callee;  // the call instruction's address and the routine it calls (0: not named)
+};
+
+struct LayoutReturn {
+    u32 ret, callee;  // the return address and the routine whose call returns there (0: not named)
 };
 
 struct LayoutCount {
@@ -70,6 +80,7 @@ struct LayoutTable {
     std::vector<LayoutCount> counts;    // resume rows per routine
     std::vector<u32> open;              // resumes and counts not laid as given yet
     std::vector<LayoutRange> exact;     // code ranges of exactly these bytes
+    std::vector<LayoutReturn> returns;  // return addresses: a row, and a call 8 bytes before
 };
 
 // A callee entered on the harness and the return address it was given.
@@ -85,11 +96,14 @@ struct LayoutSet {
     const u16* index;  // PSX_GAME_INDEX_WORDS entries
     const PsxCodeRange* ranges;
     u32 range_count;
+    const PsxGameCallSite* calls;  // in address order
+    u32 call_count;
 };
 
 inline const LayoutSet*& layout_set_slot() {
-    static const LayoutSet generated{k_psx_game_dispatch, k_psx_game_dispatch_count, k_psx_game_dispatch_index,
-                                     k_psx_game_code_ranges, k_psx_game_code_range_count};
+    static const LayoutSet generated{k_psx_game_dispatch,    k_psx_game_dispatch_count,  k_psx_game_dispatch_index,
+                                     k_psx_game_code_ranges, k_psx_game_code_range_count, k_psx_game_call_sites,
+                                     k_psx_game_call_site_count};
     static const LayoutSet* current = &generated;
     return current;
 }
@@ -111,6 +125,38 @@ inline const PsxGameDispatchRow* layout_row_at(u32 a) {
     if (phys < PSX_GAME_INDEX_BASE || phys > PSX_GAME_INDEX_LAST || (phys & 3u) != 0) return nullptr;
     const u32 n = layout_set().index[(phys - PSX_GAME_INDEX_BASE) / 4];
     return n == 0 ? nullptr : &layout_set().rows[n - 1];
+}
+
+// The call the translated code makes at a (its jal or jalr), or null.
+inline const PsxGameCallSite* layout_call_at(u32 a) {
+    const PsxGameCallSite* first = layout_set().calls;
+    const PsxGameCallSite* last = first + layout_set().call_count;
+    const PsxGameCallSite* c =
+        std::lower_bound(first, last, a, [](const PsxGameCallSite& x, u32 v) { return x.site < v; });
+    return c != last && c->site == a ? c : nullptr;
+}
+
+// Empty when the translated code calls at `site` as a table names it (a call
+// there; a named callee with an entry row, which a jal there calls), else
+// what is wrong.
+inline std::string layout_call_fault(u32 site, u32 callee) {
+    char msg[160];
+    const PsxGameCallSite* call = layout_call_at(site);
+    if (call == nullptr) {
+        std::snprintf(msg, sizeof msg, "no call at 0x%x", site);
+        return msg;
+    }
+    if (callee == 0) return {};
+    const PsxGameDispatchRow* row = layout_row_at(callee);
+    if (row == nullptr || row->address != callee || row->resume != 0) {
+        std::snprintf(msg, sizeof msg, "callee 0x%x has no entry row", callee);
+        return msg;
+    }
+    if (call->target != 0 && call->target != callee) {
+        std::snprintf(msg, sizeof msg, "the call at 0x%x goes to 0x%x, not 0x%x", site, call->target, callee);
+        return msg;
+    }
+    return {};
 }
 
 // The code range records that hold the word at a.
@@ -261,13 +307,15 @@ inline u32 check_layout(const LayoutTable& t) {
         const PsxGameDispatchRow* ret = layout_row_at(c.site + 8);
         EXPECT_TRUE(ret != nullptr && ret->address == c.site + 8)
             << std::hex << "the call at 0x" << c.site << " returns to 0x" << c.site + 8 << ", which has no row";
-        if (c.callee == 0) {
-            ++checked;
-            continue;
-        }
-        const PsxGameDispatchRow* callee = layout_row_at(c.callee);
-        EXPECT_TRUE(callee != nullptr && callee->resume == 0) << std::hex << "callee 0x" << c.callee << " has no entry row";
-        checked += 2;
+        EXPECT_EQ(layout_call_fault(c.site, c.callee), "") << std::hex << "the call at 0x" << c.site;
+        checked += c.callee == 0 ? 1 : 2;
+    }
+    for (const LayoutReturn& r : t.returns) {
+        const PsxGameDispatchRow* row = layout_row_at(r.ret);
+        EXPECT_TRUE(row != nullptr && row->address == r.ret && (row->resume == 0 || row->resume == r.ret))
+            << std::hex << "return address 0x" << r.ret << " has no row";
+        EXPECT_EQ(layout_call_fault(r.ret - 8, r.callee), "") << std::hex << "return address 0x" << r.ret;
+        checked += r.callee == 0 ? 1 : 2;
     }
     for (u32 a : t.code) {
         EXPECT_FALSE(layout_ranges_over(a).empty()) << std::hex << "instruction 0x" << a << " lies in no code range";

@@ -17,9 +17,9 @@ inline const LayoutTable k_layout_loop = {
         0x8001B9CCu, 0x8001BB24u, 0x8001BB28u, 0x8001BBB0u, 0x8001BC74u, 0x8001BF88u,
         0x8001C124u,
     },
-    // Resume points, block starts and return addresses: rows.
+    // Resume points and block starts: rows (the return addresses are listed at the end).
     {
-        0x80019EC4u, 0x80019FA8u, 0x8001A25Cu, 0x8001A394u, 0x8001A5F0u,
+        0x80019EC4u, 0x80019FA8u, 0x8001A25Cu,
     },
     // Code ranges: first and last byte.
     {
@@ -68,6 +68,11 @@ inline const LayoutTable k_layout_loop = {
     {},
     // Code ranges of exactly these bytes.
     {},
+    // Return addresses the descriptions name, with the routine whose call returns there (0: a
+    // call through a register): a row, and that call 8 bytes before it.
+    {
+        {0x8001A394u, 0x8001D158u}, {0x8001A5F0u, 0x8001DF24u},
+    },
 };
 
 }  // namespace game_test

@@ -18,7 +18,7 @@ inline const LayoutTable k_layout_main = {
         0x80011648u, 0x80011880u, 0x80011AC0u, 0x80011BF8u, 0x80011D30u, 0x80011E68u,
         0x80011F04u,
     },
-    // Resume points, block starts and return addresses: rows.
+    // Resume points and block starts: rows (the return addresses are listed at the end).
     {},
     // Code ranges: first and last byte.
     {},
@@ -65,6 +65,8 @@ inline const LayoutTable k_layout_main = {
     {},
     {},
     // Code ranges of exactly these bytes.
+    {},
+    // Return addresses the descriptions name: none.
     {},
 };
 

@@ -23,10 +23,8 @@ inline const LayoutTable k_layout_mesh = {
         0x80024234u, 0x80024288u, 0x800242E0u, 0x800242F0u, 0x80024548u, 0x80024764u,
         0x80024818u, 0x80024824u, 0x800248C4u,
     },
-    // Resume points, block starts and return addresses: rows inside code.
-    {
-        0x800243FCu, 0x80024428u, 0x80024434u, 0x80024444u,
-    },
+    // Resume points and block starts: rows inside code (the return addresses are listed at the end).
+    {},
     // Code ranges laid exactly.
     {},
     // Guest calls: site (the callee, not named, returns to site + 8).
@@ -66,6 +64,12 @@ inline const LayoutTable k_layout_mesh = {
     {},
     // Code ranges of exactly these bytes.
     {},
+    // Return addresses the descriptions name, with the routine whose call returns there (0: a
+    // call through a register): a row, and that call 8 bytes before it.
+    {
+        {0x80023044u, 0x80022D74u}, {0x800243FCu, 0x80022BBCu}, {0x80024428u, 0x80022C5Cu},
+        {0x80024434u, 0x80022D74u}, {0x80024444u, 0x80022C80u},
+    },
 };
 
 }  // namespace game_test

@@ -7,7 +7,7 @@ namespace {
 using namespace game_test;
 
 TEST(MeshLayoutTable, EveryGivenAddressMatchesTheGeneratedRows) {
-    EXPECT_EQ(check_layout(k_layout_mesh), 87u);
+    EXPECT_EQ(check_layout(k_layout_mesh), 93u);
 }
 
 }  // namespace

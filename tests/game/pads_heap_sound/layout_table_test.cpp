@@ -7,7 +7,7 @@ namespace {
 using namespace game_test;
 
 TEST(PadsHeapSoundLayoutTable, EveryGivenAddressMatchesTheGeneratedRows) {
-    EXPECT_EQ(check_layout(k_layout_pads_heap_sound), 330u);
+    EXPECT_EQ(check_layout(k_layout_pads_heap_sound), 373u);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ inline const LayoutTable k_layout_prims = {
         0x80012BC0u, 0x80012BFCu, 0x80012C94u, 0x80012CC0u, 0x80012D50u, 0x80012D8Cu,
         0x80012DF0u, 0x80012E2Cu, 0x80012EB4u,
     },
-    // Resume points, block starts and return addresses: rows.
+    // Resume points and block starts: rows (the return addresses are listed at the end).
     {
         0x80011FC4u, 0x80011FCCu, 0x80011FD4u, 0x80011FE4u, 0x8001200Cu, 0x80012034u,
         0x8001203Cu, 0x80012044u, 0x8001204Cu, 0x80012078u, 0x80012080u, 0x80012088u,
@@ -93,6 +93,8 @@ inline const LayoutTable k_layout_prims = {
     {},
     {},
     // Code ranges of exactly these bytes.
+    {},
+    // Return addresses the descriptions name: none.
     {},
 };
 

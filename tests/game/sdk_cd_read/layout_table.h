@@ -35,7 +35,7 @@ inline const LayoutTable k_layout_sdk_cd_read = {
         0x80032D20u, 0x80032D28u, 0x80032D30u, 0x80032D48u, 0x80032D80u, 0x80032DA0u,
         0x80032DB0u, 0x80032DD0u, 0x80032E38u,
     },
-    // Resume points, block starts and return addresses: rows.
+    // Resume points and block starts: rows (the return addresses are listed at the end).
     {
         0x80032BD4u,
     },
@@ -86,6 +86,8 @@ inline const LayoutTable k_layout_sdk_cd_read = {
     {},
     {},
     // Code ranges of exactly these bytes.
+    {},
+    // Return addresses the descriptions name: none.
     {},
 };
 

@@ -25,16 +25,12 @@ inline const LayoutTable k_layout_sdk_libc = {
         0x800289B4u, 0x800289D4u, 0x80028A60u, 0x80028A94u, 0x80028AA0u, 0x80028AACu,
         0x80028B38u, 0x80028B58u, 0x80028B8Cu,
     },
-    // Resume points, block starts and return addresses: rows.
+    // Resume points and block starts: rows (the return addresses are listed at the end).
     {
         0x80027674u, 0x8002767Cu, 0x80027694u, 0x8002769Cu, 0x800276B8u, 0x800276CCu,
         0x800276D4u, 0x80027700u, 0x8002771Cu, 0x80027724u, 0x80027730u, 0x80027740u,
         0x80027748u, 0x80027758u, 0x8002776Cu, 0x80027774u, 0x800277A0u, 0x800277C0u,
-        0x800277D8u, 0x800277E0u, 0x800277FCu, 0x80027814u, 0x800279A8u, 0x80027CC8u,
-        0x80027CECu, 0x80027E88u, 0x80027EACu, 0x80027EC0u, 0x80027ECCu, 0x80027EF8u,
-        0x80027F28u, 0x80027F58u, 0x80027F70u, 0x80027FACu, 0x80027FF4u, 0x800280E0u,
-        0x800280F4u, 0x80028170u, 0x800281CCu, 0x80028218u, 0x8002822Cu, 0x800282A8u,
-        0x800282F4u, 0x80028A38u, 0x80028A4Cu, 0x80028B08u,
+        0x800277D8u, 0x800277E0u, 0x800277FCu, 0x80027814u, 0x80027F70u,
     },
     // Code ranges: first and last byte.
     {
@@ -91,6 +87,18 @@ inline const LayoutTable k_layout_sdk_libc = {
     {},
     // Code ranges of exactly these bytes.
     {},
+    // Return addresses the descriptions name, with the routine whose call returns there (0: a
+    // call through a register): a row, and that call 8 bytes before it.
+    {
+        {0x800279A8u, 0x800279BCu}, {0x80027CC8u, 0x8002805Cu}, {0x80027CECu, 0x8002793Cu},
+        {0x80027E88u, 0x800280ACu}, {0x80027EACu, 0x800280ACu}, {0x80027EC0u, 0x800280ACu},
+        {0x80027ECCu, 0x800280ACu}, {0x80027EF8u, 0x800280ACu}, {0x80027F28u, 0x800280ACu},
+        {0x80027F58u, 0x800280ACu}, {0x80027FACu, 0x800280ACu}, {0x80027FF4u, 0x800281A8u},
+        {0x80028018u, 0x800280ACu}, {0x800280E0u, 0x800280ACu}, {0x800280F4u, 0x800280ACu},
+        {0x80028170u, 0x80028FF8u}, {0x800281CCu, 0x80028FF8u}, {0x80028218u, 0x800280ACu},
+        {0x8002822Cu, 0x800280ACu}, {0x800282A8u, 0x80028FF8u}, {0x800282F4u, 0x80028FF8u},
+        {0x80028A38u, 0x8002793Cu}, {0x80028A4Cu, 0x8002805Cu}, {0x80028B08u, 0x80028B8Cu},
+    },
 };
 
 }  // namespace game_test

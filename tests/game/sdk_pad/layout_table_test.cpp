@@ -8,7 +8,7 @@ namespace {
 using namespace game_test;
 
 TEST(SdkPadLayoutTable, EveryGivenAddressMatchesTheGeneratedRows) {
-    EXPECT_EQ(check_layout(k_layout_sdk_pad), 445u);
+    EXPECT_EQ(check_layout(k_layout_sdk_pad), 471u);
 }
 
 // The actuator data's record lookup, called through its hook word, is entered

@@ -7,7 +7,7 @@ namespace {
 using namespace game_test;
 
 TEST(SdkSpuLayoutTable, EveryGivenAddressMatchesTheGeneratedRows) {
-    EXPECT_EQ(check_layout(k_layout_sdk_spu), 679u);
+    EXPECT_EQ(check_layout(k_layout_sdk_spu), 706u);
 }
 
 }  // namespace
