@@ -324,7 +324,7 @@ bool phase10_devices(StartupValues& v) {
     gpu_set_power_on_video_mode(0);
     sync_guest_cadence_to_video_standard();
     if (g_active_config_path) {
-        expect_game_executable(v.entry_pc, v.text_size, v.stack_base);
+        expect_game_executable(v.entry_pc, v.text_size);
         arm_text_image_guard(v.exe_path, v.load_address, session);
         report_foreign_game_text(v.load_address, v.text_size, session);
     } else

@@ -31,11 +31,14 @@ void startup_set_players(const StartupValues& v);
 bool dev_any_input_enabled();
 
 // The game description's executable values that the text guard holds a
-// reference's header against (load address aside, which arming is given).
-void expect_game_executable(uint32_t entry_pc, uint32_t text_size, uint32_t stack_base);
+// reference's header against (load address aside, which arming is given):
+// the entry and the text size, the header fields known of the game's own
+// executable.
+void expect_game_executable(uint32_t entry_pc, uint32_t text_size);
 
-// After the text guard was armed from the disc: when the game's description
-// is in use (its text window holds the translated code) and the guard refused
-// the disc's boot executable, the player is told once, by a warning (a box in
-// a window, a line on standard error), that this disc runs interpreted.
+// After the text guard was armed: when the game's description is in use (its
+// text window holds the translated code) and the guard refused a source (the
+// local executable, the disc's boot executable), the player is told once, by
+// a warning (a box in a window, a line on standard error), which source was
+// not taken and whether the game runs interpreted.
 void report_foreign_game_text(uint32_t load_address, uint32_t text_size, const std::string& disc_path);

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "devices/disc/iso_reader.h"
-#include "game/game_text_words.h"
 #include "host/services/host_services.h"
 #include "host/launcher/launcher.h"
 #include "host/startup/machine_startup.h"
@@ -26,9 +26,11 @@ constexpr uint64_t kHeader = 2048;
 // The reference bytes the guard keeps: one buffer, replaced (and the old one
 // freed) by the next registration that the core takes.
 std::unique_ptr<u8[]> s_reference;
-// Where the last reference offered came from (the local executable's path or
-// the name of the disc's file), for the notice about a refused one.
-std::string s_offered;
+// Why the guard would not take the bytes for the game's text ("" when it
+// would), asked before they are offered.
+std::string mismatch(uint32_t load_address, const u8* bytes, uint64_t length) {
+    return dirty_ram_text_image_mismatch(load_address & 0x1FFFFFFFu, bytes, (u32)length);
+}
 
 bool register_reference(uint32_t load_address, u8* bytes, uint64_t length) {
     std::unique_ptr<u8[]> owned(bytes);
@@ -75,7 +77,7 @@ u8* read_local(const std::string& path, uint64_t* length, u8* header) {
 // start-up has handed it over (a run without it checks no header).
 struct HeaderExpectation {
     bool set = false;
-    uint32_t entry_pc = 0, text_size = 0, stack_base = 0;
+    uint32_t entry_pc = 0, text_size = 0;
 };
 HeaderExpectation s_expect;
 
@@ -84,41 +86,39 @@ u32 header_word(const u8* header, u32 offset) {
            ((u32)header[offset + 3] << 24);
 }
 
-// Empty when the header is the one of the game's executable: the description's
-// load address, entry, text size (the header's raised to a multiple of 4096,
-// as the description's loader detects it) and stack base (the header's initial
-// stack word, 0 meaning the loader's default), and the gp value the game's
-// entry sets (0, where the header leaves gp to the entry, is taken too).
-// Otherwise why not.
+// Empty when the header is the one of the game's executable in the fields
+// that are known of it: the description's load address, entry and text size
+// (the header's raised to a multiple of 4096, as the description's loader
+// detects it). The other fields (the stack word, gp) are not known of the
+// game's own header and decide nothing. Otherwise why not.
 std::string header_mismatch(const u8* header, uint32_t load_address) {
     if (!s_expect.set) return {};
     char why[160] = {};
     if (std::memcmp(header, "PS-X EXE", 8) != 0) return "its header is not a PS-X EXE header";
-    const u32 pc = header_word(header, 0x10), gp = header_word(header, 0x14), at = header_word(header, 0x18);
+    const u32 pc = header_word(header, 0x10), at = header_word(header, 0x18);
     const u32 size = (header_word(header, 0x1C) + 0xFFFu) & ~0xFFFu;
-    u32 stack = header_word(header, 0x30);
-    if (stack == 0) stack = 0x801FFFF0u;
     if (at != load_address)
         std::snprintf(why, sizeof why, "its load address 0x%08X is not 0x%08X", at, load_address);
     else if (pc != s_expect.entry_pc)
         std::snprintf(why, sizeof why, "its entry 0x%08X is not 0x%08X", pc, s_expect.entry_pc);
     else if (size != s_expect.text_size)
         std::snprintf(why, sizeof why, "its text size 0x%X is not 0x%X", size, s_expect.text_size);
-    else if (stack != s_expect.stack_base)
-        std::snprintf(why, sizeof why, "its stack base 0x%08X is not 0x%08X", stack, s_expect.stack_base);
-    else if (gp != 0 && gp != game_text::kGp)
-        std::snprintf(why, sizeof why, "its gp 0x%08X is not 0x%08X", gp, game_text::kGp);
     return why;
 }
 
-// A header that is not the game's: the text is not taken for the game's code.
-void refuse_header(const std::string& source, const std::string& why) {
-    dirty_ram_refuse_text_image();
-    s_reference.reset();
-    std::fprintf(stderr,
-                 "quillomar: text image of %s refused: %s; translated game code is off and the game text is "
-                 "interpreted\n",
-                 source.c_str(), why.c_str());
+// A source whose text was not taken for the game's code, in the order tried:
+// the local executable (its path) or the disc's boot executable (its name).
+struct Refusal {
+    bool local;
+    std::string name;
+};
+std::vector<Refusal> s_refused;
+
+constexpr const char* kInterpreted = "translated game code is off and the game text is interpreted";
+
+// One line for a refused source; `next` says what happens after it.
+void tell_refusal(const std::string& source, const std::string& why, const char* next) {
+    std::fprintf(stderr, "quillomar: text image of %s refused: %s; %s\n", source.c_str(), why.c_str(), next);
     std::fflush(stderr);
 }
 
@@ -150,32 +150,41 @@ std::string boot_name_from_system_cnf(PS1::ISOReader& iso) {
 
 }  // namespace
 
-void expect_game_executable(uint32_t entry_pc, uint32_t text_size, uint32_t stack_base) {
+void expect_game_executable(uint32_t entry_pc, uint32_t text_size) {
     s_expect.set = true;
     s_expect.entry_pc = entry_pc;
     s_expect.text_size = text_size;
-    s_expect.stack_base = stack_base;
 }
 
 void arm_text_image_guard(const std::string& exe_path, uint32_t load_address, const std::string& disc_path) {
     uint64_t length = 0;
     u8 header[kHeader];
-    s_offered.clear();
+    s_refused.clear();
+    // Every source that is unusable, or refused as not the game's, falls
+    // through to the next one.
+    const char* after_local = disc_path.empty() ? kInterpreted : "the disc's boot executable is tried";
     if (u8* bytes = read_local(exe_path, &length, header)) {
-        s_offered = exe_path;
-        const std::string why = header_mismatch(header, load_address);
+        // With a disc to try next, the guard is asked before the bytes are
+        // offered, so that a refused file leaves no refusal of the game code.
+        std::string why = header_mismatch(header, load_address);
+        if (why.empty() && !disc_path.empty()) why = mismatch(load_address, bytes, length);
+        const std::string words = why.empty() ? mismatch(load_address, bytes, length) : std::string();
         if (!why.empty()) {
             delete[] bytes;
-            refuse_header(exe_path, why);
-            return;
-        }
-        // The guard keeps the bytes for the rest of the run.
-        if (register_reference(load_address, bytes, length)) {
+            dirty_ram_refuse_text_image();
+            s_reference.reset();
+            tell_refusal(exe_path, why, after_local);
+            s_refused.push_back({true, exe_path});
+        } else if (register_reference(load_address, bytes, length)) {
+            // The guard keeps the bytes for the rest of the run.
             std::printf("quillomar: text image guard armed (0x%08X..0x%08X, local EXE)\n", load_address,
                         (uint32_t)(load_address + length));
             std::fflush(stdout);
+            return;
+        } else if (!words.empty()) {
+            tell_refusal(exe_path, words, after_local);
+            s_refused.push_back({true, exe_path});
         }
-        return;
     }
     if (!disc_path.empty()) {
         PS1::ISOReader iso;
@@ -196,12 +205,12 @@ void arm_text_image_guard(const std::string& exe_path, uint32_t load_address, co
                     // the drive's error), so it is no reference.
                     dirty_ram_refuse_text_image();
                     s_reference.reset();
+                    s_refused.clear();
                     std::fprintf(stderr,
                                  "quillomar: text image guard NOT armed: %s on the disc %s could not be read whole "
-                                 "(0x%llX of 0x%X bytes%s%s); translated game code is off and the game text is "
-                                 "interpreted\n",
+                                 "(0x%llX of 0x%X bytes%s%s); %s\n",
                                  name.c_str(), disc_path.c_str(), (unsigned long long)got, entry.size,
-                                 iso.GetLastError().empty() ? "" : ": ", iso.GetLastError().c_str());
+                                 iso.GetLastError().empty() ? "" : ": ", iso.GetLastError().c_str(), kInterpreted);
                     std::fflush(stderr);
                     const std::string text = "The program " + name + " on the disc " + last_component(disc_path) +
                                              " could not be read whole: the disc image is damaged there.\n\nThe "
@@ -210,23 +219,39 @@ void arm_text_image_guard(const std::string& exe_path, uint32_t load_address, co
                     launcher_warning("Disc Could Not Be Read", text.c_str());
                     return;
                 }
-                s_offered = name;
+                const uint64_t n = got - kHeader;
+                const std::string source = name + " on the disc " + disc_path;
                 const std::string why = header_mismatch(whole.get(), load_address);
                 if (!why.empty()) {
-                    refuse_header(name + " on the disc " + disc_path, why);
+                    dirty_ram_refuse_text_image();
+                    s_reference.reset();
+                    tell_refusal(source, why, kInterpreted);
+                    s_refused.push_back({false, name});
                     return;
                 }
-                const uint64_t n = got - kHeader;
+                const std::string words = mismatch(load_address, whole.get() + kHeader, n);
                 u8* bytes = new u8[n];
                 std::copy(whole.get() + kHeader, whole.get() + got, bytes);
                 if (register_reference(load_address, bytes, n)) {
                     std::printf("quillomar: text image guard armed (0x%08X..0x%08X, disc %s)\n", load_address,
                                 (uint32_t)(load_address + n), name.c_str());
                     std::fflush(stdout);
+                } else if (!words.empty()) {
+                    tell_refusal(source, words, kInterpreted);
+                    s_refused.push_back({false, name});
                 }
                 return;
             }
         }
+    }
+    if (!s_refused.empty()) {
+        // The local executable was refused and the disc offers none.
+        if (!disc_path.empty()) {
+            std::fprintf(stderr, "quillomar: the disc %s offers no boot executable; %s\n", disc_path.c_str(),
+                         kInterpreted);
+            std::fflush(stderr);
+        }
+        return;
     }
     std::printf("quillomar: WARNING: text image guard NOT armed (no local EXE, no disc boot EXE) \xE2\x80\x94 native "
                 "text dispatch will be conservative\n");
@@ -236,7 +261,7 @@ void arm_text_image_guard(const std::string& exe_path, uint32_t load_address, co
 void refuse_game_text_image() { dirty_ram_refuse_text_image(); }
 
 void report_foreign_game_text(uint32_t load_address, uint32_t text_size, const std::string& disc_path) {
-    if (disc_path.empty() || s_offered.empty() || !dirty_ram_text_image_refused()) return;
+    if (s_refused.empty()) return;
     // Only a description whose text window holds the translated game's code
     // describes this game; another program's (the demo disc's) is expected
     // to run interpreted and says nothing.
@@ -247,12 +272,31 @@ void report_foreign_game_text(uint32_t load_address, uint32_t text_size, const s
         const u32 length = k_psx_game_code_ranges[i].length;
         if (start < lo || start - lo > text_size || length > text_size - (start - lo)) return;
     }
-    const std::string text = "The disc " + last_component(disc_path) +
-                             " is not the disc of the game this program was made for: its program " +
-                             last_component(s_offered) +
-                             " is not the game code translated into this program.\n\nThe disc runs anyway, its "
-                             "program emulated instruction by instruction instead of the translated code, so it "
-                             "may run slower than the game would.\n\nDisc:\n" +
-                             disc_path;
-    launcher_warning("Not This Game's Disc", text.c_str());
+    const Refusal* local = s_refused.front().local ? &s_refused.front() : nullptr;
+    const Refusal* disc = s_refused.back().local ? nullptr : &s_refused.back();
+    const std::string emulated = " runs anyway, its program emulated instruction by instruction instead of the "
+                                 "translated code, so it may run slower than the game would.";
+    if (disc != nullptr) {
+        std::string text = "The disc " + last_component(disc_path) +
+                           " is not the disc of the game this program was made for: its program " + disc->name +
+                           " is not the game code translated into this program.\n\nThe disc" + emulated;
+        if (local != nullptr)
+            text += "\n\nThe program file " + local->name + " is not the game code either, so it was not used.";
+        text += "\n\nDisc:\n" + disc_path;
+        launcher_warning("Not This Game's Disc", text.c_str());
+        return;
+    }
+    if (dirty_ram_text_image_registered()) {
+        // Refused beside the description, then taken from the disc.
+        const std::string text = "The program file " + last_component(local->name) +
+                                 " is not the game code translated into this program, so it is not used: the "
+                                 "program on the disc " + last_component(disc_path) + " runs instead.\n\nFile:\n" +
+                                 local->name;
+        launcher_warning("Program File Not Used", text.c_str());
+        return;
+    }
+    const std::string text = "The program file " + last_component(local->name) +
+                             " is not the game code translated into this program.\n\nThe game" + emulated +
+                             "\n\nFile:\n" + local->name;
+    launcher_warning("Not This Game's Program", text.c_str());
 }

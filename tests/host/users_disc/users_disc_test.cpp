@@ -97,7 +97,8 @@ TEST(UsersDiscDescriptions, CopiedFoldersResolveTheirPathsInsideTheCopy) {
     EXPECT_EQ(g.load_address, 0x80010000u);
     EXPECT_EQ(g.entry_pc, 0x80028C70u);
     EXPECT_EQ(g.text_size, 0x6C000u);
-    EXPECT_EQ(g.stack_base, 0x801FFF00u);
+    // No stack word is known of the game's executable: the loader's default.
+    EXPECT_EQ(g.stack_base, 0x801FFFF0u);
     EXPECT_EQ(g.exe_path.parent_path(), program);
     EXPECT_TRUE(g.discs.empty());
 }

@@ -1,0 +1,284 @@
+// The game's program known by the words its descriptions fix, as a user meets
+// it: the program folder (the users-disc probe as the program, bios/, assets/,
+// the game's game.toml) copied into a fresh temporary folder and started
+// headless on discs made here. An executable with the stand-in's header and
+// the jump-table words the guard used to check, but a program of its own, is
+// refused with one notice and its own code runs interpreted; the stand-in
+// with one call instruction changed is refused; the stand-in arms and
+// reaches its title, also with its header's stack word set to 0. A game.exe
+// beside the program that is not the game's is refused by name and the
+// stand-in disc given with it arms instead.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+#include "host/common/child_program.h"
+#include "host/launcher/launcher_test_util.h"
+
+using namespace launcher_test;
+
+namespace {
+
+const fs::path kBuild = ZENDREL_BUILD_DIR;
+const fs::path kStandin = ZENDREL_STANDIN_DIR;
+
+constexpr uint32_t kLoad = 0x80010000u, kEntry = 0x80028C70u;
+
+void put32(Bytes& b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.at(at + i) = (unsigned char)(v >> (8 * i));
+}
+uint32_t get32(const Bytes& b, size_t at) {
+    return (uint32_t)b.at(at) | (uint32_t)b.at(at + 1) << 8 | (uint32_t)b.at(at + 2) << 16 |
+           (uint32_t)b.at(at + 3) << 24;
+}
+// The executable's word at guest address a (after its 2048-byte header).
+size_t at(uint32_t a) { return 0x800u + (a - kLoad); }
+
+Bytes read_bytes(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return Bytes((std::istreambuf_iterator<char>(f)), {});
+}
+
+Bytes standin_exe() { return read_bytes(kStandin / "zendrel-standin-files" / "MAIN.EXE"); }
+
+Bytes system_cnf() {
+    const std::string t = "BOOT = cdrom:\\MAIN.EXE;1\r\nTCB = 4\r\nEVENT = 10\r\nSTACK = 801FFF00\r\n";
+    return Bytes(t.begin(), t.end());
+}
+
+// MIPS words of a program that writes `text` to the debug console port and
+// then spins: 13 instructions at the entry, the text after them.
+Bytes own_program(const std::string& text) {
+    const uint32_t str = kEntry + 13 * 4;
+    const uint32_t words[] = {
+        0x3C08BF80u,                                  // lui   t0, 0xBF80
+        0x35082080u,                                  // ori   t0, t0, 0x2080
+        0x3C040000u | (str >> 16),                    // lui   a0, hi(text)
+        0x34840000u | (str & 0xFFFFu),                // ori   a0, a0, lo(text)
+        0x90890000u,                                  // loop: lbu t1, 0(a0)
+        0x00000000u,                                  // nop
+        0x11200004u,                                  // beq   t1, zero, done
+        0x24840001u,                                  // addiu a0, a0, 1
+        0xA1090000u,                                  // sb    t1, 0(t0)
+        0x08000000u | (((kEntry + 16) >> 2) & 0x3FFFFFFu),  // j loop
+        0x00000000u,                                  // nop
+        0x08000000u | (((kEntry + 44) >> 2) & 0x3FFFFFFu),  // done: j done
+        0x00000000u,                                  // nop
+    };
+    Bytes out;
+    for (uint32_t w : words)
+        for (int i = 0; i < 4; ++i) out.push_back((unsigned char)(w >> (8 * i)));
+    out.insert(out.end(), text.begin(), text.end());
+    out.push_back(0);
+    return out;
+}
+
+// Another program dressed as the game: the stand-in's header (load address,
+// entry, text size, gp, stack word), the eleven jump-table words the guard
+// once took for the game's (the CD interrupt switch's five, the six attack
+// handlers), zeros elsewhere, and a program of its own at the entry.
+Bytes foreign_exe() {
+    const Bytes standin = standin_exe();
+    Bytes exe(standin.size(), 0);
+    std::copy(standin.begin(), standin.begin() + 0x800, exe.begin());
+    for (uint32_t a = 0x8007B698u; a < 0x8007B6ACu; a += 4) put32(exe, at(a), get32(standin, at(a)));
+    for (uint32_t a = 0x8007A8F0u; a < 0x8007A908u; a += 4) put32(exe, at(a), get32(standin, at(a)));
+    const Bytes program = own_program("identity: its own code runs\n");
+    std::copy(program.begin(), program.end(), exe.begin() + (long)at(kEntry));
+    return exe;
+}
+
+class GameIdentity : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() /
+               ("zendrel_identity_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                "_" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        program = root / "zendrel-copy";
+        fs::create_directories(program / "bios");
+        fs::create_directories(root / "work");
+        fs::create_directories(root / "discs");
+        fs::copy_file(USERS_DISC_PROBE, program / "zendrel");
+        fs::copy_file(kBuild / "bios" / "openbios.bin", program / "bios" / "openbios.bin");
+        fs::copy(kBuild / "assets", program / "assets", fs::copy_options::recursive);
+        fs::copy_file(kBuild / "game.toml", program / "game.toml");
+        fs::create_directories(program / "licenses");
+        fs::copy_file(kBuild / "licenses" / "quillomar-LICENSE", program / "licenses" / "quillomar-LICENSE");
+    }
+    void TearDown() override {
+        child.reset();
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+    // A disc of SYSTEM.CNF and MAIN.EXE.
+    fs::path disc_of(const std::string& name, const Bytes& exe) {
+        return make_iso(root / "discs", name, {{"SYSTEM.CNF", system_cnf()}, {"MAIN.EXE", exe}});
+    }
+    void start(const fs::path& disc) {
+        fs::remove(root / "work" / "native.txt");
+        child = std::make_unique<host_test::Child>();
+        std::string error;
+        ASSERT_TRUE(child->start((program / "zendrel").string(), {"--headless", "--disc", disc.string()}, root / "work",
+                                 {{"HOME", (root / "work").string()},
+                                  {"XDG_CONFIG_HOME", (root / "work" / ".config").string()},
+                                  {"XDG_STATE_HOME", (root / "work" / ".state").string()},
+                                  {"SDL_AUDIODRIVER", "dummy"},
+                                  {"SDL_VIDEODRIVER", "dummy"}},
+                                 &error))
+            << error;
+    }
+    bool wait_output(const std::string& text, int seconds) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (child->running() && std::chrono::steady_clock::now() < until &&
+               child->output.find(text) == std::string::npos)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return child->output.find(text) != std::string::npos;
+    }
+    // The probe's counts: native game calls, vertical blanks, and 1 once the
+    // title's frame loop runs past its fade (all -1 before the first count).
+    struct Counts {
+        long native = -1, vblanks = -1, title = -1;
+    };
+    Counts counts() {
+        Counts c;
+        std::istringstream in(read_text(root / "work" / "native.txt"));
+        in >> c.native >> c.vblanks >> c.title;
+        return c;
+    }
+    bool wait_title(int seconds) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (child->running() && std::chrono::steady_clock::now() < until && counts().title != 1)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return counts().title == 1;
+    }
+    std::string stop() {
+        child->stop(5000);
+        return child->output;
+    }
+    fs::path root, program;
+    std::unique_ptr<host_test::Child> child;
+};
+
+TEST_F(GameIdentity, OnlyTheGamesTextArmsTheTranslatedCode) {
+    // Another program with the eleven words: refused, told once, its own code
+    // runs interpreted.
+    start(disc_of("foreign", foreign_exe()));
+    EXPECT_TRUE(wait_output("tty: identity: its own code runs", 60)) << child->output;
+    std::string out = stop();
+    EXPECT_NE(out.find("text image of MAIN.EXE on the disc " + (root / "discs" / "foreign.iso").string() +
+                       " refused: the image's words differ"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("text image guard armed"), std::string::npos) << out;
+    EXPECT_EQ(count(out, "Not This Game's Disc: "), 1u) << out;
+    EXPECT_EQ(out.find("FATAL"), std::string::npos) << out;
+
+    // The stand-in with the call at 0x8002EA64 (the table-of-contents read's
+    // call of its body) made to call one word further: refused.
+    Bytes changed = standin_exe();
+    ASSERT_EQ(get32(changed, at(0x8002EA64u)), 0x0C000000u | (0x8002EA7Cu >> 2 & 0x3FFFFFFu));
+    put32(changed, at(0x8002EA64u), 0x0C000000u | (0x8002EA80u >> 2 & 0x3FFFFFFu));
+    start(disc_of("changed", changed));
+    EXPECT_TRUE(wait_output("Not This Game's Disc: ", 60)) << child->output;
+    out = stop();
+    EXPECT_NE(out.find("refused: the image's words differ from the ones the game translation set takes from its text "
+                       "(0x8002EA64 holds 0x0C00BAA0, not 0x0C00BA9F)"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("text image guard armed"), std::string::npos) << out;
+    EXPECT_EQ(count(out, "Not This Game's Disc: "), 1u) << out;
+
+    // The stand-in itself, and with its header's stack word 0 (no value is
+    // known of the game's): armed, the translated game reaches its title.
+    Bytes stackless = standin_exe();
+    put32(stackless, 0x30, 0);
+    struct Case {
+        const char* what;
+        fs::path disc;
+    } cases[] = {
+        {"the stand-in", kStandin / "zendrel-standin.iso"},
+        {"the stand-in with stack word 0", fs::path()},
+    };
+    // The stack-word case needs the stand-in's data files to reach its
+    // title: its disc is the stand-in's folder with the changed executable.
+    const fs::path files = root / "stackless-files";
+    fs::copy(kStandin / "zendrel-standin-files", files, fs::copy_options::recursive);
+    {
+        std::ofstream f(files / "MAIN.EXE", std::ios::binary | std::ios::trunc);
+        f.write((const char*)stackless.data(), (std::streamsize)stackless.size());
+    }
+    cases[1].disc = root / "discs" / "stackless.iso";
+    std::string log;
+    ASSERT_EQ(host_test::run_child("/usr/bin/xorriso",
+                                   {"-report_about", "SORRY", "-rockridge", "off", "-joliet", "off", "-outdev",
+                                    "stdio:" + cases[1].disc.string(), "-volid", "ZENDREL_STANDIN", "-map",
+                                    files.string(), "/", "-commit"},
+                                   root, &log),
+              0)
+        << log;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        start(c.disc);
+        EXPECT_TRUE(wait_title(120)) << child->output;
+        const long calls = counts().native;
+        out = stop();
+        EXPECT_NE(out.find("text image guard armed (0x80010000..0x8007C000, disc MAIN.EXE)"), std::string::npos)
+            << out;
+        EXPECT_EQ(out.find("refused"), std::string::npos) << out;
+        EXPECT_EQ(out.find("Not This Game"), std::string::npos) << out;
+        EXPECT_EQ(out.find("FATAL"), std::string::npos) << out;
+        EXPECT_GT(calls, 1000) << out;
+    }
+}
+
+TEST_F(GameIdentity, ARefusedLocalExecutableFallsThroughToTheDisc) {
+    // A game.exe beside the program (the description's executable): refused
+    // by its header (the entry) or by its words; the stand-in disc given with
+    // it arms, and the notice names the file, not the disc.
+    Bytes wrong_entry = standin_exe();
+    put32(wrong_entry, 0x10, kLoad);
+    struct Case {
+        const char* what;
+        Bytes exe;
+        const char* why;
+    } cases[] = {
+        {"another entry", wrong_entry, "refused: its entry 0x80010000 is not 0x80028C70"},
+        {"another program", foreign_exe(), "refused: the image's words differ"},
+    };
+    const fs::path local = program / "game.exe";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            std::ofstream f(local, std::ios::binary | std::ios::trunc);
+            f.write((const char*)c.exe.data(), (std::streamsize)c.exe.size());
+        }
+        start(kStandin / "zendrel-standin.iso");
+        EXPECT_TRUE(wait_title(120)) << child->output;
+        const long calls = counts().native;
+        const std::string out = stop();
+        const size_t refusal = out.find("text image of " + local.string() + " " + c.why);
+        const size_t armed = out.find("text image guard armed (0x80010000..0x8007C000, disc MAIN.EXE)");
+        EXPECT_NE(refusal, std::string::npos) << out;
+        EXPECT_NE(out.find("the disc's boot executable is tried"), std::string::npos) << out;
+        EXPECT_NE(armed, std::string::npos) << out;
+        EXPECT_LT(refusal, armed) << out;
+        EXPECT_EQ(count(out, "Program File Not Used: "), 1u) << out;
+        EXPECT_NE(out.find("The program file game.exe is not the game code translated into this program"),
+                  std::string::npos)
+            << out;
+        EXPECT_EQ(out.find("Not This Game's Disc"), std::string::npos) << out;
+        EXPECT_EQ(out.find("FATAL"), std::string::npos) << out;
+        EXPECT_GT(calls, 1000) << out;
+    }
+}
+
+}  // namespace
