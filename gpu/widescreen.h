@@ -221,6 +221,9 @@ int gpu_ws_get_aspect_cone_site_debug(u32 addr, void* out);
 
 // ---- Backdrop hooks and ring ----
 extern int g_ws_bd_margin;
+// The renderer's backdrop test: by the phase rules (non-zero) or by geometry,
+// with the geometric tolerance in pixels (both 0 until set by the diagnostics).
+extern int g_ws_bd_phase_mode, g_ws_bd_phase_thresh;
 s32 psx_ws_backdrop_x(s32 v);
 int psx_ws_backdrop_preload(void);
 int psx_ws_backdrop_value(u32 value, int right, s32 width);
