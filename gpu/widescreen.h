@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "runtime/cpu/cpu_state.h"
+#include "trace/widescreen_port.h"  // g_psx_ws_interp_sites
 
 // ---- Configuration and modes ----
 extern int ws_cfg_num, ws_cfg_den;
@@ -130,7 +131,6 @@ int gpu_ws_netplay_local_viewport_width();
 
 extern "C" {
 // ---- Guest-code site tables and hooks ----
-extern int g_psx_ws_interp_sites;
 int psx_ws_x_margin(void);
 int psx_ws_activation_margin(void);
 int psx_ws_auto_cull_on(void);
