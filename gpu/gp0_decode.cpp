@@ -8,8 +8,6 @@
 #include "gpu/neighbour_services.h"
 #include "trace/control.h"
 
-void gp0_draw_primitive(uint32_t command);
-
 namespace {
 [[noreturn]] void unimplemented(uint32_t command) {
     static char message[96];

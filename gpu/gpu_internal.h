@@ -30,6 +30,7 @@ void gpu_front_reset_state();
 
 // Command front and decoder.
 void gp0_execute_command();
+void gp0_draw_primitive(uint32_t command);
 void gp0_dispatch_command(uint32_t command);
 void parse_vertex(uint32_t word, int32_t* x, int32_t* y);
 bool gp0_wide_vertex_rule();

@@ -17,12 +17,12 @@ struct GrBackend;
 #include "trace/frame_counter.h"  // s_frame_count
 #include "trace/core_host_view.h"
 
-// Debug diagnostics (the fatal halt and the device event ring are declared by
-// the guest core's neighbour services).
-void gpu_timeline_note(int kind, int32_t a, int32_t b);
+// Debug diagnostics: the GPU timeline's note (the fatal halt and the device
+// event ring are declared by the guest core's neighbour services).
+#include "trace/rings.h"
 
 // Serial port: presents held while a memory-card transfer runs (netplay only).
-bool sio_hold_present_for_card();
+#include "devices/sio/sio.h"
 
 // The mod runtime, the content replacement and the renderer are reached
 // through their ports (trace/mods_port.h, trace/content_port.h, trace/renderer_port.h).

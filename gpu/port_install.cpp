@@ -10,6 +10,9 @@ void gpu_port_install() {
     gpu_core_port_fill_entries();
     GpuCorePort& p = g_gpu_core_port;
     port_fill(p.gp0_write_count, &gp0_write_count);
+    port_fill(p.peek_gpustat, gpu_peek_gpustat);
+    port_fill(p.gpustat_reads_before_wrap, gpu_gpustat_reads_before_wrap);
+    port_fill(p.gpustat_reads_taken, gpu_gpustat_reads_taken);
     if (p.validate_linked_list_header == &gpu_ws_validate_linked_list_header &&
         p.validate_linked_list_node == &gpu_ws_validate_linked_list_node &&
         p.set_gp0_linked_list_node == &gpu_set_gp0_linked_list_node)

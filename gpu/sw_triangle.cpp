@@ -9,6 +9,15 @@
 #include "gpu/sw_span.h"
 #include "gpu/sw_span_avx2.h"
 
+// The row body's inlining into the walk. Clang applies only the GNU spelling
+// in this place to the lambda's call operator; GCC's build keeps the spelling
+// its timings were taken with.
+#if defined(__clang__)
+#define SW_ROW_INLINE __attribute__((always_inline))
+#else
+#define SW_ROW_INLINE [[gnu::always_inline]]
+#endif
+
 using namespace swr;
 
 namespace {
@@ -395,7 +404,7 @@ void textured_spans_as(const SwTarget& tg, const int* xs, const Order& o, const 
     const __m128i vmask_or = _mm_set1_epi16(static_cast<short>(w.mask_or));
     // The row body is inlined into the walk: the draw's constants then stay
     // in registers across the pixel stores.
-    walk_triangle(tg, xs, o, [&](int y, const RowInfo& r, int xb, int xe) [[gnu::always_inline]] {
+    walk_triangle(tg, xs, o, [&](int y, const RowInfo& r, int xb, int xe) SW_ROW_INLINE {
         const SpanAttr su = span_attr(a.u, o, r), sv = span_attr(a.v, o, r);
         SpanAttr sr{}, sg{}, sb{}, sq{}, squ{}, sqv{};
         if (Shaded) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "runtime/cpu/cpu_state.h"
+#include "trace/widescreen_port.h"  // g_psx_ws_interp_sites
 
 // ---- Configuration and modes ----
 extern int ws_cfg_num, ws_cfg_den;
@@ -130,7 +131,6 @@ int gpu_ws_netplay_local_viewport_width();
 
 extern "C" {
 // ---- Guest-code site tables and hooks ----
-extern int g_psx_ws_interp_sites;
 int psx_ws_x_margin(void);
 int psx_ws_activation_margin(void);
 int psx_ws_auto_cull_on(void);
@@ -221,6 +221,9 @@ int gpu_ws_get_aspect_cone_site_debug(u32 addr, void* out);
 
 // ---- Backdrop hooks and ring ----
 extern int g_ws_bd_margin;
+// The renderer's backdrop test: by the phase rules (non-zero) or by geometry,
+// with the geometric tolerance in pixels (both 0 until set by the diagnostics).
+extern int g_ws_bd_phase_mode, g_ws_bd_phase_thresh;
 s32 psx_ws_backdrop_x(s32 v);
 int psx_ws_backdrop_preload(void);
 int psx_ws_backdrop_value(u32 value, int right, s32 width);

@@ -13,6 +13,8 @@
 
 extern "C" {
 int g_ws_bd_margin = 0;
+int g_ws_bd_phase_mode = 0;
+int g_ws_bd_phase_thresh = 0;
 }
 uint32_t s_bd_ring_seq = 0;
 

@@ -16,20 +16,16 @@
 #include <new>
 #include <thread>
 
+#include "devices/cdrom/cdrom.h"
 #include "overlay/overlay_capture.h"
 #include "overlay/overlay_loader.h"
+#include "platform/checksum.h"
 #include "platform/clock.h"
 #include "runtime/dispatch/dirty_ram.h"
 #include "runtime/dispatch/mixed_dispatch.h"
 #include "runtime/interp/interpreter.h"
 #include "runtime/memory/memory.h"
-
-extern uint64_t s_frame_count __attribute__((weak));
-// The background compiler is asked through the code provider when the program
-// links it (a weak reference: capture alone does not pull it in).
-const CodeProvider* code_provider_active() __attribute__((weak));
-int cdrom_load_in_progress() __attribute__((weak));
-extern uint32_t crc32_update(uint32_t crc, const void* data, size_t size) __attribute__((weak));
+#include "trace/frame_counter.h"
 
 namespace {
 
@@ -176,7 +172,7 @@ std::atomic<u64> s_autocap_last_insns_delta{0};
 u64 s_autocap_next_ok = 0, s_autocap_next_ok_ms = 0;
 std::atomic<int> s_autocap_gate_hit{0};
 
-u64 frame_now() { return &s_frame_count ? s_frame_count : 0; }
+u64 frame_now() { return s_frame_count; }
 u64 ms_now() { return platform_mono_ms(); }
 
 void autocap_write_thread_main(CaptureSnapshot* job) {
@@ -310,7 +306,7 @@ u32 overlay_capture_get_region_crc(u32 addr, u32 size) {
         const u32 n = r.len < size - off ? r.len : size - off;
         std::memcpy(buf + off, r.bytes, n);
     }
-    const u32 crc = crc32_update ? ~crc32_update(0xFFFFFFFFu, buf, size) : 0;
+    const u32 crc = ~crc32_update(0xFFFFFFFFu, buf, size);
     delete[] buf;
     return crc;
 }
@@ -347,7 +343,7 @@ void overlay_capture_before_dma(u32 addr, u32 len) {
 void overlay_autocapture_set_enabled(int on) { s_autocap_enabled.store(on != 0); }
 
 void overlay_autocapture_tick() {
-    const CodeProvider* provider = code_provider_active ? code_provider_active() : nullptr;
+    const CodeProvider* provider = code_provider_active();
     const u64 frame = frame_now();
     CaptureSnapshot* job = s_autocap_write_job;
     if (s_autocap_write_state.load() == 2) {
@@ -399,7 +395,7 @@ void overlay_autocapture_tick() {
         s_autocap_last_delta.store(disp_delta, std::memory_order_relaxed);
         s_autocap_last_insns_delta.store(insn_delta, std::memory_order_relaxed);
         if (disp_delta < 128 && insn_delta < 100000) return;
-        if (cdrom_load_in_progress && cdrom_load_in_progress()) return;
+        if (cdrom_load_in_progress()) return;
         if (provider && provider->busy && provider->busy()) return;
         if (frame < s_autocap_next_ok && now < s_autocap_next_ok_ms) return;
         s_autocap_next_ok = frame + 300;

@@ -12,9 +12,7 @@
 #include "runtime/dispatch/dirty_ram.h"
 #include "runtime/irq/interrupts.h"
 #include "runtime/services/guest_services.h"
-
-extern uint64_t s_frame_count __attribute__((weak));
-
+#include "trace/frame_counter.h"
 // The cycle flush and the call depth are words of the core's floor (trace/overlay_port.h).
 #include "trace/overlay_port.h"
 
@@ -95,7 +93,7 @@ bool diff_selected(int c, u32 phys, bool need_idle) {
 int run_native(CPUState* ctx, int c, u32 shown) {
     Candidate& k = s_cands[c];
     CallRecord& rec = s_ring[s_ring_pos++ & 0x3FFFu];
-    rec = {shown, k.crc, s_frame_count ? (u32)s_frame_count : 0u, ++s_seq, 0};
+    rec = {shown, k.crc, (u32)s_frame_count, ++s_seq, 0};
     const u32 saved_inprogress = s_inprogress;
     ++s_native_calls;
     s_inprogress = k.entry | k.segment;

@@ -7,9 +7,8 @@
 #include <cstring>
 
 #include "overlay/overlay_internal.h"
+#include "platform/checksum.h"
 #include "runtime/cpu/cycles.h"
-
-extern uint32_t crc32_update(uint32_t crc, const void* data, size_t size) __attribute__((weak));
 
 namespace {
 
@@ -26,7 +25,6 @@ u64 s_fp_count = 0;
 
 // CRC-32 over r1-r31, HI, LO (r0 is left out).
 u32 snap_crc(const OverlayRegSnapshot& s) {
-    if (!crc32_update) return 0;
     static_assert(sizeof(OverlayRegSnapshot) == 34 * 4, "r0-r31, HI, LO");
     return ~crc32_update(0xFFFFFFFFu, &s.r[1], 33 * 4);
 }

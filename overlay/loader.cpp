@@ -8,10 +8,12 @@
 
 #include "overlay/include/psx_overlay_module.h"
 #include "gpu/widescreen.h"
+#include "gpu/ws_prims.h"
 #include "overlay/overlay_internal.h"
 #include "platform/clock.h"
 #include "runtime/cpu/cycles.h"
 #include "runtime/cpu/cpu_step.h"
+#include "runtime/cpu/icache.h"
 #include "runtime/cpu/guest_hooks.h"
 #include "runtime/cpu/traps.h"
 #include "runtime/diagnostics/data_shards.h"
@@ -24,20 +26,6 @@
 #include "runtime/services/neighbour_services.h"
 #include "trace/mods_port.h"
 #include "trace/core_host_view.h"
-
-// Widescreen hooks of the GPU core (gpu/widescreen.h) that only this table
-// names; weak, so a program without the GPU core links (its table holds null there).
-extern "C" {
-void psx_ws_sprite_tag(CPUState* cpu) __attribute__((weak));
-int psx_ws_cull_keep_result(int result, int keep) __attribute__((weak));
-int psx_ws_aspect_cone_result(u32 addr, int plain, u32 object, s32 x, s32 y, s32 z) __attribute__((weak));
-s32 psx_ws_angle_widen(s32 angle) __attribute__((weak));
-s32 psx_ws_cull_scale(s32 v, s32 half) __attribute__((weak));
-// The core's fetch report for modules sits in one unit with the fetch report of
-// translated code, which tests replace; a weak reference does not pull it in.
-void psx_icache_fetch_fn(CPUState* ctx, u32 address) __attribute__((weak));
-int psx_ws_masked_reject(u32 value, u32 mask) __attribute__((weak));
-}
 
 // Modules see the guest context through the plain-C mirror: same layout.
 #define PSX_SAME_FIELD(f) static_assert(offsetof(PsxOverlayCpu, f) == offsetof(CPUState, f), #f)

@@ -4,10 +4,9 @@
 #include <cstring>
 
 #include "overlay/overlay_internal.h"
+#include "platform/checksum.h"
 #include "runtime/dispatch/dirty_ram.h"
 #include "runtime/memory/memory.h"
-
-extern uint32_t crc32_update(uint32_t crc, const void* data, size_t size) __attribute__((weak));
 
 namespace ovl {
 
@@ -190,7 +189,6 @@ bool range_in_ram(u32 start, u32 len) {
 }
 
 bool live_crc(const u32* starts, const u32* lengths, int count, u32* out) {
-    if (!crc32_update) return false;
     u32 c = 0xFFFFFFFFu;
     for (int i = 0; i < count; ++i) {
         if (!range_in_ram(starts[i], lengths[i])) return false;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "runtime/cpu/cpu_state.h"
+#include "trace/overlay_port.h"  // g_call_unit_depth, g_overlay_flush_pending_cycles
 
 struct OverlayPreparedModule;
 
@@ -18,8 +19,6 @@ u32 psx_overlay_resident_crc_at(u32 address, u8* flag);
 void overlay_loader_note_code_write(void);
 void overlay_loader_active_write_check(u32 address, u32 size);
 void overlay_loader_revalidate(void);
-extern void (*g_overlay_flush_pending_cycles)(void);
-extern int g_call_unit_depth;
 extern int g_idle_note_suppress;
 }
 

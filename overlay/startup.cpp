@@ -13,7 +13,7 @@
 #include "overlay/overlay_capture.h"
 #include "overlay/overlay_loader.h"
 #include "platform/host_paths.h"
-extern "C" int g_psx_cps_mode;
+#include "runtime/cpu/translated_kit.h"  // g_psx_cps_mode
 
 namespace fs = std::filesystem;
 

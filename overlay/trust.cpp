@@ -20,8 +20,7 @@
 #include <set>
 
 #include "overlay/overlay_internal.h"
-
-extern void psx_sha256_compute(const void* data, size_t len, uint8_t out32[32]) __attribute__((weak));
+#include "platform/checksum.h"
 
 namespace ovl {
 
@@ -103,8 +102,7 @@ void CheckedFile::close() {
 }
 
 void sha256(const u8* data, size_t size, u8 out[32]) {
-    if (psx_sha256_compute) psx_sha256_compute(data, size, out);
-    else std::memset(out, 0, 32);
+    psx_sha256_compute(data, size, out);
 }
 
 std::string hex(const u8* data, size_t size) {

@@ -23,6 +23,5 @@ uintptr_t platform_main_thread_stack_base() {
 }
 
 __attribute__((noinline)) uintptr_t platform_current_stack_position() {
-    volatile char marker = 0;
-    return reinterpret_cast<uintptr_t>(&marker);
+    return reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
 }

@@ -114,6 +114,14 @@ struct GpuCorePort {
     // The words written to GP0, which the freeze heartbeat reads. May be null (0).
     // Filled by the GPU's own start-up (gpu/port_install.cpp).
     uint64_t* gp0_write_count;
+    // GPUSTAT as a read would give it, without the read's effects; the reads
+    // left before the read count wraps, and n reads taken at once: the BIOS
+    // shell's VSync wait runs its turns in bulk with them. Each may be null
+    // (no turn runs in bulk, as on a machine with a GPU stand-in). Filled by the
+    // GPU's own start-up (gpu/port_install.cpp).
+    uint32_t (*peek_gpustat)();
+    uint32_t (*gpustat_reads_before_wrap)();
+    void (*gpustat_reads_taken)(uint32_t n);
 };
 
 extern DevicePort g_device_port;

@@ -31,6 +31,12 @@ struct ModsHostView {
     // Shows a mod outcome that changes what is played in a box of a windowed
     // run (the runtime prints its own stderr line). May be null (no box).
     void (*outcome_box)(const char* title, const char* text);
+    // The settings the built-in plug-ins forward to the host shell: the bezel
+    // artwork, the load acceleration and the disc speed; each answers 1 when
+    // taken, 0 when refused (the host names a refusal). May be null (0).
+    int (*set_bezel_artwork)(const char* path);
+    int (*set_load_acceleration)(unsigned multiplier, unsigned release_frames);
+    int (*set_disc_speed)(unsigned divisor, unsigned instant_budget);
 };
 
 extern ModsHostView g_mods_host_view;
@@ -58,6 +64,16 @@ private:
 inline int mods_host_netplay_active() { return g_mods_host_view.netplay_active ? g_mods_host_view.netplay_active() : 0; }
 inline void mods_host_outcome_box(const char* title, const char* text) {
     if (g_mods_host_view.outcome_box) g_mods_host_view.outcome_box(title, text);
+}
+inline int mods_host_set_bezel_artwork(const char* path) {
+    return g_mods_host_view.set_bezel_artwork ? g_mods_host_view.set_bezel_artwork(path) : 0;
+}
+inline int mods_host_set_load_acceleration(unsigned multiplier, unsigned release_frames) {
+    return g_mods_host_view.set_load_acceleration ? g_mods_host_view.set_load_acceleration(multiplier, release_frames)
+                                                  : 0;
+}
+inline int mods_host_set_disc_speed(unsigned divisor, unsigned instant_budget) {
+    return g_mods_host_view.set_disc_speed ? g_mods_host_view.set_disc_speed(divisor, instant_budget) : 0;
 }
 inline const PsxLobbyMatchCaps* mods_host_lobby_match_caps() {
     return g_mods_host_view.lobby_match_caps ? g_mods_host_view.lobby_match_caps() : nullptr;

@@ -15,7 +15,7 @@ PSX_CPS_UNIT_BIOS
 
 namespace {
 constexpr u32 kBzero = 0xBFC06084u, kStrcpy = 0xBFC06A8Cu, kStrcat = 0xBFC06AA8u, kBootMain = 0xBFC06C7Cu;
-constexpr u32 kMemcpy = 0xBFC085D8u, kIcacheFlush = 0xBFC057F0u, kShellEntry = 0x80030000u;
+constexpr u32 kMemcpy = 0xBFC085D8u, kIcacheFlush = 0xBFC057F0u;
 
 // What each stage code of the boot main covers.
 const char* stage_text(u32 code) {

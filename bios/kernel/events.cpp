@@ -10,7 +10,7 @@ PSX_CPS_UNIT_BIOS
 
 namespace {
 
-constexpr u32 kFree = 0, kDisabled = 0x1000, kEnabled = 0x2000, kReady = 0x4000;
+constexpr u32 kDisabled = 0x1000, kEnabled = 0x2000, kReady = 0x4000;  // a free slot is 0
 
 // A handle whose index lies at or past the table's end names no block: it acts
 // as a free one and nothing outside the table is touched.

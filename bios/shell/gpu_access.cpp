@@ -11,6 +11,7 @@
 #include "runtime/cpu/poll_loop.h"
 #include "runtime/irq/timers.h"
 #include "runtime/memory/memory.h"
+#include "trace/device_port.h"
 
 using namespace psx_kit;
 
@@ -192,12 +193,6 @@ PSX_LABEL(BFC0BA70):
     }
 }
 
-// The GPU core's status peek and read count (absent on machines with a GPU
-// stand-in, where nothing runs in bulk).
-[[gnu::weak]] uint32_t gpu_peek_gpustat();
-[[gnu::weak]] uint32_t gpu_gpustat_reads_before_wrap();
-[[gnu::weak]] void gpu_gpustat_reads_taken(uint32_t n);
-
 namespace {
 
 // One turn of the VSync wait's field poll with the shell's idle work and no
@@ -242,11 +237,14 @@ const PsxPollTurnsShape* vsync_turn_shape() {
 // GPUSTAT read count does not wrap; root counter 1 stays short of
 // music_next_tick at every turn's counter read.
 u32 vsync_turns_allowed(CPUState* ctx, u64 sync_ahead, u32 cost) {
-    if (ctx->gpr[S0] != kIdleWork || !gpu_peek_gpustat || !gpu_gpustat_reads_before_wrap || !gpu_gpustat_reads_taken)
+    // The GPU core's status peek and read count come through its port (empty
+    // on machines with a GPU stand-in, where nothing runs in bulk).
+    const GpuCorePort& gpu = g_gpu_core_port;
+    if (ctx->gpr[S0] != kIdleWork || !gpu.peek_gpustat || !gpu.gpustat_reads_before_wrap || !gpu.gpustat_reads_taken)
         return 0;
     u32 parity = 0;
     if (!psx_peek_word(kFieldParity, &parity)) return 0;
-    const u32 status = gpu_peek_gpustat();
+    const u32 status = gpu.peek_gpustat();
     const u32 field = ((status >> 30) & 2u) | ((status & 0x2000u) != 0 ? 1u : 0u);
     if (field == 2u - (parity != 0 ? 1u : 0u)) return 0;
     const u32 sp = ctx->gpr[SP];
@@ -266,7 +264,7 @@ u32 vsync_turns_allowed(CPUState* ctx, u64 sync_ahead, u32 cost) {
     const u64 before_tick = timers_cycles_before_count(1, (u16)(word >> 16));
     if (before_tick <= sync_ahead) return 0;
     u64 most = (before_tick - 1 - sync_ahead) / cost + 1;
-    const u32 reads = gpu_gpustat_reads_before_wrap();
+    const u32 reads = gpu.gpustat_reads_before_wrap();
     if (reads < most) most = reads;
     return (u32)most;
 }
@@ -279,7 +277,7 @@ void vsync_turns_apply(CPUState* ctx, u32 n) {
     u32 word = 0;
     psx_peek_word(kMusicNextTickWord, &word);
     ctx->gpr[V0] = (u32)(s32)(s16)(u16)((word >> 16) - values[1]);
-    gpu_gpustat_reads_taken(n);
+    g_gpu_core_port.gpustat_reads_taken(n);
 }
 
 constexpr PsxPollTurnsLoop kVsyncLoop = {vsync_turns_allowed, vsync_turns_apply};

@@ -31,19 +31,6 @@
 #include "trace/debug_host_view.h"
 #include "runtime/diagnostics/dispatch_trace.h"
 
-// The dispatch trace's texts and segment-miss summary (its header and the mixed
-// dispatcher's do not go together in one unit).
-extern "C" {
-u64 psx_segment_miss_total(void);
-u32 psx_segment_miss_unique(void);
-const char* psx_segment_miss_kind_name(u32 kind);
-u32 psx_segment_miss_summary(u32* addrs, u32* homes, u64* counts, u32* kinds, u32 n);
-size_t dirty_ram_xprobe_json(char* buf, size_t size);
-size_t dirty_ram_re954_json(char* buf, size_t size);
-}
-
-// The debug server, when it is built: its status and its poll.
-
 extern "C" {
 const char* volatile g_psx_fatal_reason = nullptr;
 }

@@ -11,8 +11,7 @@ namespace {
 constexpr u32 kDirCache = 0x8009A958u, kCachedDir = 0x80079750u, kPtLocation = 0x8009AF60u,
               kSectorBuf = 0x8009C558u, kSectorEnd = 0x8009CD58u, kPrintf = 0x8002797Cu,
               kMemcpy = 0x8002781Cu, kToBcd = 0x80031C08u, kIssue = 0x80031E08u,
-              kReadStart = 0x80032A38u, kReadWait = 0x80032BD4u, kSectorRead = 0x8002F784u,
-              kBoundedCmp = 0x8002F7F8u;
+              kReadStart = 0x80032A38u, kReadWait = 0x80032BD4u, kSectorRead = 0x8002F784u;
 
 // rd = min(rd, rs) (signed), branch-free through t1/t2.
 inline void min_into(CPUState* c, u32 rd, u32 rs) {

@@ -209,7 +209,7 @@ void rewind_poll_nav(uint32_t) {
     if (p.pad) word = controller_pad_buttons(controller_map_for(p), p.pad, true, p.deadzone, g_p1_claimed_buttons);
     else if (p.kind == 1 && keys) word = psx_keybinds_pad_word(keys, 1);
     auto key = [keys](SDL_Scancode sc) { return keys && keys[sc] != 0; };
-    auto button = [&p](SDL_GameControllerButton b) { return p.pad && SDL_GameControllerGetButton(p.pad, b) != 0; };
+    auto button = [&](SDL_GameControllerButton b) { return p.pad && SDL_GameControllerGetButton(p.pad, b) != 0; };
     const int x = p.pad ? SDL_GameControllerGetAxis(p.pad, SDL_CONTROLLER_AXIS_LEFTX) : 0;
     const bool left = key(SDL_SCANCODE_LEFT) || !(word & 0x0080) || button(SDL_CONTROLLER_BUTTON_DPAD_LEFT) || x < -16000;
     const bool right =

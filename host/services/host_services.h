@@ -2,8 +2,7 @@
 // (game configuration, user settings, launcher, window and presentation,
 // audio, input, savestates and self-check, local mouse, rewind, key map) and
 // of the renderer, content, overlay and diagnostics subsystems. Their owners
-// define them; the least stand-ins in the *_standin.cpp files of this folder
-// answer until then.
+// define them.
 #pragma once
 
 #include "renderer/effects/scale_info.h"

@@ -1,8 +1,7 @@
 // What the controller, keybind and host-key code uses of neighbouring parts of
-// the host shell that are built elsewhere: the start-up's executable folder and
-// port INI, netplay, the determinism self-check, the plug-in controller policy
-// and the savestate menu. Until a neighbour exists, a weak stand-in (one
-// *_standin.cpp per neighbour) answers for it.
+// the host shell in other rooms: the start-up's executable folder and port
+// INI, netplay, the determinism self-check, the plug-in controller policy and
+// the savestate menu. Each neighbour defines its own.
 #pragma once
 
 #include <cstdint>

@@ -3,8 +3,7 @@
 // settings, netplay and its start-press diagnostics, the determinism
 // self-check, the frontend settings that plug-ins change, the host frame's
 // claimed buttons and the savestate menu flag, and the guest core's render
-// pass flag. Until a neighbour exists, a weak stand-in (one *_standin.cpp per
-// neighbour) answers for it.
+// pass flag. Each neighbour defines its own.
 #pragma once
 
 #include <cstdint>

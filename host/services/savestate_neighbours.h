@@ -1,6 +1,6 @@
 // What savestates, state digests and the self-check call in neighbouring
-// subsystems not built yet (mod runtime, frontend notices, overlay runtime,
-// texture packs); their least stand-ins sit in the neighbours' *_standin.cpp.
+// subsystems (mod runtime, frontend notices, overlay runtime, texture packs),
+// which define them.
 #pragma once
 
 #include <cstddef>

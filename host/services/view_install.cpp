@@ -155,6 +155,9 @@ void mods_host_view_install() {
     port_fill(v.netplay_active, psx_netplay_active);
     port_fill(v.lobby_match_caps, psx_lobby_match_caps);
     port_fill(v.outcome_box, mods_outcome_box);
+    port_fill(v.set_bezel_artwork, psx_mod_set_bezel_artwork);
+    port_fill(v.set_load_acceleration, psx_mod_set_load_acceleration);
+    port_fill(v.set_disc_speed, psx_mod_set_disc_speed);
 }
 
 // The anchor that host_view_filling tells the linker to keep.

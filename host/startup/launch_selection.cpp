@@ -25,8 +25,7 @@
 #include "runtime/services/neighbour_services.h"
 #include "runtime/gte/pgxp.h"
 #include "gpu/gr_backend.h"
-
-extern uint64_t s_frame_count;
+#include "trace/frame_counter.h"
 
 namespace {
 

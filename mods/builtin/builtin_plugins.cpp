@@ -2,16 +2,16 @@
 // (faster loading, disc speed, precise geometry, a bezel picture, 8 MiB of
 // RAM, HD texture packs) into features of mod packages. Each registers only an
 // activation callback, which reads its feature's options and forwards them to
-// the host shell or the core.
+// the host shell (through the mod runtime's host view) or the core.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "mods/host_services.h"
 #include "mods/psx_mod.h"
 #include "runtime/gte/pgxp.h"
 #include "runtime/memory/memory.h"
+#include "trace/mods_host_view.h"
 
 namespace {
 
@@ -35,19 +35,19 @@ unsigned option_number(const char* package, const char* feature, const char* opt
 void fast_loading_activate() {
     const char* package = "psx.enhancement.fast-loading";
     if (option_on(package, "fast-loading", "uncapped")) {
-        psx_mod_set_load_acceleration(0, 0);
+        mods_host_set_load_acceleration(0, 0);
         return;
     }
-    psx_mod_set_load_acceleration(option_number(package, "fast-loading", "multiplier", 4), 0);
+    mods_host_set_load_acceleration(option_number(package, "fast-loading", "multiplier", 4), 0);
 }
 
 void cd_speed_activate() {
     const char* package = "psx.enhancement.cd-speed";
     if (option_on(package, "cd-speed", "instant")) {
-        psx_mod_set_disc_speed(0, option_number(package, "cd-speed", "instant_budget", 32));
+        mods_host_set_disc_speed(0, option_number(package, "cd-speed", "instant_budget", 32));
         return;
     }
-    psx_mod_set_disc_speed(option_number(package, "cd-speed", "multiplier", 4), 0);
+    mods_host_set_disc_speed(option_number(package, "cd-speed", "multiplier", 4), 0);
 }
 
 void pgxp_activate() {
@@ -58,7 +58,7 @@ void pgxp_activate() {
 void bezel_activate() {
     char path[1024];
     if (psx_mod_current_resource_path("artwork", path, sizeof path))
-        psx_mod_set_bezel_artwork(path);
+        mods_host_set_bezel_artwork(path);
     else
         std::printf("quillomar: bezel artwork enabled with no image selected\n");
 }

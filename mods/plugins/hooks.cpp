@@ -10,6 +10,7 @@
 #include "mods/plugin_registry.h"
 #include "mods/plugins/hook_tables.h"
 #include "mods/plugins/plugin_context.h"
+#include "gpu/widescreen.h"
 #include "mods/psx_mod.h"
 #include "runtime/cpu/cpu_state.h"
 #include "runtime/memory/memory.h"
@@ -18,10 +19,8 @@
 #include "trace/control.h"
 #include "trace/mods_host_view.h"
 
-// The renderer's local-view scope is read through a weak reference (the guest
-// core's own test programs link the hooks without the GPU, and there it reads
-// as off); the netplay session through the mod runtime's host view.
-extern int ws_local_view_scope __attribute__((weak));
+// The widescreen layer's local-view scope is read through its header; the
+// netplay session through the mod runtime's host view.
 
 namespace QuillomarV4 {
 namespace {
@@ -33,7 +32,7 @@ typename std::vector<T>::const_iterator first_at(const std::vector<T>& table, ui
 }
 
 // Hooks run only inside a local-view pass under an own-view plan.
-bool own_view_gated() { return state().own_view_plan && !(&ws_local_view_scope && ws_local_view_scope); }
+bool own_view_gated() { return state().own_view_plan && !ws_local_view_scope; }
 
 // Side-effect-free accessors of the copy a host-output callback gets.
 u32 peek_aligned(u32 address) {

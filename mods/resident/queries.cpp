@@ -9,9 +9,8 @@
 #include "mods/psx_mod.h"
 #include "mods/resident/resident_status.h"
 #include "platform/checksum.h"
-
-extern uint64_t s_frame_count;
-extern "C" uint64_t psx_get_cycle_count(void);
+#include "runtime/cpu/cycles.h"
+#include "trace/frame_counter.h"
 
 namespace resident {
 namespace {

@@ -5,9 +5,10 @@
 
 #include <cstdint>
 
+#include "mods/runtime/mod_runtime.h"  // mod_runtime_patch_disc_sector
+
 extern "C" {
 int mod_runtime_read_disc_extent(uint32_t lba, int raw, uint8_t* buffer, uint32_t length);
-int mod_runtime_patch_disc_sector(uint32_t lba, int raw, uint8_t* buffer, uint32_t length);
 uint32_t mod_runtime_disc_sector_count(uint32_t count);
 uint32_t mod_runtime_disc_extent_start(void);
 int mod_runtime_cdda_track_count(void);

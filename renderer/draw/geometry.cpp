@@ -409,8 +409,3 @@ void glb_draw_shaded_line(int x0, int y0, uint16_t c0, int x1, int y1, uint16_t 
     gpu_geometry(GL_LINES, xs, ys, cs, 2, semi_value());
     s_prim_shaded = 0;
 }
-
-// The backdrop test's phase switch and tolerance belong to the widescreen
-// layer, which does not define them yet: geometric test, no tolerance.
-__attribute__((weak)) int g_ws_bd_phase_mode = 0;
-__attribute__((weak)) int g_ws_bd_phase_thresh = 0;

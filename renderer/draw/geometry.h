@@ -46,7 +46,10 @@ void gpu_textured_rect(int x, int y, int w, int h, int u0, int v0, int u1, int v
 void tex_axis_limits(const int xs[3], const int ys[3], int t[3], bool perspective, int* lo, int* hi);
 int tex_filter_word(bool is_3d);
 
-// Shading options and texture banks.
+// Shading options and texture banks (the renderer port's bank entries among them).
+bool gl_renderer_texture_banks_supported();
+bool gl_renderer_select_texture_bank(int index);
+bool gl_renderer_select_texture_bank_live_clut(int index);
 int gl_renderer_texture_banks_supported_int();
 void gl_renderer_clear_selected_texture_bank();
 void gl_renderer_clear_hd_texture_cache();

@@ -11,6 +11,6 @@
 // netplay profile's demand for them.
 #include "trace/mods_port.h"
 
-// Widescreen settings of the backdrop test (phase rules or geometry, and the
-// geometric tolerance in pixels).
-extern int g_ws_bd_phase_mode, g_ws_bd_phase_thresh;
+// Widescreen settings of the backdrop test (g_ws_bd_phase_mode and
+// g_ws_bd_phase_thresh: phase rules or geometry, and the geometric tolerance).
+#include "gpu/widescreen.h"

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "renderer/passes/vr_hooks.h"  // psx_openxr_session_active: an OpenXR session is active
+
 // Empties the three in-between slots and clears a pending promotion.
 void render_pass_inbetween_reset();
 // A new guest flip: drops stale pending slots and marks the slot that matches
@@ -27,8 +29,6 @@ void render_pass_dump_done();
 // Presents the render passes' in-between frame for a present deadline; 1 when
 // one was presented.
 int render_pass_inbetween_present(uint64_t deadline);
-// Whether an OpenXR session is active.
-int psx_openxr_session_active();
 // Forgets the render passes' checkpoint backups and generation slots (their
 // images were made at another internal scale).
 void render_pass_invalidate_backups();

@@ -21,9 +21,8 @@
 #include "renderer/thread/rt_sync.h"
 #include "renderer/vram/dynres_apply.h"
 #include "renderer/vram/hires_windows.h"
-
-void psx_host_sleep_micros(uint32_t us);
-void latency_ring_mark(int mark);
+#include "runtime/irq/threads.h"
+#include "trace/rings.h"
 
 int s_interp_enabled = 0;
 double s_interp_host_hz = 0, s_interp_target_hz = 0, s_interp_source_hz = 0;

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "renderer/framegen/fg_settings.h"  // the frame generator's costs, counts and hold
+
 struct GlDynresStats {
     int level;    // current internal scale level
     int ceiling;  // highest level the renderer allocated
@@ -32,7 +34,4 @@ void gl_renderer_host_ledger(GlHostLedger* ledger);
 bool gl_renderer_render_thread_active();
 int gl_renderer_render_thread_measure(int on);  // the previous state
 void gl_renderer_render_thread_costs(GlRenderThreadCosts* costs);
-void gl_renderer_frame_gen_costs(uint64_t* generated, uint64_t* measured, uint64_t* cost_ns);
-void gl_renderer_frame_gen_counts(uint64_t* generated, uint64_t* real);
-void gl_renderer_frame_gen_hold(int mode, double seconds);
 void gl_renderer_runtime_diag(GlRuntimeDiag* record);

@@ -3,5 +3,4 @@
 #pragma once
 
 #include "trace/host_view.h"
-
-void latency_ring_mark(int mark);
+#include "trace/rings.h"  // latency_ring_mark

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "renderer/gl/gl_api.h"
+#include "renderer/effects/frame_blend.h"  // gl_renderer_perf_ticks, gl_renderer_perf_frequency
 #include "renderer/passes/render_pass.h"
 
 int gl_renderer_pass_begin(int x, int y, int w, int h, int open_generation, uint32_t period, int reuse);
@@ -56,8 +57,6 @@ struct PassStereoPair {
 int gl_pass_stereo_pair(PassStereoPair* out);
 // Counts one present of the shown pair.
 void gl_pass_note_stereo_present();
-uint64_t gl_renderer_perf_ticks();
-uint64_t gl_renderer_perf_frequency();
 
 // The VRAM write guard of the fill, copy, single-word and upload paths:
 // 0 go on, 1 the write is refused (and the transaction fails).

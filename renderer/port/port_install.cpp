@@ -15,11 +15,6 @@
 #include "trace/port_fill.h"
 #include "trace/renderer_port.h"
 
-// Defined by the textured drawing (renderer/draw/textured.cpp).
-bool gl_renderer_texture_banks_supported();
-bool gl_renderer_select_texture_bank(int index);
-bool gl_renderer_select_texture_bank_live_clut(int index);
-
 void renderer_port_install() {
     RendererPort& p = g_renderer_port;
     port_fill(p.gl_backend, gl_backend_get);

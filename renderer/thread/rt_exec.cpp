@@ -9,17 +9,16 @@
 #include "platform/sdl3/sdl3_video.h"
 #include "renderer/draw/batch.h"
 #include "renderer/draw/pgxp.h"
+#include "renderer/effects/frame_blend.h"
 #include "renderer/framegen/fg_state.h"
 #include "renderer/gl/gl_backend.h"
 #include "renderer/gl/gl_state.h"
+#include "renderer/passes/renderer_records.h"
 #include "renderer/thread/fg_capture.h"
 #include "renderer/thread/rt_record.h"
 #include "renderer/vram/dynres_apply.h"
 #include "renderer/vram/vram_track.h"
 #include "renderer/vram/wide.h"
-
-int gl_renderer_fbo_peek(int x, int y, int w, int h, uint16_t* words);
-void gl_renderer_set_interpolation_suspended(int suspended);
 
 std::atomic<int> s_rthf_want{0};
 int s_rthf_qok = -1;

@@ -19,9 +19,7 @@
 #include "renderer/thread/thread_services.h"
 #include "renderer/vram/vram_track.h"
 #include "renderer/vram/wide.h"
-
-// The phase rule of the backdrop test (geometry path).
-extern int g_ws_bd_phase_mode;
+#include "gpu/widescreen.h"  // g_ws_bd_phase_mode, the backdrop test's phase rule
 
 int s_rthm_scale = 1, s_rthm_wide_w = 0, s_rthm_wide_off = 0, s_rthm_cur = 0;
 int s_rthm_base[4] = {-1, -1, -1, -1}, s_rthm_area[4] = {0, 0, 0, 0};

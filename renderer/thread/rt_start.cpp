@@ -144,7 +144,7 @@ int gl_renderer_render_thread_json(char* buf, size_t size) {
         if (!piece("%s{\"frame\":%llu,\"wait_us\":%.1f,\"reason\":\"%s\"}", i == 0 ? "" : ",",
                    (unsigned long long)ev[i].frame, (double)ev[i].wait_ns / 1e3, ev[i].reason))
             return -1;
-    if (!piece("],")) return -1;
+    if (!piece("%s", "],")) return -1;
     PtStats pt{};
     pt_get_stats(&pt);
     if (!piece("\"present_thread\":{\"active\":%d,\"slots\":%d,\"submits\":%llu,\"presents\":%llu,\"waits\":%llu,"

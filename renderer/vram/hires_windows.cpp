@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/sdl3/sdl3_video.h"
+#include "renderer/gl/gl_present.h"
 #include "renderer/gl/gl_state.h"
 #include "renderer/vram/draw_queue.h"
 #include "renderer/vram/vram_track.h"
@@ -17,9 +18,6 @@ uint8_t s_hiw_refused_logged = 0;
 int s_hiw_grows = 0;
 int s_hiw_last_x0 = 0, s_hiw_last_x1 = 0;
 bool s_hiw_scratch_refused_logged = false;
-
-// The display aspect of presentation.
-extern int s_aspect_num, s_aspect_den;
 
 namespace {
 

@@ -9,8 +9,10 @@
 #include "gpu/neighbour_services.h"
 #include "gpu/sw_raster.h"
 #include "renderer/draw/batch.h"
+#include "renderer/draw/geometry.h"
 #include "renderer/draw/neighbours.h"
 #include "renderer/gl/gl_backend.h"
+#include "renderer/gl/gl_present.h"
 #include "renderer/gl/gl_state.h"
 #include "renderer/passes/renderer_records.h"
 #include "renderer/thread/rt_record.h"
@@ -24,9 +26,6 @@
 GlSkipBand s_d24_skip_fb{};
 uint8_t s_hd_authority_pending = 0;
 int s_rth_a0_open = 0;
-
-void gl_renderer_invalidate_present();
-void gl_renderer_clear_selected_texture_bank();
 
 namespace {
 

@@ -62,8 +62,10 @@ void psx_icache_reset(void) {
     for (u32& t : g_psx_icache_tv) t = 1;
 }
 
-// The usual fetch inline (icache_miss.h); the general path takes the rest.
+// The usual fetch inline (icache_miss.h), for the interpreter and the generated
+// modules; the general path takes the rest.
 void psx_icache_fetch_miss(CPUState* ctx, u32 address) { psx_icache::fetch(ctx, address); }
+void psx_icache_fetch_fn(CPUState* ctx, u32 address) { psx_icache::fetch(ctx, address); }
 
 void psx_icache_fetch_general(CPUState* ctx, u32 address) {
     if (__builtin_expect(g_ls_replay_active != 0, 0) && s_shadow_state != 2) return;

@@ -1,5 +1,6 @@
-// The fetch reports of translated code and of generated modules (kept in their
-// own unit so that a test can observe fetches in place of the model).
+// The fetch reports of translated code (kept in their own unit so that a test
+// can observe fetches in place of the model; the generated modules' report,
+// psx_icache_fetch_fn, is the model's own, in icache.cpp).
 #include "runtime/cpu/icache.h"
 #include "runtime/cpu/icache_miss.h"
 
@@ -7,7 +8,6 @@
 
 extern "C" {
 void psx_icache_fetch(CPUState* ctx, u32 address) { psx_icache::fetch(ctx, address); }
-void psx_icache_fetch_fn(CPUState* ctx, u32 address) { psx_icache::fetch(ctx, address); }
 
 namespace {
 

@@ -221,11 +221,6 @@ inline const u32* range_test_modified(bool view) {
 inline bool force_interp() { return dirty_ram_force_interp() != 0; }
 inline bool shellwin_interp() { return dirty_ram_shellwin_interp() != 0; }
 
-inline u32 fold(u32 addr) {
-    u32 p = addr & 0x1FFFFFFFu;
-    return p < 0x800000u ? (p & g_psx_ram_mask) : p;
-}
-
 // Pages covering [addr, addr + len) clipped to RAM; false when nothing is covered.
 bool range_pages(u32 addr, u32 len, u32* first, u32* last) {
     if (len == 0 || addr >= g_psx_ram_size) return false;

@@ -1352,7 +1352,6 @@ __attribute__((noinline)) int fast_loop(CPUState* ctx, u32 pc, u64 n, u32 cur_pa
 
 constexpr u32 kBlockMax = 25;  // a block and its two closing entries: 1 KB with the words
 constexpr u32 kBlockSlots = 4096;
-constexpr u32 kNoBlock = 1u;  // an odd address: no block starts there
 constexpr u32 kQuietMin = 2;  // the shortest quiet run worth its start-up test
 constexpr u64 kGuardN = 1000000u - (kBlockMax + 2);  // below it a whole block fits under the instruction guard
 
@@ -1393,7 +1392,7 @@ struct BlockInsn {
 static_assert(sizeof(BlockInsn) == 32, "a decoded word is 32 bytes");
 
 struct Block {
-    u32 pc;           // first guest address, kNoBlock when empty
+    u32 pc;           // first guest address
     u32 len;          // entries (a delay slot and a B_LINK included)
     u32 bm;           // first of the two executed-word bitmap words covering the block
     // A block runs on through one unconditional jump on its page (J, or BEQ
@@ -2894,12 +2893,19 @@ op_cop2 : {
     goto after_event;
 }
 
+// A label's cold attribute is GCC's; a compiler without label attributes lays
+// the label out as it stands.
+#if defined(__clang__)
+#define PSX_COLD_LABEL
+#else
+#define PSX_COLD_LABEL __attribute__((cold))
+#endif
 op_store_loop:
     // A store loop's passes run out of line (see store_loop_run), counted
     // here; the pass it stops in goes on as the store's handler goes on. (The
     // label is cold: it is reached once for a loop's many passes, and so the
     // handlers' registers stay as they are.)
-    __attribute__((cold));
+    PSX_COLD_LABEL;
     {
     const u64 got = store_loop_run(ctx, in, pc, n_stop > n ? n_stop - n : 0u, gen);
     n += got >> 2;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "runtime/cpu/cycles.h"
+#include "runtime/diagnostics/lockstep.h"
 #include "runtime/dispatch/dispatch.h"
 #include "runtime/irq/dma.h"
 #include "runtime/services/guest_services.h"
@@ -15,7 +16,6 @@
 #include "trace/device_port.h"
 
 extern "C" {
-extern int g_ls_mode;
 int g_idle_skip_enabled = -1;
 u32 g_psx_gcs_recip_q16 = 0x10000u;  // live scale multiplier (Q16); 0x10000 = none
 u32 g_psx_gcs_frac = 0;              // fraction carried by scaled charges

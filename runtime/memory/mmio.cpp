@@ -50,7 +50,7 @@ inline u32 access_moves(Row r, u32 addr, bool read) {
     case kRamSize:
     case kExp2: return 0;
     case kDma: return read ? 0u : kMovesAny;
-    case kGpu: return read && addr == 0x1F801814u ? kPsxAccessMovesSio : kMovesAny;
+    case kGpu: return read && addr == 0x1F801814u ? static_cast<u32>(kPsxAccessMovesSio) : kMovesAny;
     case kCdrom:
         if (read && addr == 0x1F801801u) return kPsxAccessMovesCdrom;
         if (read) return addr == 0x1F801800u || addr == 0x1F801803u ? 0u : kMovesAny;

@@ -75,7 +75,9 @@ TEST_F(GteInterrupts, EveryInterruptPointGivesTheResultsOfARunWithoutInterrupts)
 
         const LoopRun busy = run(1, c.kind, c.count);
         EXPECT_GE(busy.in_loop, 5u) << "interrupts taken inside the loop";
-        if (c.interpreted) EXPECT_GE(busy.at_head, 3u) << "interrupts taken at the loop head";
+        if (c.interpreted) {
+            EXPECT_GE(busy.at_head, 3u) << "interrupts taken at the loop head";
+        }
         u32 differing = 0;
         for (u32 k = 0; k < c.count; ++k) differing += busy.out[k] != quiet.out[k];
         EXPECT_EQ(differing, 0u) << "results that differ from the run without interrupts";

@@ -25,7 +25,6 @@ void gl_renderer_flush_cpu_uploads();
 int gl_renderer_restage_vram_after_savestate();
 int gl_renderer_vram_diff(int* out_count, int out_bbox[4], int32_t* sample_xy, uint16_t* sample_words);
 bool gl_renderer_present_rect_dirty(int x, int y, int w, int h);
-int gl_renderer_select_texture_bank(int index);
 
 namespace {
 

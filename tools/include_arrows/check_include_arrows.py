@@ -36,9 +36,17 @@ target's link line: no target may link a target of a higher floor, and no
 target, the test programs' included, may link a rescanning group
 ($<LINK_GROUP:RESCAN,...> or --start-group), which would hide a new cycle; nor
 may any link command of the build's build.ninja (when it has one) hold one,
-whatever added it.
+whatever added it. Every link command of build.ninja names each library of the
+floors' folders once, from the top floor down (a library read again after a
+lower one would let a lower member call up).
 
-The upward includes, calls, stand-ins and links the tree still has are listed in
+Every source of the floors' folders is read for copied declarations and weak
+names (declarations.py): a declaration the compiler never holds against its
+definition (a prototype or `extern` in a source file that does not define the
+name, a header's declaration that no file defining the name includes) and every
+weak name, defined or referenced.
+
+The upward includes, calls, stand-ins, links and copied declarations the tree still has are listed in
 the baseline, tools/include_arrows/upward_baseline.txt (one line each, sorted).
 The check fails on every one that is not in the baseline, and on every
 baseline line that no longer occurs, so the baseline only shrinks. The check
@@ -58,6 +66,10 @@ import re
 import subprocess
 import sys
 import tempfile
+
+sys.dont_write_bytecode = True  # no __pycache__ beside the sources
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import declarations  # noqa: E402
 
 FLOORS = {
     "platform": 0,
@@ -118,6 +130,37 @@ def source_files(root):
             for name in sorted(files):
                 if name.endswith(SOURCE_SUFFIXES):
                     yield os.path.relpath(os.path.join(folder, name), root).replace(os.sep, "/")
+
+
+def resolved_includes(root, rel):
+    """The files of the tree that a file includes."""
+    found = []
+    try:
+        with open(os.path.join(root, rel), encoding="utf-8", errors="replace") as f:
+            for line in f:
+                match = INCLUDE.match(line)
+                if match:
+                    quoted = match.group(1) is not None
+                    target = resolve_include(root, rel, match.group(1) if quoted else match.group(2), quoted)
+                    if target:
+                        found.append(target)
+    except OSError:
+        pass
+    return found
+
+
+def copied_declarations(root):
+    """Returns (baseline line, message) for every copied declaration and weak name of the floors'
+    folders."""
+    files = [rel for rel in source_files(root) if top_of(rel) in FLOORS]
+    cache = {}
+
+    def includes_of(rel):
+        if rel not in cache:
+            cache[rel] = resolved_includes(root, rel)
+        return cache[rel]
+
+    return declarations.copied_declarations(root, files, includes_of)
 
 
 def upward_includes(root):
@@ -444,7 +487,30 @@ def upward_links(build):
                     found[f"group build.ninja {output}"] = (
                         f"build.ninja: the link of {output} holds a rescanning group; the libraries link in "
                         f"floor order, each linking the ones below it, so that a new cycle fails to link")
+                if output and line.startswith("  LINK_LIBRARIES = "):
+                    for key, message in link_order(output, line.split()[2:]):
+                        found[key] = message
     return sorted(found.items()), []
+
+
+def link_order(output, items):
+    """(baseline line, message) for a link command's libraries of the floors' folders that it names
+    twice or below a lower floor's."""
+    found, seen, last = [], set(), None
+    for item in items:
+        if not item.endswith(".a") or os.path.isabs(item) or top_of(item) not in FLOORS:
+            continue
+        if item in seen:
+            found.append((f"twice build.ninja {output}",
+                          f"build.ninja: the link of {output} names {item} twice; each library is named once, "
+                          f"in floor order, so that a call that runs up fails to link"))
+        elif last is not None and FLOORS[top_of(item)] > FLOORS[top_of(last)]:
+            found.append((f"order build.ninja {output}",
+                          f"build.ninja: the link of {output} names {item} after {last}, a lower floor's; "
+                          f"the libraries link from the top floor down"))
+        seen.add(item)
+        last = item
+    return found[:1] + [f for f in found[1:] if f[0] != found[0][0]][:1]
 
 
 def read_baseline(path):
@@ -454,7 +520,7 @@ def read_baseline(path):
         return [line.rstrip("\n") for line in f if line.strip() and not line.startswith("#")]
 
 
-HEADER = ("# Upward includes, calls, weak stand-ins and link lines the tree still has;\n"
+HEADER = ("# Upward includes, calls, weak stand-ins, link lines and copied declarations the tree still has;\n"
           "# tools/include_arrows/check_include_arrows.py fails on any other and on any line\n"
           "# here that no longer occurs. Regenerate after removing some (never to admit new ones):\n"
           "#   python3 tools/include_arrows/check_include_arrows.py . --build build --write-baseline\n")
@@ -478,6 +544,7 @@ def main(argv):
     baseline_path = args.baseline or os.path.join(root, BASELINE)
 
     found, problems = upward_includes(root)
+    found += copied_declarations(root)
     if args.build:
         build = os.path.abspath(args.build)
         for judged, judge_problems in (upward_links(build), upward_calls(root, build, args.nm, args.ar)):
@@ -502,7 +569,7 @@ def main(argv):
     for line in baseline:
         if line in lines:
             continue
-        if not line.startswith("include ") and not args.build:
+        if not line.startswith(("include ", "copied ", "weak ")) and not args.build:
             continue  # calls and link lines are judged only with a build
         failures.append(f"{os.path.relpath(baseline_path, root)}: \"{line}\" no longer occurs; "
                         f"remove it from the baseline")

@@ -2,11 +2,13 @@
 """Runs check_include_arrows.py over small source trees made here, each with a
 build dir of real static libraries compiled from the tree and a list of link
 lines as the configure step writes it: a tree whose includes, calls and link
-lines all run down passes (a lower floor reaching a higher one through a table
-it defines and the higher floor fills), each upward include, call, weak
-stand-in or link line, each cycle between libraries and each rescanning link
-group added to it is reported, the baseline admits exactly its
-lines, and a baseline line that no longer occurs fails.
+lines all run down and whose readers include their owners' headers passes (a
+lower floor reaching a higher one through a table it defines and the higher
+floor fills), each upward include, call, weak stand-in or link line, each
+cycle between libraries, each rescanning link group, each link command that
+names a library twice or out of floor order, each copied declaration and each
+weak name added to it is reported, the baseline admits exactly its lines, and
+a baseline line that no longer occurs fails.
 
 Usage: check_include_arrows_test.py [--cc <c compiler>] [--ar <ar>] [--nm <nm>]
 """
@@ -41,7 +43,7 @@ CLEAN = {
     # devices/sio/host/link.h, not host/link.h.
     "devices/sio/sio.h": '#pragma once\n#include "host/link.h"\n#include "../cdrom/cdrom.h"\n',
     "devices/sio/host/link.h": "#pragma once\n",
-    "devices/cdrom/cdrom.h": "#pragma once\n",
+    "devices/cdrom/cdrom.h": "#pragma once\nextern int cdrom_state;\n",
     "host/link.h": "#pragma once\n",
     "bios/kernel/a.cpp": '#include "runtime/cpu/cycles.h"\n#include "devices/cdrom/cdrom.h"\n'
                          '#include "game/main/main.h"\n#include "renderer/missing.h"\n',
@@ -56,24 +58,40 @@ CLEAN = {
     "trace/control.c": '#include "trace/control.h"\nvoid (*trace_poll_entry)(void);\n'
                        "void trace_poll(void) { if (trace_poll_entry) trace_poll_entry(); }\n",
     "devices/sio/sio.c": '#include "trace/control.h"\nvoid sio_step(void) { trace_poll(); }\n',
-    # A symbol with weak definitions only (as an inline function has) is found
-    # on the caller's own floor: cdrom_peek.c's call passes.
-    "devices/cdrom/cdrom.c": "int cdrom_state;\n__attribute__((weak)) int cdrom_helper(void) { return 1; }\n",
-    "devices/cdrom/cdrom_peek.c": "int cdrom_helper(void);\nint cdrom_peek(void) { return cdrom_helper(); }\n",
-    "debug/server.c": '#include "trace/control.h"\nextern int cdrom_state;\nint debug_server_poll(void) '
+    "devices/cdrom/cdrom.c": '#include "devices/cdrom/cdrom.h"\nint cdrom_state;\n',
+    "debug/server.c": '#include "trace/control.h"\n#include "devices/cdrom/cdrom.h"\nint debug_server_poll(void) '
                       "{ return cdrom_state; }\nstatic void poll(void) { debug_server_poll(); }\n"
                       "void debug_server_start(void) { trace_poll_entry = poll; }\n",
-    "debug/switches.c": "int debug_server_armed;\n__attribute__((weak)) int cdrom_helper(void) { return 2; }\n",
+    "debug/switches.c": "int debug_server_armed;\n",
     # The machine core reads its TOML through the configuration, the floor
     # below it.
-    "config/toml_reader.c": "int config_parse(void) { return 1; }\n",
-    "runtime/gte/gte_fov.c": "int config_parse(void);\nint gte_fov(void) { return config_parse(); }\n",
+    "config/toml_reader.h": "#pragma once\nint config_parse(void);\n",
+    "config/toml_reader.c": '#include "config/toml_reader.h"\nint config_parse(void) { return 1; }\n',
+    "runtime/gte/gte_fov.c": '#include "config/toml_reader.h"\nint gte_fov(void) { return config_parse(); }\n',
     # The enhancement floor in its order: the renderer draws with the content
     # replacement and the overlay loader below it.
-    "content/session.c": "int content_session_active;\n",
-    "overlay/loader.c": "int overlay_loaded;\n",
-    "renderer/draw.c": "extern int content_session_active;\nextern int overlay_loaded;\n"
+    "content/session.h": "#pragma once\nextern int content_session_active;\n",
+    "content/session.c": '#include "content/session.h"\nint content_session_active;\n',
+    "overlay/loader.h": "#pragma once\nextern int overlay_loaded;\n",
+    "overlay/loader.c": '#include "overlay/loader.h"\nint overlay_loaded;\n',
+    "renderer/draw.c": '#include "content/session.h"\n#include "overlay/loader.h"\n'
                        "int renderer_draw(void) { return content_session_active + overlay_loaded; }\n",
+    # Declarations that are no copies: a file's own functions declared ahead,
+    # names of internal linkage, definitions in a C block, class members, a
+    # pointer object, a macro's use, a header its definition includes, a name
+    # of the system's libraries that no other file names, and a test's double.
+    "gpu/gpu_forward.cpp": "static int helper(void);\nnamespace {\nint hidden(int value);\n}\nint gpu_forward(int);\n"
+                           "int gpu_forward(int v) { return helper() + hidden(v); }\n"
+                           "static int helper(void) { return 1; }\nnamespace {\nint hidden(int value) { return value; }\n}\n",
+    "gpu/gpu_objects.cpp": 'extern "C" {\nint gpu_flag = 0;\nconst char* gpu_name(void) { return "gpu"; }\n}\n'
+                           "struct GpuThing {\n    int f(int x);\n    static int count;\n};\n"
+                           "int (*gpu_hook)(int) = nullptr;\nstatic const int kGpuLimit = 4;\nGPU_MACRO(gpu_thing);\n",
+    "gpu/gpu_config.h": "#pragma once\nextern int gpu_setting;\nint gpu_configure(int v);\n",
+    "gpu/gpu_config.cpp": '#include "gpu/gpu_config.h"\nint gpu_setting = 1;\n'
+                          "int gpu_configure(int v) { return gpu_setting = v; }\n",
+    "gpu/gpu_user.cpp": '#include "gpu/gpu_config.h"\nint gpu_user() { return gpu_configure(2); }\n',
+    "platform/process.cpp": "extern char** environ;\nchar** platform_environment() { return environ; }\n",
+    "tests/gpu/gpu_double.cpp": "extern int cdrom_state;\n__attribute__((weak)) int gpu_double();\n",
 }
 # Static libraries: path in the build dir -> the folder whose .c files it holds.
 LIBRARIES = {
@@ -99,6 +117,8 @@ LINKS = {
 
 CALL_INTO_DEBUG = ("devices/sio/sio.c", '#include "trace/control.h"\nint debug_server_poll(void);\n'
                    "int sio_step(void) { trace_poll(); return debug_server_poll(); }\n")
+# The call's declaration is a copy of debug/'s name too.
+CALL_INTO_DEBUG_COPY = ("devices/sio/sio.c:2: declares debug_server_poll", "copied devices/sio/sio.c debug_server_poll")
 
 # The call and debug/'s call into the devices make a cycle of the two libraries.
 CALL_INTO_DEBUG_CYCLE = ("debug/libzendrel_debug.a (cdrom_state) -> devices/libdevices.a (debug_server_poll) -> "
@@ -133,19 +153,32 @@ UPWARD = [
      [("debug/audio_trace.cpp:1: ", "include debug/audio_trace.cpp -> host/link.h")]),
     ({CALL_INTO_DEBUG[0]: CALL_INTO_DEBUG[1]},
      [("devices/sio/sio.c: uses debug_server_poll", "call devices/sio/sio.c -> debug/ debug_server_poll"),
-      CALL_INTO_DEBUG_CYCLE]),
+      CALL_INTO_DEBUG_CYCLE, CALL_INTO_DEBUG_COPY]),
     # A weak stand-in beside the call loses the link to debug/'s definition
     # (the devices' library defining the name, nm shows no reference between
     # the two libraries).
     ({CALL_INTO_DEBUG[0]: CALL_INTO_DEBUG[1], "devices/sio/sio_standin.c": STANDIN},
      [("devices/sio/sio.c: uses debug_server_poll", "call devices/sio/sio.c -> debug/ debug_server_poll"),
       ("devices/sio/sio_standin.c: defines a weak stand-in for debug_server_poll",
-       "standin devices/sio/sio_standin.c -> debug/ debug_server_poll")]),
+       "standin devices/sio/sio_standin.c -> debug/ debug_server_poll"),
+      ("devices/sio/sio_standin.c:1: a weak name", "weak devices/sio/sio_standin.c:1"), CALL_INTO_DEBUG_COPY]),
     # So does one in the calling file itself, whose call nm does not show.
     ({"devices/sio/sio.c": '#include "trace/control.h"\n' + STANDIN +
       "int sio_step(void) { trace_poll(); return debug_server_poll(); }\n"},
      [("devices/sio/sio.c: defines a weak stand-in for debug_server_poll",
-       "standin devices/sio/sio.c -> debug/ debug_server_poll")]),
+       "standin devices/sio/sio.c -> debug/ debug_server_poll"),
+      ("devices/sio/sio.c:2: a weak name", "weak devices/sio/sio.c:2")]),
+    # A symbol with weak definitions only (as an inline function has) is found
+    # on the caller's own floor: cdrom_peek.c's call passes, and the weak names
+    # are reported as such.
+    ({"devices/cdrom/helper.h": "#pragma once\nint cdrom_helper(void);\n",
+      "devices/cdrom/helper.c": '#include "devices/cdrom/helper.h"\n__attribute__((weak)) int cdrom_helper(void) '
+                                "{ return 1; }\n",
+      "devices/cdrom/cdrom_peek.c": '#include "devices/cdrom/helper.h"\nint cdrom_peek(void) { return cdrom_helper(); }\n',
+      "debug/switches_helper.c": '#include "devices/cdrom/helper.h"\n__attribute__((weak)) int cdrom_helper(void) '
+                                 "{ return 2; }\n"},
+     [("devices/cdrom/helper.c:2: a weak name", "weak devices/cdrom/helper.c:2"),
+      ("debug/switches_helper.c:2: a weak name", "weak debug/switches_helper.c:2")]),
     ({"link:devices": ("devices", "trace;zendrel_debug")},
      [("link_lines.txt: devices (devices/) links zendrel_debug (debug/)", "link devices -> zendrel_debug")]),
     ({"link:trace": ("trace", "$<LINK_ONLY:devices>")},
@@ -159,22 +192,58 @@ UPWARD = [
                      "  LINK_LIBRARIES = -Wl,--start-group host/libhost.a -Wl,--end-group\n"},
      [("build.ninja: the link of tests/host/host_tests holds a rescanning group",
        "group build.ninja tests/host/host_tests")]),
+    # A link command that names a library twice, or one below a lower floor's:
+    # a member pulled in after the lower library could call up.
+    ({"build:build.ninja": "build zendrel: CXX_EXECUTABLE_LINKER__zendrel main.o\n"
+                           "  LINK_LIBRARIES = host/libhost.a debug/libzendrel_debug.a devices/libdevices.a "
+                           "trace/libtrace.a devices/libdevices.a /usr/lib/libz.so\n"},
+     [("build.ninja: the link of zendrel names devices/libdevices.a twice", "twice build.ninja zendrel")]),
+    ({"build:build.ninja": "build tests/debug/debug_tests: CXX_EXECUTABLE_LINKER__debug_tests a.o\n"
+                           "  LINK_LIBRARIES = devices/libdevices.a debug/libzendrel_debug.a trace/libtrace.a\n"},
+     [("build.ninja: the link of tests/debug/debug_tests names debug/libzendrel_debug.a after devices/libdevices.a",
+       "order build.ninja tests/debug/debug_tests")]),
+    # Copied declarations: a source file's own prototype or extern of another
+    # file's name (at namespace scope, in a C block, inside a function), and a
+    # header's declaration that the name's definition does not include.
+    ({"gpu/gpu_state.cpp": "extern int cdrom_state;\nint gpu_state() { return cdrom_state; }\n"},
+     [("gpu/gpu_state.cpp:1: declares cdrom_state (defined in devices/cdrom/cdrom.c) itself",
+       "copied gpu/gpu_state.cpp cdrom_state")]),
+    ({"gpu/gpu_peek.cpp": "int gpu_peek() {\n    extern int cdrom_state;\n    return cdrom_state;\n}\n"},
+     [("gpu/gpu_peek.cpp:2: declares cdrom_state", "copied gpu/gpu_peek.cpp cdrom_state")]),
+    ({"gpu/gpu_toml.cpp": 'extern "C" {\nint config_parse(void);\n}\nint gpu_toml() { return config_parse(); }\n'},
+     [("gpu/gpu_toml.cpp:2: declares config_parse (defined in config/toml_reader.c) itself",
+       "copied gpu/gpu_toml.cpp config_parse")]),
+    ({"gpu/gpu_neighbours.h": "#pragma once\n// The GTE's field of view.\nint gte_fov(void);\n"},
+     [("gpu/gpu_neighbours.h:3: declares gte_fov, defined in runtime/gte/gte_fov.c, which does not include "
+       "gpu/gpu_neighbours.h", "copied gpu/gpu_neighbours.h gte_fov")]),
+    # Weak names, declared or defined, in each spelling, a macro's included
+    # (a comment or a text that names one is none).
+    ({"gpu/gpu_weak.cpp": "[[gnu::weak]] int gpu_weak_a();\n#pragma weak gpu_weak_b\n"
+                          "int gpu_weak_c() __attribute__((weak));\nint gpu_weak_b() { return gpu_weak_a() + 1; }\n"
+                          "#define GPU_WEAK __attribute__((weak))\nGPU_WEAK int gpu_weak_d();\n"
+                          "// no __attribute__((weak)) here\nconst char* gpu_text = \"[[gnu::weak]]\";\n"},
+     [("gpu/gpu_weak.cpp:1: a weak name", "weak gpu/gpu_weak.cpp:1"),
+      ("gpu/gpu_weak.cpp:2: a weak name", "weak gpu/gpu_weak.cpp:2"),
+      ("gpu/gpu_weak.cpp:3: a weak name", "weak gpu/gpu_weak.cpp:3"),
+      ("gpu/gpu_weak.cpp:5: a weak name", "weak gpu/gpu_weak.cpp:5")]),
     # The content replacement calling back into the renderer above it: an upward
     # call, and with the renderer's calls down a cycle the link cannot order.
     ({"content/session_sync.c": UPWARD_CONTENT_CALL},
      [("content/session_sync.c: uses renderer_draw", "call content/session_sync.c -> renderer/ renderer_draw"),
       ("content/libcontent.a (renderer_draw) -> renderer/librenderer.a (content_session_active) -> "
-       "content/libcontent.a: ", "cycle content/libcontent.a renderer/librenderer.a")]),
+       "content/libcontent.a: ", "cycle content/libcontent.a renderer/librenderer.a"),
+      ("content/session_sync.c:1: declares renderer_draw", "copied content/session_sync.c renderer_draw")]),
     # The configuration reading guest RAM of the machine core above it, which
     # reads its TOML through the configuration.
     ({"config/option_values.c": "int gte_fov(void);\nint option_value(void) { return gte_fov(); }\n"},
      [("config/option_values.c: uses gte_fov", "call config/option_values.c -> runtime/ gte_fov"),
       ("config/libconfig.a (gte_fov) -> runtime/libruntime.a (config_parse) -> config/libconfig.a: ",
-       "cycle config/libconfig.a runtime/libruntime.a")]),
+       "cycle config/libconfig.a runtime/libruntime.a"),
+      ("config/option_values.c:1: declares gte_fov", "copied config/option_values.c gte_fov")]),
     # Two peers of one floor calling each other: no call runs up, but the link
     # cannot order them.
-    ({"content/overlay_note.c": "extern int overlay_loaded;\nint content_note(void) { return overlay_loaded; }\n",
-      "overlay/session_peek.c": "extern int content_session_active;\n"
+    ({"content/overlay_note.c": '#include "overlay/loader.h"\nint content_note(void) { return overlay_loaded; }\n',
+      "overlay/session_peek.c": '#include "content/session.h"\n'
                                 "int overlay_peek(void) { return content_session_active; }\n"},
      [("content/libcontent.a (overlay_loaded) -> overlay/liboverlay.a (content_session_active) -> "
        "content/libcontent.a: ", "cycle content/libcontent.a overlay/liboverlay.a")]),
@@ -315,7 +384,7 @@ def main():
                 failures.append(f"stale baseline line {line!r}: exit {code}, output {out!r}")
     with tempfile.TemporaryDirectory() as root:
         build = make_tree(root, tools, {**UPWARD[0][0], CALL_INTO_DEBUG[0]: CALL_INTO_DEBUG[1]},
-                          baseline=[UPWARD[0][1][0][1]])
+                          baseline=sorted([UPWARD[0][1][0][1], CALL_INTO_DEBUG_COPY[1]]))
         code, out = run(root, build, tools)
         found = out.splitlines()
         if code != 1 or len(found) != 2 or not found[0].startswith("devices/sio/sio.c: uses debug_server_poll") \
@@ -325,7 +394,7 @@ def main():
     # Without a build dir only includes are judged: the baseline's call line
     # stands, and an upward include still fails.
     with tempfile.TemporaryDirectory() as root:
-        make_tree(root, tools, {CALL_INTO_DEBUG[0]: CALL_INTO_DEBUG[1]}, baseline=[stale[0]])
+        make_tree(root, tools, {CALL_INTO_DEBUG[0]: CALL_INTO_DEBUG[1]}, baseline=[stale[0], CALL_INTO_DEBUG_COPY[1]])
         code, out = run(root, None, tools)
         if code != 0 or out:
             failures.append(f"includes only, a call in the baseline: exit {code}, output {out!r}")
@@ -333,6 +402,19 @@ def main():
         code, out = run(root, None, tools)
         if code != 1 or not out.startswith(UPWARD[0][1][0][0]):
             failures.append(f"includes only, an upward include: exit {code}, output {out!r}")
+
+    # A link command in floor order, each library once, passes; so does a
+    # floor probe's (its library whole, then the floors below).
+    with tempfile.TemporaryDirectory() as root:
+        build = make_tree(root, tools, {"build:build.ninja":
+            "build zendrel: CXX_EXECUTABLE_LINKER__zendrel main.o\n"
+            "  LINK_LIBRARIES = host/libhost.a debug/libzendrel_debug.a devices/libdevices.a trace/libtrace.a -ldl\n"
+            "build floor_probes/floor_probe_devices: CXX_EXECUTABLE_LINKER__floor_probe_devices main.o\n"
+            "  LINK_LIBRARIES = -Wl,--push-state,--whole-archive devices/libdevices.a -Wl,--pop-state "
+            "trace/libtrace.a\n"})
+        code, out = run(root, build, tools)
+        if code != 0 or out:
+            failures.append(f"link commands in floor order: exit {code}, output {out!r}")
 
     # A folder without a floor is named, not passed over.
     with tempfile.TemporaryDirectory() as root:

@@ -183,7 +183,9 @@ void expect_cycle_by_cycle_stepping_alike(const std::string& name, bool demo) {
     // shell polls and takes none).
     const std::vector<std::string> ia = lines_of(logs[0], "irq"), ib = lines_of(logs[1], "irq");
     EXPECT_TRUE(lines_of(logs[0], "irq_records_lost").empty() && lines_of(logs[1], "irq_records_lost").empty());
-    if (demo) ASSERT_GT(ia.size(), (size_t)kFrames);
+    if (demo) {
+        ASSERT_GT(ia.size(), (size_t)kFrames);
+    }
     for (size_t i = 0; i < std::min(ia.size(), ib.size()); ++i)
         ASSERT_EQ(ia[i], ib[i]) << "interrupt " << i << " (cycle, ra, v0, v1, I_STAT, game word)";
     EXPECT_EQ(ia.size(), ib.size());

@@ -292,9 +292,12 @@ TEST_F(Loop, ScheduledTransitions) {
             if (c.kind == 0 || c.kind == 5) EXPECT_LE(left, 0) << c.what;
             else EXPECT_EQ(left, c.countdown) << c.what;
         }
-        if (c.fire_frame == 2) EXPECT_EQ(between(kProjected, 1, kGteDist).size(), 2u) << c.what << ": wait, play set-up";
-        if (c.fire_frame == 1 && c.kind == 2)
+        if (c.fire_frame == 2) {
+            EXPECT_EQ(between(kProjected, 1, kGteDist).size(), 2u) << c.what << ": wait, play set-up";
+        }
+        if (c.fire_frame == 1 && c.kind == 2) {
             EXPECT_EQ(between(kFrontRes, 1, kGteDist).back(), kPlaySetup) << c.what << ": in the first frame's top";
+        }
     }
 }
 
@@ -336,7 +339,9 @@ TEST_F(Loop, StageAdvanceAndImageScreen) {
         std::vector<u32> masks;
         for (const GuestCall& b : calls_to(kButton))
             if (masks.size() < 6) masks.push_back(b.a[0]);
-        if (!buttons) EXPECT_EQ(masks, (std::vector<u32>{0x10, 0x40, 0x80, 0x20, 0x100, 0x800}));
+        if (!buttons) {
+            EXPECT_EQ(masks, (std::vector<u32>{0x10, 0x40, 0x80, 0x20, 0x100, 0x800}));
+        }
     }
     held = 0;
 }
@@ -388,7 +393,9 @@ TEST_F(Loop, PauseTogglesOncePerPressOfStart) {
         go(6);
         const std::vector<u32> want = c.toggles ? std::vector<u32>{0, 1, 1, 1, 1, 0} : std::vector<u32>(6, 0);
         EXPECT_EQ(pause_seen, want) << c.what;
-        if (!c.toggles) EXPECT_EQ(ram32(kPauseArm), 1u) << c.what << ": the arming stays";
+        if (!c.toggles) {
+            EXPECT_EQ(ram32(kPauseArm), 1u) << c.what << ": the arming stays";
+        }
     }
     at_frame_end = nullptr;
     held = 0;

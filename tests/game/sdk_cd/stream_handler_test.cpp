@@ -161,7 +161,9 @@ TEST_F(StreamHandler, Filters) {
         EXPECT_EQ(ram32(kMemIndex), c.mem_index) << c.what;
         EXPECT_EQ(ram16(kBase), c.slot0_state) << c.what;
         EXPECT_EQ(calls_of(kQuery), c.queried ? 1u : 0u) << c.what;
-        if (!c.queried) EXPECT_TRUE(g_mmio.writes.empty()) << c.what << ": no register touched";
+        if (!c.queried) {
+            EXPECT_TRUE(g_mmio.writes.empty()) << c.what << ": no register touched";
+        }
     }
     // The start-frame mismatch frees the slot but keeps the rest of the header.
     prepare();

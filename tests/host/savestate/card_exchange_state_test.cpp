@@ -75,7 +75,9 @@ TEST_F(CardExchangeState, CardStatesOutsideTheProtocolAreRefused) {
         testing::internal::CaptureStderr();
         EXPECT_EQ(load(saved, cpu), c.taken ? 1 : 0);
         testing::internal::GetCapturedStderr();
-        if (c.taken) EXPECT_EQ(mc_state, c.current);
+        if (c.taken) {
+            EXPECT_EQ(mc_state, c.current);
+        }
     }
     mc_state = mc_slots[0].state = mc_slots[1].state = 0;
 }

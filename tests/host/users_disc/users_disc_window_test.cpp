@@ -149,9 +149,11 @@ protected:
         EXPECT_EQ(child->output.find("FATAL"), std::string::npos) << child->output;
         EXPECT_EQ(child->output.find("crash report"), std::string::npos) << child->output;
         std::error_code ec;
-        if (fs::exists(program / "diagnostics", ec))
-            for (const auto& e : fs::directory_iterator(program / "diagnostics"))
+        if (fs::exists(program / "diagnostics", ec)) {
+            for (const auto& e : fs::directory_iterator(program / "diagnostics")) {
                 EXPECT_EQ(e.path().filename().string().find("crash"), std::string::npos) << e.path();
+            }
+        }
     }
     fs::path root, program;
     host_test::PrivateXServer x;

@@ -194,7 +194,9 @@ TEST_F(KitDeviceRead, StepsAfterTheReadEqualTheFullPathsSteps) {
                 for (size_t i = 0; i < kit.size(); ++i)
                     EXPECT_EQ(kit[i], full[i]) << what << ": after instruction " << i;
                 EXPECT_EQ(quiet, set.quiet_possible && r.quiet) << what << ": the quiet sync";
-                if (set.sampling) EXPECT_EQ(samples != 0, r.addr != 0xBFC00100u) << what << ": the sample taken";
+                if (set.sampling) {
+                    EXPECT_EQ(samples != 0, r.addr != 0xBFC00100u) << what << ": the sample taken";
+                }
                 if (quiet) {
                     EXPECT_EQ(after, psx_kit::kPendState) << what << ": the state stands";
                     ++stood;

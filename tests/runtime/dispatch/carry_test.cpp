@@ -381,7 +381,9 @@ TEST_F(CarryTest, HighLevelBiosHookAskedOnlyWhereItActs) {
                                    },
                          0, false};
             o[wrapped] = run(c, false);
-            if (wrapped) EXPECT_EQ(s_hle_asked, (int)o[wrapped].tail.size());
+            if (wrapped) {
+                EXPECT_EQ(s_hle_asked, (int)o[wrapped].tail.size());
+            }
         }
         for (const Outcome& r : o) {
             EXPECT_EQ(r.hle_calls, k.hle_calls);
@@ -449,7 +451,9 @@ TEST_F(CarryTest, SwitchesOffInAUsualRunReadTogether) {
             bool callee = false;
             for (const PsxDispTail& t : o[i].tail) callee = callee || t.target == 0x80010100u;
             EXPECT_TRUE(callee);
-            if (k.entries == 13) EXPECT_EQ(o[i].v1, 30u);
+            if (k.entries == 13) {
+                EXPECT_EQ(o[i].v1, 30u);
+            }
         }
         EXPECT_EQ(o[0].kept > 0, k.keeps);
     }

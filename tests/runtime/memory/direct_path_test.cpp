@@ -199,8 +199,9 @@ TEST_F(DirectPathTest, PlainStoresKeepTheKitStateAndArmedHooksEndIt) {
             if (size == 2) psx_write_half(a, 0x5566u);
             if (size == 1) psx_write_byte(a, 0x77u);
             EXPECT_EQ(g_psx_kit_quiet != 0, c.keeps) << c.what << " size " << size;
-            if (a < 0x1F801000u || a >= 0x80000000u)
+            if (a < 0x1F801000u || a >= 0x80000000u) {
                 EXPECT_EQ(psx_read_byte(a), size == 4 ? 0x44u : size == 2 ? 0x66u : 0x77u) << c.what;
+            }
         }
         g_pgxp_active = 0;
     }

@@ -1,0 +1,141 @@
+#!/usr/bin/env python3
+"""The floor probes of the build (cmake/FloorLinks.cmake) fail on a call that runs up.
+
+Each case copies one floor library's archive into a work folder, plants one
+member in the copy and links it by the very command of that library's probe
+(ninja -t commands on build.ninja), with the copy in place of the archive:
+
+  - the copy as it is links;
+  - a member of the machine core that calls the host shell, and one of the
+    content replacement that calls the renderer above it, fail the link,
+    which names the planted member's unresolved call;
+  - a weak reference upwards, which the linker lets through, fails the
+    probe's weak-reference check (when the probes make it: the plain build).
+
+And the configure step refuses a library that links one before it in the
+floor order (a small project of two libraries, configured in the work folder).
+
+Usage: floor_probe_test.py --source <root> --build <build dir> --ninja <ninja> --cxx <c++> --ar <ar>
+                           --cmake <cmake> [--weak-check]
+"""
+
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+HOST_CALL = "void host_frame_sample_pads();\nvoid planted_upward_call() { host_frame_sample_pads(); }\n"
+RENDERER_CALL = "void flush_line_batch();\nvoid planted_upward_call() { flush_line_batch(); }\n"
+WEAK_HOST_CALL = ("__attribute__((weak)) void host_frame_sample_pads();\n"
+                  "void planted_upward_call() { if (&host_frame_sample_pads) host_frame_sample_pads(); }\n")
+
+# (library, its archive in the build dir, the planted member's source or None,
+#  whether the probe links, texts its output holds, needs the weak check)
+CASES = [
+    ("runtime", "runtime/libruntime.a", None, True, [], False),
+    ("runtime", "runtime/libruntime.a", HOST_CALL, False,
+     ["planted_upward.cpp", "undefined reference to `host_frame_sample_pads()'"], False),
+    ("content", "content/libcontent.a", None, True, [], False),
+    ("content", "content/libcontent.a", RENDERER_CALL, False,
+     ["planted_upward.cpp", "undefined reference to `flush_line_batch()'"], False),
+    ("runtime", "runtime/libruntime.a", WEAK_HOST_CALL, False,
+     ["weak reference host_frame_sample_pads() stays unresolved"], True),
+]
+
+REFUSED = """cmake_minimum_required(VERSION 3.25)
+project(floor_refusal C)
+include({floor_links})
+file(WRITE ${{CMAKE_BINARY_DIR}}/member.c "int member(void) {{ return 0; }}\\n")
+add_library(trace STATIC ${{CMAKE_BINARY_DIR}}/member.c)
+add_library(platform STATIC ${{CMAKE_BINARY_DIR}}/member.c)
+{link}
+zendrel_floor_probes()
+"""
+
+
+def probe_command(args, library):
+    out = subprocess.run([args.ninja, "-C", args.build, "-t", "commands", "-s", f"floor_probes/floor_probe_{library}"],
+                         capture_output=True, text=True)
+    lines = [line for line in out.stdout.splitlines() if line.strip()]
+    if out.returncode != 0 or len(lines) != 1:
+        return None
+    return lines[0]
+
+
+def run_case(args, case, work):
+    library, archive, planted, links, texts, _ = case
+    command = probe_command(args, library)
+    if command is None:
+        return f"no link command for floor_probes/floor_probe_{library} in {args.build}/build.ninja"
+    whole = f" {archive} "
+    if command.count(whole) != 1 or "--whole-archive" not in command.split(whole)[0]:
+        return f"the probe of {library} does not link {archive} whole: {command}"
+    copy = os.path.join(work, os.path.basename(archive))
+    shutil.copy(os.path.join(args.build, archive), copy)
+    if planted:
+        source = os.path.join(work, "planted_upward.cpp")
+        with open(source, "w") as f:
+            f.write(planted)
+        obj = os.path.join(work, "planted_upward.cpp.o")
+        subprocess.run([args.cxx, "-c", source, "-o", obj], check=True)
+        subprocess.run([args.ar, "rs", copy, obj], check=True, capture_output=True)
+    program = os.path.join(work, "probe")
+    probe = f"floor_probes/floor_probe_{library}"
+    command = command.replace(whole, f" {copy} ").replace(f"-o {probe} ", f"-o {program} ")
+    command = command.replace(os.path.join(os.path.abspath(args.build), probe), program)
+    command = command.replace(os.path.join(os.path.abspath(args.build), archive), copy)
+    if probe in command:
+        return f"the probe's command names its program in a form this test does not know: {command}"
+    done = subprocess.run(command, shell=True, cwd=args.build, capture_output=True, text=True)
+    output = done.stdout + done.stderr
+    if (done.returncode == 0) != links:
+        return (f"{library} with {'a planted member' if planted else 'its archive as it is'}: the probe "
+                f"{'failed' if links else 'linked'} (exit {done.returncode}): {output[-3000:]}")
+    missing = [text for text in texts if text not in output]
+    if missing:
+        return f"{library}: the probe's output does not name {missing}: {output[-3000:]}"
+    return None
+
+
+def configure_refusal(args, link):
+    with tempfile.TemporaryDirectory() as work:
+        source, build = os.path.join(work, "src"), os.path.join(work, "build")
+        os.makedirs(source)
+        with open(os.path.join(source, "CMakeLists.txt"), "w") as f:
+            f.write(REFUSED.format(floor_links=os.path.join(args.source, "cmake", "FloorLinks.cmake"), link=link))
+        done = subprocess.run([args.cmake, "-S", source, "-B", build, "-G", "Ninja",
+                               f"-DCMAKE_MAKE_PROGRAM={args.ninja}"], capture_output=True, text=True)
+        return done.returncode, " ".join((done.stdout + done.stderr).split())
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    for name in ("source", "build", "ninja", "cxx", "ar", "cmake"):
+        parser.add_argument(f"--{name}", required=True)
+    parser.add_argument("--weak-check", action="store_true", help="the probes check weak references")
+    args = parser.parse_args()
+    args.source, args.build = os.path.abspath(args.source), os.path.abspath(args.build)
+    failures = []
+    for case in CASES:
+        if case[5] and not args.weak_check:
+            continue
+        with tempfile.TemporaryDirectory() as work:
+            failure = run_case(args, case, work)
+            if failure:
+                failures.append(failure)
+    # platform, the ground floor, linking trace above it is refused; linking nothing is not.
+    code, out = configure_refusal(args, "target_link_libraries(platform PUBLIC trace)")
+    if code == 0 or "platform links trace, which comes before it in the floor order" not in out:
+        failures.append(f"platform linking trace: configure exit {code}: {out[-3000:]}")
+    code, out = configure_refusal(args, "target_link_libraries(trace PUBLIC platform)")
+    if code != 0:
+        failures.append(f"trace linking platform: configure exit {code}: {out[-3000:]}")
+    for failure in failures:
+        print(failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

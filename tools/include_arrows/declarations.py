@@ -1,0 +1,372 @@
+"""Finds copied declarations and weak names in the floors' sources.
+
+A reader includes its owner's header, so that the compiler holds the
+declaration it reads through against the definition. A declaration the
+compiler never holds against its definition is a copy: it can drift from the
+definition (another signature, another linkage) and the program still builds,
+calling what the definition is not. This module reads the sources (no build
+needed) and finds
+
+  - a declaration of a name with external linkage in a source file (.c, .cpp)
+    that the file does not define: a function prototype or an `extern`
+    object, at namespace scope, in an `extern "C"` block, or an `extern`
+    declaration inside a function;
+  - a declaration in a header that no file defining the name includes
+    (directly or through other headers);
+  - every weak name: `__attribute__((weak))`, `[[gnu::weak]]`, `#pragma weak`
+    or a weak alias, defined or only declared. A weak reference reads as null
+    when nothing defines the name, and a weak definition gives way to any
+    other, so neither says at build time which one the program runs.
+
+Names are matched by their namespace and their own name. A header's
+declaration of a name that no scanned source defines (a generated unit's, the
+C library's, one a macro defines) is not judged; a source file's is when
+another file of the tree names it (a macro may define it there), and passes
+when no other file does (a name of the system's libraries, such as environ).
+"""
+
+import bisect
+import os
+import re
+
+WEAK = re.compile(r"__attribute__\s*\(\(\s*(?:__)?weak(?:ref)?(?:__)?\b|\[\[\s*gnu::weak\s*\]\]"
+                  r"|#\s*pragma\s+weak\b")
+ATTRIBUTE = re.compile(r"__attribute__\s*\(\((?:[^()]|\((?:[^()]|\([^()]*\))*\))*\)\)|\[\[[^\[\]]*\]\]"
+                       r"|\b__declspec\s*\([^()]*\)|\balignas\s*\([^()]*\)|\b__asm__\s*\([^()]*\)")
+ALIAS = re.compile(r"__attribute__\s*\(\(\s*(?:__)?alias(?:__)?\b")
+IDENT = re.compile(r"[A-Za-z_]\w*")
+QUALIFIED = r"(?:[A-Za-z_]\w*\s*::\s*)*~?[A-Za-z_]\w*"
+HEADER_SUFFIXES = (".h", ".hh", ".hpp", ".hxx", ".inl", ".inc")
+SOURCE_SUFFIXES = (".c", ".cc", ".cpp", ".cxx")
+# Words that begin a statement that declares no function or object of its own.
+NOT_DECLARATIONS = {"using", "typedef", "static_assert", "template", "friend", "namespace", "return",
+                    "concept", "requires", "asm", "__asm__", "export", "module", "import", "enum", "struct",
+                    "class", "union"}
+# Words of a declaration that are never the declared name.
+SPECIFIERS = {"const", "volatile", "static", "extern", "inline", "constexpr", "consteval", "constinit",
+              "thread_local", "__thread", "mutable", "virtual", "explicit", "noexcept", "override", "final",
+              "unsigned", "signed", "short", "long", "int", "char", "bool", "float", "double", "void",
+              "auto", "struct", "class", "union", "enum", "typename", "register", "restrict", "__restrict",
+              "__restrict__", "__inline", "__inline__", "__extension__", "decltype", "operator", "throw",
+              "sizeof", "alignof", "return", "new", "delete"}
+TYPE_WORDS = {"void", "int", "char", "bool", "float", "double", "long", "short", "unsigned", "signed",
+              "const", "volatile", "struct", "class", "union", "enum", "auto", "typename"}
+
+
+# What strip_code blanks: raw strings, comments, string and character literals
+# (not a digit separator) and preprocessor lines with their continuations.
+COMMENTS_AND_LITERALS = (r'R"(?P<delim>[^ ()\\\t\n]{0,16})\((?:.|\n)*?\)(?P=delim)"'
+                         r"|//[^\n]*|/\*(?:.|\n)*?(?:\*/|\Z)"
+                         r'|"(?:[^"\\\n]|\\.)*"?'
+                         r"|(?<![A-Za-z0-9_])'(?:[^'\\\n]|\\.)*'?")
+LEXEMES = re.compile(COMMENTS_AND_LITERALS + r"|^[ \t]*#(?:[^\n\\]|\\(?:.|\n))*", re.M)
+LITERALS = re.compile(COMMENTS_AND_LITERALS, re.M)
+
+
+def strip_code(text, lexemes=LEXEMES):
+    """The text with comments, string and character literals and preprocessor lines blanked
+    (newlines kept, so offsets keep their lines); the "C" of `extern "C"` is kept."""
+    def blank(m):
+        lexeme = m.group(0)
+        if lexeme in ('"C"', '"C++"'):
+            return lexeme
+        if lexeme[0] in "\"'" or lexeme.startswith('R"'):
+            quote = '"' if lexeme[0] != "'" else "'"
+            return quote + re.sub(r"[^\n]", " ", lexeme[1:-1]) + quote if len(lexeme) > 1 else quote
+        return re.sub(r"[^\n]", " ", lexeme)
+    return lexemes.sub(blank, text)
+
+
+def blank_nested(text):
+    """The text with everything inside (), [] and {} blanked; the outermost brackets are kept."""
+    out, depth = [], 0
+    for c in text:
+        if c in "([{":
+            out.append(c if depth == 0 else " ")
+            depth += 1
+        elif c in ")]}":
+            depth = max(0, depth - 1)
+            out.append(c if depth == 0 else " ")
+        else:
+            out.append(c if depth == 0 else " ")
+    return "".join(out)
+
+
+def split_top(text, sep):
+    parts, depth, current = [], 0, []
+    for c in text:
+        if c in "(<[{":
+            depth += 1
+        elif c in ")>]}":
+            depth -= 1
+        if c == sep and depth == 0:
+            parts.append("".join(current))
+            current = []
+        else:
+            current.append(c)
+    parts.append("".join(current))
+    return parts
+
+
+def looks_like_parameters(inner):
+    """Whether the text inside a declarator's parentheses reads as parameters, not as the
+    arguments of an object's constructor."""
+    inner = inner.strip()
+    if inner in ("", "void", "..."):
+        return True
+    if re.search(r'"|\'|^[-+]?\d|[,(]\s*[-+]?\d|&&|\|\||\.\w|->|[-+/%^|!]\s*[\w(]', inner):
+        return False
+    for part in split_top(inner, ","):
+        part = re.sub(r"=.*$", "", part).strip()  # a default argument
+        if part == "...":
+            continue
+        words = IDENT.findall(part)
+        if not words:
+            return False
+        if len(words) == 1 and words[0] not in TYPE_WORDS and not re.search(r"[*&<]|::", part) \
+                and not re.match(r"^(?:[A-Z]\w*|\w+_t|u8|u16|u32|u64|s8|s16|s32|s64)$", words[0]):
+            return False
+    return True
+
+
+def initialiser_at(flat):
+    """Where the first top-level '=' of an initialiser stands (not ==, <=, >=, != or operator=),
+    or -1."""
+    for m in re.finditer(r"=", flat):
+        k = m.start()
+        if flat[k - 1:k] in ("=", "<", ">", "!") or flat[k + 1:k + 2] == "=":
+            continue
+        if re.search(r"\boperator\s*\S*$", flat[:k]):
+            continue
+        return k
+    return -1
+
+
+def parse_declaration(statement):
+    """[(qualified name, 'function' or 'object', is a definition, words before the name)] of one
+    statement at namespace scope: empty when it declares no function or object. A braced part
+    of the statement is given as "{}"."""
+    alias = bool(ALIAS.search(statement))
+    text = ATTRIBUTE.sub(" ", statement)
+    text = re.sub(r'\bextern\s*"C(?:\+\+)?"', " extern ", text).strip()
+    first = IDENT.match(text)
+    if not text or (first and first.group(0) in NOT_DECLARATIONS):
+        return []
+    flat = blank_nested(text)
+    equals, paren = initialiser_at(flat), flat.find("(")
+    if paren < 0 or 0 <= equals < paren:
+        # Objects: T a, b[4] = {...}, *c;  (or a type's forward declaration, refused above).
+        parts = split_top(flat, ",")
+        head = re.match(r"^(.*?)(" + QUALIFIED + r")\s*(?:\[[^\]]*\]\s*)*(=|\{|\(|$)", parts[0].strip(), re.S)
+        if not head:
+            return []
+        before = head.group(1)
+        words = set(IDENT.findall(before))
+        if not IDENT.search(before):
+            return []
+        found = []
+        for k, part in enumerate(parts):
+            m = head if k == 0 else re.match(r"^[\s*&]*(" + QUALIFIED + r")\s*(?:\[[^\]]*\]\s*)*(=|\{|\(|$)",
+                                             part.strip(), re.S)
+            if not m:
+                continue
+            name = re.sub(r"\s+", "", m.group(m.lastindex - 1))
+            if name.split("::")[-1] in SPECIFIERS:
+                continue
+            found.append((name, "object", bool(m.group(m.lastindex)) or alias, words))
+        return found
+    head = flat[:paren].rstrip()
+    # A pointer to a function or an array (void (*name)(int), T (*name)[4]): an object.
+    inner = re.match(r"\(\s*[*&]\s*(?:const\s+)?(" + QUALIFIED + r")\s*\)", text[paren:])
+    if inner:
+        if not IDENT.search(head):
+            return []
+        defined = alias or "=" in flat[paren:] or "{" in flat[paren:]
+        return [(re.sub(r"\s+", "", inner.group(1)), "object", defined, set(IDENT.findall(head)))]
+    named = re.search(QUALIFIED + r"$", head)
+    if not named:
+        return []
+    name = re.sub(r"\s+", "", named.group(0))
+    before = head[:named.start()]
+    if name.split("::")[-1] in SPECIFIERS or re.search(r"\boperator\b", flat[:paren]):
+        return []
+    if not IDENT.search(before) and not name.split("::")[-1].startswith("~"):
+        return []  # a call or a macro: no type before the name
+    close = flat.find(")", paren)
+    after = flat[close + 1:]
+    if not looks_like_parameters(text[paren + 1:close]):
+        return [(name, "object", True, set(IDENT.findall(before)))]  # T x(args): constructed
+    defined = alias or after.rstrip().endswith("{}") or re.search(r"=\s*(?:default|delete)\b", after) is not None
+    if "=" in after and not defined:
+        return []
+    return [(name, "function", defined, set(IDENT.findall(before)))]
+
+
+class Declaration:
+    def __init__(self, path, line, namespace, name, kind):
+        self.path, self.line, self.namespace, self.name, self.kind = path, line, namespace, name, kind
+
+    @property
+    def key(self):
+        return (self.namespace, self.name)
+
+    @property
+    def shown(self):
+        return "::".join(self.namespace + (self.name,))
+
+
+class FileScan:
+    """The declarations and definitions of one file at namespace scope."""
+
+    def __init__(self, path):
+        self.path = path
+        self.declarations = []  # Declaration: external linkage, no definition
+        self.defined = set()    # (namespace, name) the file defines
+        self.weak = []          # line numbers of weak names
+        self.names = set()      # every identifier of its code
+
+
+def brace_pairs(code):
+    """{offset of each '{': offset just past its '}'} (the text's end for one left open)."""
+    pairs, stack = {}, []
+    for m in re.finditer(r"[{}]", code):
+        if m.group(0) == "{":
+            stack.append(m.start())
+        elif stack:
+            pairs[stack.pop()] = m.end()
+    for start in stack:
+        pairs[start] = len(code)
+    return pairs
+
+
+def scan(path, text):
+    """Scans one file's text."""
+    result = FileScan(path)
+    code = strip_code(text)
+    closing = brace_pairs(code)
+    result.names = set(IDENT.findall(code))
+    newlines = [m.start() for m in re.finditer("\n", text)]
+
+    def line_of(offset):
+        return bisect.bisect_right(newlines, offset - 1) + 1
+
+    # Weak names in the code and in preprocessor lines (a macro that spells the attribute).
+    result.weak = sorted({line_of(m.start()) for m in WEAK.finditer(strip_code(text, LITERALS))})
+    # Scopes: (kind, namespace, internal), kind 'ns' (a namespace or the file) or 'linkage'.
+    scopes = [("ns", (), False)]
+    pieces, piece_start, statement_offset = [], 0, 0
+
+    def record(statement, offset, scope, block=False):
+        for found in parse_declaration(statement):
+            record_one(found, statement, offset, scope, block)
+
+    def record_one(found, statement, offset, scope, block):
+        name, kind, defined, words = found
+        parts = name.split("::")
+        key = (scope[1] + tuple(parts[:-1]), parts[-1])
+        if defined:
+            result.defined.add(key)
+            return
+        is_extern = "extern" in words
+        if scope[2] or "static" in words or "inline" in words or (block and not is_extern):
+            return  # internal linkage, or an inline function's declaration
+        if kind == "object" and not is_extern:
+            result.defined.add(key)  # a definition without initialiser (int x;)
+            return
+        stripped = offset + len(statement) - len(statement.lstrip())
+        result.declarations.append(Declaration(path, line_of(stripped), key[0], key[1], kind))
+
+    i, n = 0, len(code)
+    while i < n:
+        c = code[i]
+        if c == "{":
+            head = "".join(pieces) + code[piece_start:i]
+            flat = ATTRIBUTE.sub(" ", head).strip()
+            scope = scopes[-1]
+            ns = re.search(r"(?:^|[\s;])(inline\s+)?namespace\s*((?:[A-Za-z_]\w*\s*(?:::\s*(?:inline\s+)?)?)*)$", flat)
+            if not pieces and ns:
+                names = tuple(p.strip() for p in ns.group(2).split("::") if p.strip())
+                scopes.append(("ns", scope[1] + names, scope[2] or not names))
+            elif not pieces and re.search(r'(?:^|[\s;])extern\s*"C(?:\+\+)?"$', flat):
+                scopes.append(("linkage", scope[1], scope[2]))
+            else:
+                end = closing[i]
+                found = parse_declaration(head + "{}")
+                if len(found) == 1 and found[0][1] == "function" and found[0][2]:
+                    record(head + "{}", statement_offset, scope)
+                    body = code[i + 1:end - 1]
+                    for m in re.finditer(r"(?:^|[;{}])\s*(extern\b(?!\s*\"C(?:\+\+)?\"\s*\{)[^;{}]*);", body):
+                        record(m.group(1), i + 1 + m.start(1), (scope[0], scope[1], False), block=True)
+                    pieces, piece_start, statement_offset = [], end, end
+                else:
+                    # A type's body or an initialiser: the statement goes on to its ';'.
+                    pieces.append(code[piece_start:i] + "{}")
+                    piece_start = end
+                i = end
+                continue
+            pieces, piece_start, statement_offset = [], i + 1, i + 1
+        elif c == "}":
+            if len(scopes) > 1:
+                scopes.pop()
+            pieces, piece_start, statement_offset = [], i + 1, i + 1
+        elif c == ";":
+            statement = "".join(pieces) + code[piece_start:i]
+            record(statement, statement_offset, scopes[-1])
+            pieces, piece_start, statement_offset = [], i + 1, i + 1
+        i += 1
+    return result
+
+
+def is_source(path):
+    return path.endswith(SOURCE_SUFFIXES)
+
+
+def copied_declarations(root, files, includes_of):
+    """Returns (baseline line, message) for every copied declaration and weak name of the files.
+
+    files: paths from the root; includes_of(path) gives the files a file includes, resolved."""
+    scans = {}
+    for rel in files:
+        with open(os.path.join(root, rel), encoding="utf-8", errors="replace") as f:
+            scans[rel] = scan(rel, f.read())
+    definers = {}
+    for rel, found in scans.items():
+        if is_source(rel):
+            for key in found.defined:
+                definers.setdefault(key, set()).add(rel)
+    closure = {}
+
+    def included(rel):
+        if rel not in closure:
+            seen, stack = set(), [rel]
+            while stack:
+                for child in includes_of(stack.pop()):
+                    if child not in seen:
+                        seen.add(child)
+                        stack.append(child)
+            closure[rel] = seen
+        return closure[rel]
+
+    findings = {}
+    for rel, found in sorted(scans.items()):
+        for line in found.weak:
+            findings[f"weak {rel}:{line}"] = (
+                f"{rel}:{line}: a weak name; declare it in its owner's header and link its owner, or reach a "
+                f"higher floor through a table in trace/ (a weak name does not say at build time what runs)")
+        for d in found.declarations:
+            owners = sorted(definers.get(d.key, ()))
+            if is_source(rel):
+                if d.key in found.defined:
+                    continue
+                if not owners and not any(d.name in other.names for other_rel, other in scans.items()
+                                          if other_rel != rel):
+                    continue  # a name of the system's libraries (environ), which no other file names
+                where = f" (defined in {', '.join(owners)})" if owners else ""
+                findings[f"copied {rel} {d.shown}"] = (
+                    f"{rel}:{d.line}: declares {d.shown}{where} itself; include its owner's header, so that "
+                    f"the compiler holds the declaration against the definition")
+            elif owners and not any(rel in included(owner) for owner in owners):
+                findings[f"copied {rel} {d.shown}"] = (
+                    f"{rel}:{d.line}: declares {d.shown}, defined in {', '.join(owners)}, which does not "
+                    f"include {rel}; declare it in the header its definition includes")
+    return sorted(findings.items())
