@@ -721,7 +721,8 @@ void on_crash(const PlatformCrashInfo& info) {
         reason = s_abort_reason;
     }
     dump_report(reason, fault ? &info : nullptr, false);
-    if (g_psx_fatal_reason == nullptr) g_psx_fatal_reason = reason;
+    // An atomic store: the heartbeat thread reads the reason as it ticks.
+    if (g_psx_fatal_reason == nullptr) __atomic_store_n(&g_psx_fatal_reason, reason, __ATOMIC_RELEASE);
     freeze_heartbeat_fatal_dump(reason);
 }
 
@@ -851,7 +852,9 @@ extern "C" void psx_fatal_halt(const char* reason) {
         for (;;) pause();
     }
     if (!s_halted.exchange(true)) {
-        g_psx_fatal_reason = reason ? reason : "(fatal)";
+        __atomic_store_n(&g_psx_fatal_reason, reason ? reason : "(fatal)", __ATOMIC_RELEASE);
+        // The heartbeat's last record: the machine as the halt found it.
+        freeze_heartbeat_publish();
         dump_report(g_psx_fatal_reason, nullptr, true);
         freeze_heartbeat_fatal_dump(g_psx_fatal_reason);
         std::fflush(stdout);
