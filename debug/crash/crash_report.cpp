@@ -411,7 +411,12 @@ void native_stack_part(Out& o, const PlatformCrashInfo* info) {
     } else {
         volatile char marker = 0;
         start = reinterpret_cast<uintptr_t>(&marker);
-        bounds = platform_thread_stack_bounds(&lo, &hi);
+        // On the thread that installed the handlers its bounds were taken then:
+        // this may run in a signal handler, where asking again (the main
+        // thread's bounds come from a file read with allocation) is not safe.
+        bounds = platform_thread_id() == platform_crash_installer_thread()
+                     ? platform_crash_installer_stack(&lo, &hi)
+                     : platform_thread_stack_bounds(&lo, &hi);
     }
     start &= ~static_cast<uintptr_t>(7);
     const uintptr_t base = main ? main->base : 0;
