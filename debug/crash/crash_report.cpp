@@ -401,7 +401,12 @@ void native_stack_part(Out& o, const PlatformCrashInfo* info) {
     } else {
         volatile char marker = 0;
         start = reinterpret_cast<uintptr_t>(&marker);
-        bounds = platform_thread_stack_bounds(&lo, &hi);
+        // On the thread that installed the handlers its bounds were taken then:
+        // this may run in a signal handler, where asking again (the main
+        // thread's bounds come from a file read with allocation) is not safe.
+        bounds = platform_thread_id() == platform_crash_installer_thread()
+                     ? platform_crash_installer_stack(&lo, &hi)
+                     : platform_thread_stack_bounds(&lo, &hi);
     }
     start &= ~static_cast<uintptr_t>(7);
     const uintptr_t base = main ? main->base : 0;
@@ -711,7 +716,8 @@ void on_crash(const PlatformCrashInfo& info) {
         reason = s_abort_reason;
     }
     dump_report(reason, fault ? &info : nullptr, false);
-    if (g_psx_fatal_reason == nullptr) g_psx_fatal_reason = reason;
+    // An atomic store: the heartbeat thread reads the reason as it ticks.
+    if (g_psx_fatal_reason == nullptr) __atomic_store_n(&g_psx_fatal_reason, reason, __ATOMIC_RELEASE);
     freeze_heartbeat_fatal_dump(reason);
 }
 
@@ -841,7 +847,9 @@ extern "C" void psx_fatal_halt(const char* reason) {
         for (;;) pause();
     }
     if (!s_halted.exchange(true)) {
-        g_psx_fatal_reason = reason ? reason : "(fatal)";
+        __atomic_store_n(&g_psx_fatal_reason, reason ? reason : "(fatal)", __ATOMIC_RELEASE);
+        // The heartbeat's last record: the machine as the halt found it.
+        freeze_heartbeat_publish();
         dump_report(g_psx_fatal_reason, nullptr, true);
         freeze_heartbeat_fatal_dump(g_psx_fatal_reason);
         std::fflush(stdout);

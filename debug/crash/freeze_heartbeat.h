@@ -44,9 +44,14 @@ void freeze_heartbeat_set_sources(const HeartbeatSources* sources);
 
 // One tick as the thread runs it; the kind classified (0 when none or paused).
 uint32_t freeze_heartbeat_tick();
-// Forgets the samples, the policy and the dump sequence (tests).
+// Forgets the samples, the policy, the dump sequence and the published record (tests).
 void freeze_heartbeat_reset();
 const FreezeDumpPolicy& freeze_heartbeat_policy();
+
+// The heartbeat's ticks read the emulation only through a record that the
+// emulation thread publishes with this call: once a vertical blank (the host
+// frame), at the fatal halt and as the heartbeat starts.
+void freeze_heartbeat_publish();
 
 void freeze_heartbeat_start(const char* name);
 void freeze_heartbeat_stop();  // stops and joins the thread (shutdown)

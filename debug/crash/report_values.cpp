@@ -2,6 +2,7 @@
 // diagnostics: the call-entry profile's text and the debug server's send-stall
 // time and dropped clients. A unit of its own, so that the crash handling links
 // without the server (the core's tests link it alone).
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -10,8 +11,8 @@
 #include "debug/server/neighbours.h"
 
 // The server adds its send stalls here.
-uint64_t s_tcp_send_stall_ms = 0;
-uint64_t debug_server_get_tcp_stall_ms() { return s_tcp_send_stall_ms; }
+std::atomic<uint64_t> s_tcp_send_stall_ms{0};
+uint64_t debug_server_get_tcp_stall_ms() { return s_tcp_send_stall_ms.load(std::memory_order_relaxed); }
 uint32_t debug_server_get_tcp_drops() { return 0; }
 
 int ce_profile_json(char* buffer, size_t size) {

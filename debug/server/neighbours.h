@@ -5,6 +5,7 @@
 // The host shell, on the floor above, is read through the debug host view
 // (trace/debug_host_view.h) only.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -31,8 +32,9 @@
 #include "trace/hooks.h"
 #include "trace/overlay_port.h"
 
-// The debug server's send-stall time (it keeps it; 0 while it does not run).
-extern uint64_t s_tcp_send_stall_ms;
+// The debug server's send-stall time (its I/O thread adds to it; 0 while it does
+// not run). Atomic: the freeze heartbeat's thread reads it.
+extern std::atomic<uint64_t> s_tcp_send_stall_ms;
 
 // The host frame counter (trace/frame_counter.h), 0 until the host counts frames.
 inline uint64_t debug_frame_count() { return s_frame_count; }

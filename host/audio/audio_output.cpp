@@ -40,6 +40,20 @@ constexpr int32_t k_fadein_frames = 1764;
 bool had_audio = false;
 uint64_t prev_underruns = 0;
 
+// The ring's fill level and counters, read under the device lock: the pull
+// callback moves them on the audio thread under the same lock.
+struct DrcLevel {
+    double fill_ms;
+    uint64_t underruns, overflows;
+    double adjust;
+};
+DrcLevel drc_level() {
+    psx_sdl_audio_lock(sdl_audio_device);
+    const DrcLevel level{rab_fill_ms(&s_drc), s_drc.underruns, s_drc.overflows, s_drc.adjust};
+    psx_sdl_audio_unlock(sdl_audio_device);
+    return level;
+}
+
 }  // namespace
 
 bool audio_legacy_mode() {
@@ -80,12 +94,13 @@ void sdl_audio_pump(bool sink) {
             if (queued >= k_legacy_queue_limit) audio_trace_event(3, queued, 0);
             else may_push = true;
         } else if (!legacy && sdl_audio_device != 0 && s_drc_ready) {
+            const uint64_t underruns = drc_level().underruns;
             if (g_audio_unmute_resync) {
-                prev_underruns = s_drc.underruns;
+                prev_underruns = underruns;
                 g_audio_unmute_resync = 0;
-            } else if (s_drc.underruns > prev_underruns) {
-                audio_trace_event(4, (uint32_t)(s_drc.underruns - prev_underruns), 1);
-                prev_underruns = s_drc.underruns;
+            } else if (underruns > prev_underruns) {
+                audio_trace_event(4, (uint32_t)(underruns - prev_underruns), 1);
+                prev_underruns = underruns;
             }
             may_push = true;
         }
@@ -110,7 +125,7 @@ void sdl_audio_pump(bool sink) {
         n = k_pump_frames;
     }
     audio_trace_event(2, n,
-                      legacy ? psx_sdl_audio_queued_size() : (uint32_t)(s_drc_ready ? rab_fill_ms(&s_drc) : 0.0));
+                      legacy ? psx_sdl_audio_queued_size() : (uint32_t)(s_drc_ready ? drc_level().fill_ms : 0.0));
     const uint32_t count = spu_output_pop(sdl_audio_buf, n);
 
     if (sink) {
@@ -163,11 +178,12 @@ int psx_audio_out_stats(double* fill_ms, double* target_ms, uint64_t* underruns,
     if (legacy) *legacy = lg ? 1 : 0;
     if (host_rate) *host_rate = g_audio_host_rate;
     if (!lg && s_drc_ready) {
-        if (fill_ms) *fill_ms = rab_fill_ms(&s_drc);
+        const DrcLevel level = drc_level();
+        if (fill_ms) *fill_ms = level.fill_ms;
         if (target_ms) *target_ms = s_drc.config.target_ms;
-        if (underruns) *underruns = s_drc.underruns;
-        if (overflows) *overflows = s_drc.overflows;
-        if (adjust) *adjust = s_drc.adjust;
+        if (underruns) *underruns = level.underruns;
+        if (overflows) *overflows = level.overflows;
+        if (adjust) *adjust = level.adjust;
         return 1;
     }
     if (fill_ms) *fill_ms = psx_sdl_audio_queued_size() / 176400.0 * 1000.0;

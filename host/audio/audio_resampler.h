@@ -62,6 +62,8 @@ void rab_config_defaults(RabConfig* config);
 // 6 table allocation; 7 ring allocation.
 int rab_init(RabState* state, const RabConfig* config);
 void rab_free(RabState* state);
+// The ring's fill in milliseconds of input. The pull moves it on the audio
+// thread under the device lock: a reader on another thread holds that lock.
 double rab_fill_ms(const RabState* state);
 uint64_t rab_push(RabState* state, const int16_t* samples, uint64_t frames);
 uint64_t rab_pull(RabState* state, int16_t* out, uint64_t frames);

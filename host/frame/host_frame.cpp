@@ -35,6 +35,7 @@
 #include "host/savestate/savestate.h"
 #include "host/startup/startup.h"
 #include "host/startup/startup_settings.h"
+#include "debug/crash/freeze_heartbeat.h"
 #include "debug/server/present_image_ring.h"
 #include "gpu/neighbour_services.h"
 #include "host/startup/video_settings.h"
@@ -498,6 +499,8 @@ void sdl_vblank_present_body(HostFrameOutcome* outcome) {
     *outcome = {0, 0, -1};
     psx_scheduler_top_level_resume_clear();
     ++s_frame_count;
+    // The freeze heartbeat's record of this blank (its thread reads nothing else).
+    freeze_heartbeat_publish();
     host_poll_end_requests();
     end_run_if_guest_halted();
     host_frame_local_mouse_begin();

@@ -38,7 +38,8 @@ int s_bcls_on = 0;
 int s_fg_drawing = 0;
 
 GlDirtyRect s_pack_dirty{}, s_cpu_dirty{};
-bool s_hd_native_authority = false, s_cpu_auth_dual = false, s_depth24_skip_up = false;
+bool s_hd_native_authority = false, s_cpu_auth_dual = false;
+std::atomic<bool> s_depth24_skip_up{false};
 
 namespace {
 

@@ -4,6 +4,7 @@
 // texture-window batching switch.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 constexpr int GL_BATCH_CAPACITY = 8190;       // vertices per batch
@@ -23,8 +24,11 @@ void dirty_grow(GlDirtyRect& rect, int x1, int y1, int x2, int y2);
 // Clears the clean marks of the tiles an inclusive rectangle touches.
 void dirty_tiles_unclean(GlDirtyRect& rect, int x1, int y1, int x2, int y2);
 extern GlDirtyRect s_pack_dirty, s_cpu_dirty;
-// Authority and upload-skip switches that fill_segment honours.
-extern bool s_hd_native_authority, s_cpu_auth_dual, s_depth24_skip_up;
+// Authority and upload-skip switches that fill_segment honours. The
+// upload skip of a 24-bit display is atomic: the render thread's uploads
+// store it while the frame boundary reads it on the emulation thread.
+extern bool s_hd_native_authority, s_cpu_auth_dual;
+extern std::atomic<bool> s_depth24_skip_up;
 
 // Flat batch.
 extern float s_fb[];

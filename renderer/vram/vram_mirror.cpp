@@ -57,7 +57,7 @@ void read_raw(int x, int y, int w, int h, uint16_t* dst, int pitch_words) {
 void restage_all() {
     s_up_nrects = 0;
     s_d24_skip_fb.valid = false;
-    s_depth24_skip_up = false;
+    s_depth24_skip_up.store(false, std::memory_order_relaxed);
     up_add(0, 0, 1023, 511);
     flush_cpu_upload();
     s_up_in_step = !s_hd_native_authority && !s_cpu_auth_dual;
@@ -129,10 +129,10 @@ void depth24_upload_policy() {
         ensure_cpu();
         s_up_nrects = 0;
         s_d24_skip_fb.valid = false;
-        s_depth24_skip_up = true;
+        s_depth24_skip_up.store(true, std::memory_order_relaxed);
         s_up_in_step = false;
     } else if ((!d || rt) && s_depth24_skip_up) {
-        s_depth24_skip_up = false;
+        s_depth24_skip_up.store(false, std::memory_order_relaxed);
         if (s_d24_skip_fb.valid) {
             const GlSkipBand b = s_d24_skip_fb;
             flush_batches(6201, 6202);
@@ -177,7 +177,7 @@ void depth24_upload_policy() {
         gpu_depth24_upload_span_reset();
         gl_renderer_invalidate_present();
     }
-    s_depth24_skip_up = d;
+    s_depth24_skip_up.store(d, std::memory_order_relaxed);
     if (d) s_up_in_step = false;
 }
 
@@ -187,7 +187,7 @@ int gl_renderer_restage_vram_after_savestate() {
     if (!s_raster_ok || !s_vram) return 0;
     restage_all();
     if (!on_render_thread() && gpu_display_is_depth24()) {
-        s_depth24_skip_up = true;
+        s_depth24_skip_up.store(true, std::memory_order_relaxed);
         s_up_in_step = false;
         depth24_mark_scanout_band();
     }

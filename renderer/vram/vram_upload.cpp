@@ -442,7 +442,7 @@ void vram_reset_tracking() {
     s_stencil_valid = true;
     for (uint64_t& band : s_present_dirty) band = ~0ull;
     s_d24_skip_fb = GlSkipBand{};
-    s_depth24_skip_up = false;
+    s_depth24_skip_up.store(false, std::memory_order_relaxed);
     s_hd_native_authority = false;
     s_hd_authority_pending = 0;
     s_raw_pbo = 0;

@@ -13,7 +13,9 @@
 #include "runtime/cpu/cycles.h"
 #include "runtime/dispatch/dirty_ram.h"
 #include "runtime/dispatch/dispatch.h"
+#include "runtime/dispatch/mixed_dispatch.h"
 #include "runtime/cpu/icache.h"
+#include "runtime/irq/dma.h"
 #include "runtime/irq/interrupts.h"
 #include "runtime/memory/memory.h"
 #include "runtime/cpu/traps.h"
@@ -83,6 +85,7 @@ void BiosMachine::reset() {
     psx_write_word_raw(0xFFFE0130u, 0);
     psx_cycles_reset_for_boot();
     interrupts_init();  // lines, exception state and hold-offs of earlier runs
+    dma_init();         // channels and controls as at power-on
     psx_icache_reset();
     g_psx_dispatch_depth = 0;
     g_psx_call_bail = 0;
@@ -105,6 +108,9 @@ void BiosMachine::reset() {
     ctx.muldiv_ready = 0;
     ctx.gte_ready = 0;
     interrupts_init();
+    // The interpreter's interrupt pump counts interpreted instructions across
+    // runs: its phase restarts, or code run by an earlier test moves its polls.
+    dirty_ram_irq_ambient_resync_after_restore();
     g_expansion2.clear();
     g_mmio_writes.clear();
     g_block_ends = BlockEnds{};

@@ -179,5 +179,5 @@ TEST(DemoServer, ProgramWithDebugPortListensOnNothing) {
     EXPECT_TRUE(child.running());
     EXPECT_TRUE(refused());
     child.stop(5000);
-    EXPECT_EQ(child.output.find("LISTENING"), std::string::npos) << child.output;
+    EXPECT_EQ(child.output_now().find("LISTENING"), std::string::npos) << child.output_now();
 }

@@ -25,6 +25,7 @@
 #include "devices/sio/sio.h"
 #include "runtime/memory/memory.h"
 #include "server_client.h"
+#include "tests/common/own_process.h"
 
 namespace fs = std::filesystem;
 using debug_test::Json;
@@ -83,21 +84,25 @@ void draw_triangle(int x0, int y0, int x1, int y1, int x2, int y2) {
 
 // GPU state and precise geometry: reply forms, errors and the records not yet fed.
 TEST(DeviceCommands, GpuAndPreciseGeometryForms) {
-    start();
-    const Row rows[] = {
-        {R"({"cmd":"gpu_state","id":1})", "\"depth\":15,"},
-        {R"({"cmd":"gpu_state","id":1})", "\"vertical_split\":{\"active\":"},
-        {R"({"cmd":"gpu_state","id":1})", "\"backdrop\":{\"veto\":"},
-        {R"({"cmd":"geom_correction","id":1})", "\"word\":{\"lookups\":0,\"hit\":0,\"untracked\":0,"},
-        {R"({"cmd":"pgxp","id":1,"tolerance":"-.5"})", "\"tolerance\":-0.500,"},
-        {R"({"cmd":"pgxp","id":1})", "\"depth_clear_reasons\":{\"config\":0,"},
-        {R"({"cmd":"pgxp_store_ring","id":1,"count":5})",
-         "{\"id\":1,\"ok\":false,\"error\":\"pgxp store ring not allocated (engine never armed)\"}"},
-        {R"({"cmd":"pgxp_tri_ring","id":1})", "\"total\":0,\"count\":0,\"tris\":[]}"},
-        {R"({"cmd":"pgxp_miss_ring","id":1,"count":0})", "\"total\":0,\"entries\":[]}"},
-        {R"({"cmd":"pgxp_shadow","id":1,"addr":"1F900000","count":4})", "\"slots\":[]}"},
-    };
-    run_rows(rows, std::size(rows));
+    // The rings and records read here as they are before anything fed or armed
+    // them, which happens once a process.
+    test_process::in_own_process([&] {
+        start();
+        const Row rows[] = {
+            {R"({"cmd":"gpu_state","id":1})", "\"depth\":15,"},
+            {R"({"cmd":"gpu_state","id":1})", "\"vertical_split\":{\"active\":"},
+            {R"({"cmd":"gpu_state","id":1})", "\"backdrop\":{\"veto\":"},
+            {R"({"cmd":"geom_correction","id":1})", "\"word\":{\"lookups\":0,\"hit\":0,\"untracked\":0,"},
+            {R"({"cmd":"pgxp","id":1,"tolerance":"-.5"})", "\"tolerance\":-0.500,"},
+            {R"({"cmd":"pgxp","id":1})", "\"depth_clear_reasons\":{\"config\":0,"},
+            {R"({"cmd":"pgxp_store_ring","id":1,"count":5})",
+             "{\"id\":1,\"ok\":false,\"error\":\"pgxp store ring not allocated (engine never armed)\"}"},
+            {R"({"cmd":"pgxp_tri_ring","id":1})", "\"total\":0,\"count\":0,\"tris\":[]}"},
+            {R"({"cmd":"pgxp_miss_ring","id":1,"count":0})", "\"total\":0,\"entries\":[]}"},
+            {R"({"cmd":"pgxp_shadow","id":1,"addr":"1F900000","count":4})", "\"slots\":[]}"},
+        };
+        run_rows(rows, std::size(rows));
+    });
 }
 
 // The `pgxp` switches: a negative value changes nothing; geometry alone keeps texture
@@ -460,25 +465,29 @@ TEST(DeviceCommands, InputRoute) {
 
 // Interrupts, timers, CD-ROM and DMA: reply forms and the empty rings.
 TEST(DeviceCommands, DeviceStateForms) {
-    start();
-    const Row rows[] = {
-        {R"({"cmd":"vblank_rate","id":1})", "\"video_standard\":\""},
-        {R"({"cmd":"cycles_to_next_event","id":1})", "\"cycles_to_next_event\":"},
-        {R"({"cmd":"timers_state","id":1})", "{\"ch\":2,\"counter\":"},
-        {R"({"cmd":"cdrom_state","id":1})", "\"pending\":{\"cmd\":\"0x"},
-        {R"({"cmd":"cdrom_sector_dump","id":1,"offset":-7,"len":5000})", "\"offset\":0,\"len\":"},
-        {R"({"cmd":"cdrom_sector_history","id":1,"lba":"96"})", "\"entries\":[],\"emitted\":0}"},
-        {R"({"cmd":"cdrom_sector_history_clear","id":1})", "{\"id\":1,\"ok\":true}"},
-        {R"({"cmd":"cdrom_command_history","id":1,"frame_lo":100,"frame_hi":50})", "\"entries\":[],\"emitted\":0}"},
-        {R"({"cmd":"cdrom_command_history_clear","id":1})", "{\"id\":1,\"ok\":true}"},
-        {R"({"cmd":"cdrom_trace_clear","id":1})", "{\"id\":1,\"ok\":true}"},
-        {R"({"cmd":"dma_state","id":1})", "\"gpu_ot_chcr\":{\"reads_total\":"},
-        {R"({"cmd":"dma_state","id":1})", "{\"ch\":6,\"madr\":\"0x"},
-        {R"({"cmd":"dma_trace_clear","id":1})", "{\"id\":1,\"ok\":true}"},
-        {R"({"cmd":"dma_trace_dump","id":1})", "{\"id\":1,\"ok\":true,\"total\":0,\"oldest\":0,\"entries\":[],\"emitted\":0}"},
-        {R"({"cmd":"dma_cdrom_history","id":1})", "\"total\":0,\"oldest\":0,\"entries\":[],\"emitted\":0}"},
-    };
-    run_rows(rows, std::size(rows));
+    // The rings and records read here as they are before anything fed or armed
+    // them, which happens once a process.
+    test_process::in_own_process([&] {
+        start();
+        const Row rows[] = {
+            {R"({"cmd":"vblank_rate","id":1})", "\"video_standard\":\""},
+            {R"({"cmd":"cycles_to_next_event","id":1})", "\"cycles_to_next_event\":"},
+            {R"({"cmd":"timers_state","id":1})", "{\"ch\":2,\"counter\":"},
+            {R"({"cmd":"cdrom_state","id":1})", "\"pending\":{\"cmd\":\"0x"},
+            {R"({"cmd":"cdrom_sector_dump","id":1,"offset":-7,"len":5000})", "\"offset\":0,\"len\":"},
+            {R"({"cmd":"cdrom_sector_history","id":1,"lba":"96"})", "\"entries\":[],\"emitted\":0}"},
+            {R"({"cmd":"cdrom_sector_history_clear","id":1})", "{\"id\":1,\"ok\":true}"},
+            {R"({"cmd":"cdrom_command_history","id":1,"frame_lo":100,"frame_hi":50})", "\"entries\":[],\"emitted\":0}"},
+            {R"({"cmd":"cdrom_command_history_clear","id":1})", "{\"id\":1,\"ok\":true}"},
+            {R"({"cmd":"cdrom_trace_clear","id":1})", "{\"id\":1,\"ok\":true}"},
+            {R"({"cmd":"dma_state","id":1})", "\"gpu_ot_chcr\":{\"reads_total\":"},
+            {R"({"cmd":"dma_state","id":1})", "{\"ch\":6,\"madr\":\"0x"},
+            {R"({"cmd":"dma_trace_clear","id":1})", "{\"id\":1,\"ok\":true}"},
+            {R"({"cmd":"dma_trace_dump","id":1})", "{\"id\":1,\"ok\":true,\"total\":0,\"oldest\":0,\"entries\":[],\"emitted\":0}"},
+            {R"({"cmd":"dma_cdrom_history","id":1})", "\"total\":0,\"oldest\":0,\"entries\":[],\"emitted\":0}"},
+        };
+        run_rows(rows, std::size(rows));
+    });
 }
 
 // Interrupt lines raised by the devices and the mask written by the guest.
@@ -544,26 +553,30 @@ TEST(DeviceCommands, CdromDmaHistory) {
 
 // Kernel traces: the fixed forms of the traces not kept, and their errors.
 TEST(DeviceCommands, KernelTraceForms) {
-    start();
-    const Row rows[] = {
-        {R"({"cmd":"restore_trace","id":1,"count":9})", "{\"id\":1,\"ok\":true,\"total\":0,\"available\":0,\"entries\":[]}"},
-        {R"({"cmd":"restore_trace_window","id":1})", "\"error\":\"missing byte_seq\""},
-        {R"({"cmd":"restore_trace_window","id":1,"byte_seq":7})", "\"byte_seq\":7,\"entries\":[],\"emitted\":0}"},
-        {R"({"cmd":"restore_trace_clear","id":1})", "{\"id\":1,\"ok\":true}"},
-        {R"({"cmd":"thread_trace","id":1})", "\"entries\":[],\"emitted\":0,\"oldest_seq\":0}"},
-        {R"({"cmd":"thread_trace_clear","id":1})", "{\"id\":1,\"ok\":true}"},
-        {R"({"cmd":"thread_ctx_ring","id":1})", "\"total\":0,\"available\":0,\"entries\":[]}"},
-        {R"({"cmd":"sreg_trace_dump","id":1})", "\"oldest_seq\":0,\"entries\":[],\"emitted\":0}"},
-        {R"({"cmd":"sreg_trace_find","id":1})", "{\"id\":1,\"ok\":true,\"found\":false,\"total\":0,\"entries\":[]}"},
-        {R"({"cmd":"sreg_trace_stats","id":1})", "\"capacity\":262144}"},
-        {R"({"cmd":"sreg_trace_clear","id":1})", "{\"id\":1,\"ok\":true}"},
-        {R"({"cmd":"probe_trace","id":1})", "{\"id\":1,\"ok\":true,\"total\":0,\"available\":0,\"entries\":[]}"},
-        {R"({"cmd":"probe_clear","id":1})", "{\"id\":1,\"ok\":true}"},
-        {R"({"cmd":"evcb_walk_dump","id":1})", "\"shown\":0,\"snapshots\":[]}"},
-        {R"({"cmd":"evcb_walk_stats","id":1})", "\"ring_cap\":4096,\"max_entries\":32}"},
-        {R"({"cmd":"imask_trace","id":1,"count":0})", "\"total\":0,\"count\":0,\"entries\":[]}"},
-    };
-    run_rows(rows, std::size(rows));
+    // The rings and records read here as they are before anything fed or armed
+    // them, which happens once a process.
+    test_process::in_own_process([&] {
+        start();
+        const Row rows[] = {
+            {R"({"cmd":"restore_trace","id":1,"count":9})", "{\"id\":1,\"ok\":true,\"total\":0,\"available\":0,\"entries\":[]}"},
+            {R"({"cmd":"restore_trace_window","id":1})", "\"error\":\"missing byte_seq\""},
+            {R"({"cmd":"restore_trace_window","id":1,"byte_seq":7})", "\"byte_seq\":7,\"entries\":[],\"emitted\":0}"},
+            {R"({"cmd":"restore_trace_clear","id":1})", "{\"id\":1,\"ok\":true}"},
+            {R"({"cmd":"thread_trace","id":1})", "\"entries\":[],\"emitted\":0,\"oldest_seq\":0}"},
+            {R"({"cmd":"thread_trace_clear","id":1})", "{\"id\":1,\"ok\":true}"},
+            {R"({"cmd":"thread_ctx_ring","id":1})", "\"total\":0,\"available\":0,\"entries\":[]}"},
+            {R"({"cmd":"sreg_trace_dump","id":1})", "\"oldest_seq\":0,\"entries\":[],\"emitted\":0}"},
+            {R"({"cmd":"sreg_trace_find","id":1})", "{\"id\":1,\"ok\":true,\"found\":false,\"total\":0,\"entries\":[]}"},
+            {R"({"cmd":"sreg_trace_stats","id":1})", "\"capacity\":262144}"},
+            {R"({"cmd":"sreg_trace_clear","id":1})", "{\"id\":1,\"ok\":true}"},
+            {R"({"cmd":"probe_trace","id":1})", "{\"id\":1,\"ok\":true,\"total\":0,\"available\":0,\"entries\":[]}"},
+            {R"({"cmd":"probe_clear","id":1})", "{\"id\":1,\"ok\":true}"},
+            {R"({"cmd":"evcb_walk_dump","id":1})", "\"shown\":0,\"snapshots\":[]}"},
+            {R"({"cmd":"evcb_walk_stats","id":1})", "\"ring_cap\":4096,\"max_entries\":32}"},
+            {R"({"cmd":"imask_trace","id":1,"count":0})", "\"total\":0,\"count\":0,\"entries\":[]}"},
+        };
+        run_rows(rows, std::size(rows));
+    });
 }
 
 // Contexts saved into TCBs by the guest thread code land in the context ring.

@@ -22,6 +22,7 @@
 #include "json_value.h"
 #include "runtime/memory/memory.h"
 #include "server_client.h"
+#include "tests/common/own_process.h"
 
 // The interpreter path's entry table, slot layout as the core keeps it (its header is
 // the mixed dispatch's, which does not combine with the dispatch trace's).
@@ -195,28 +196,32 @@ TEST(DispatchCommands, EventRing) {
 
 // Instruction freeze and register watches: reply forms, masking and the window rules.
 TEST(InsnWatchCommands, Forms) {
-    start();
-    const Row rows[] = {
-        {R"({"cmd":"dirty_insn_gate","id":1,"lo":"80010000"})", "\"gate_lo\":\"0x80010000\",\"gate_hi\":\"0x00000000\"}"},
-        {R"({"cmd":"insn_freeze","id":1,"addr":4096})", "\"freeze_addr\":\"0x00001000\",\"nth\":1}"},
-        {R"({"cmd":"insn_freeze_target","id":1,"target":"80030000"})", "{\"id\":1,\"ok\":true,\"freeze_on_target\":\"0x80030000\"}"},
-        {R"({"cmd":"insn_freeze_snapshot","id":1})", "\"valid\":0,\"pc\":\"0x00000000\",\"insn\":\"0x00000000\",\"tcb\":\"0x00000000\",\"target\":\"0x80030000\",\"regs\":{\"zero\":\"0x00000000\","},
-        {R"({"cmd":"insn_freeze_snapshot","id":1})", "\"ra\":\"0x00000000\"}}"},
-        {R"({"cmd":"s3_smear_watch","id":1,"lo":"80010000"})", "\"armed\":false,\"lo\":\"0x80010000\",\"hi\":\"0x00000000\",\"excl\":\"0x00000000\",\"valid\":0,"},
-        {R"({"cmd":"s3_smear_watch","id":1,"lo":"80010000","hi":"80020000"})", "\"armed\":true,"},
-        {R"({"cmd":"ra_load_watch","id":1,"value":"8001ABCD"})", "\"watch\":\"0x8001ABCD\",\"valid\":0,"},
-        {R"({"cmd":"callret_watch","id":1})", "\"armed\":false,\"lo\":\"0x00000000\",\"hi\":\"0x00000000\",\"total\":0,\"entries\":[]}"},
-        {R"({"cmd":"callret_watch","id":1,"lo":"80010000","hi":"80010000"})",
-         "\"armed\":false,\"note\":\"empty window (hi <= lo) - NOT recording\"}"},
-        {R"({"cmd":"callret_watch","id":1,"lo":"80010000","hi":"80010100"})", "\"armed\":true}"},
-        {R"({"cmd":"callret_watch","id":1,"lo":"80020000"})",
-         "{\"id\":1,\"ok\":false,\"error\":\"lo without hi\",\"armed\":true,\"lo\":\"0x80010000\",\"hi\":\"0x80010100\","},
-        {R"({"cmd":"callret_watch","id":1,"disarm":true})", "{\"id\":1,\"ok\":true,\"armed\":false,\"lo\":\"0x00000000\",\"hi\":\"0x00000000\"}"},
-        {R"({"cmd":"callret_watch","id":1,"lo":"80010000","hi":"80010100"})", "\"armed\":true}"},
-        {R"({"cmd":"callret_watch","id":1,"disarm":1})", "\"armed\":false,"},
-        {R"({"cmd":"callret_watch","id":1,"lo":"0"})", "\"note\":\"disarmed (legacy lo=0 spelling; prefer disarm=true)\"}"},
-    };
-    run_rows(rows, std::size(rows));
+    // The records read here as they are before anything fed or armed them,
+    // which happens once a process.
+    test_process::in_own_process([&] {
+        start();
+        const Row rows[] = {
+            {R"({"cmd":"dirty_insn_gate","id":1,"lo":"80010000"})", "\"gate_lo\":\"0x80010000\",\"gate_hi\":\"0x00000000\"}"},
+            {R"({"cmd":"insn_freeze","id":1,"addr":4096})", "\"freeze_addr\":\"0x00001000\",\"nth\":1}"},
+            {R"({"cmd":"insn_freeze_target","id":1,"target":"80030000"})", "{\"id\":1,\"ok\":true,\"freeze_on_target\":\"0x80030000\"}"},
+            {R"({"cmd":"insn_freeze_snapshot","id":1})", "\"valid\":0,\"pc\":\"0x00000000\",\"insn\":\"0x00000000\",\"tcb\":\"0x00000000\",\"target\":\"0x80030000\",\"regs\":{\"zero\":\"0x00000000\","},
+            {R"({"cmd":"insn_freeze_snapshot","id":1})", "\"ra\":\"0x00000000\"}}"},
+            {R"({"cmd":"s3_smear_watch","id":1,"lo":"80010000"})", "\"armed\":false,\"lo\":\"0x80010000\",\"hi\":\"0x00000000\",\"excl\":\"0x00000000\",\"valid\":0,"},
+            {R"({"cmd":"s3_smear_watch","id":1,"lo":"80010000","hi":"80020000"})", "\"armed\":true,"},
+            {R"({"cmd":"ra_load_watch","id":1,"value":"8001ABCD"})", "\"watch\":\"0x8001ABCD\",\"valid\":0,"},
+            {R"({"cmd":"callret_watch","id":1})", "\"armed\":false,\"lo\":\"0x00000000\",\"hi\":\"0x00000000\",\"total\":0,\"entries\":[]}"},
+            {R"({"cmd":"callret_watch","id":1,"lo":"80010000","hi":"80010000"})",
+             "\"armed\":false,\"note\":\"empty window (hi <= lo) - NOT recording\"}"},
+            {R"({"cmd":"callret_watch","id":1,"lo":"80010000","hi":"80010100"})", "\"armed\":true}"},
+            {R"({"cmd":"callret_watch","id":1,"lo":"80020000"})",
+             "{\"id\":1,\"ok\":false,\"error\":\"lo without hi\",\"armed\":true,\"lo\":\"0x80010000\",\"hi\":\"0x80010100\","},
+            {R"({"cmd":"callret_watch","id":1,"disarm":true})", "{\"id\":1,\"ok\":true,\"armed\":false,\"lo\":\"0x00000000\",\"hi\":\"0x00000000\"}"},
+            {R"({"cmd":"callret_watch","id":1,"lo":"80010000","hi":"80010100"})", "\"armed\":true}"},
+            {R"({"cmd":"callret_watch","id":1,"disarm":1})", "\"armed\":false,"},
+            {R"({"cmd":"callret_watch","id":1,"lo":"0"})", "\"note\":\"disarmed (legacy lo=0 spelling; prefer disarm=true)\"}"},
+        };
+        run_rows(rows, std::size(rows));
+    });
 }
 
 // The freeze counts the target's dispatches through the dispatch trace and freezes the
@@ -341,38 +346,42 @@ TEST(DirtyRamCommands, UnknownDispatchSummary) {
 
 // Video, textures, dynamic resolution, GPU and GTE: reply forms, bounds and errors.
 TEST(VideoCommands, Forms) {
-    start();
-    const Row rows[] = {
-        {R"({"cmd":"video_info","id":1})", "\"backend\":\""},
-        {R"({"cmd":"video_info","id":1})", "\"hires_window_mib\":0}"},
-        {R"({"cmd":"hd_textures","id":1})", "{\"id\":1,\"ok\":true,\"root\":\"\",\"active\":false,"},
-        {R"({"cmd":"hd_textures","id":1,"replacements":2})", "\"error\":\"replacements and dump must be 0 or 1\""},
-        {R"({"cmd":"hd_textures","id":1,"dump":-1})", "{\"id\":1,\"ok\":true,\"root\":\"\","},
-        {R"({"cmd":"hd_textures","id":1,"replacements":1})", "\"error\":\"no texture pack is configured; enable the mod and click Play\""},
-        {R"({"cmd":"hd_textures","id":1,"reload":1})", "\"error\":\"no texture pack is configured; enable the mod and click Play\""},
-        {R"({"cmd":"dynres","id":1})", "{\"id\":1,\"ok\":true"},
-        {R"({"cmd":"dynres_force","id":1,"scale":-3})", "\"error\":\"need scale (0 releases)\""},
-        {R"({"cmd":"dynres_force","id":1})", "\"error\":\"need scale (0 releases)\""},
-        {R"({"cmd":"dynres_check","id":1})", "\"error\":\"need seq\""},
-        {R"({"cmd":"dynres_check","id":1,"seq":"2,4,1"})", "\"error\":\"runtime scale steps are not available\""},
-        {R"({"cmd":"gpu_opcodes","id":1})", "{\"id\":1,\"ok\":true,\"opcodes\":{}}"},
-        {R"({"cmd":"gpu_ring_stats","id":1})", "\"total\":0,\"capacity\":0,\"max_words\":12,\"oldest_frame\":0,\"newest_frame\":0}"},
-        {R"({"cmd":"gpu_frame_dump","id":1})", "\"error\":\"missing frame\""},
-        {R"({"cmd":"gpu_frame_dump","id":1,"frame":3,"count":100000})", "\"frame\":3,\"count\":0,\"max_words\":12,\"entries\":[]}"},
-        {R"({"cmd":"capture_quads","id":1})", "{\"id\":1,\"ok\":true}"},
-        {R"({"cmd":"get_quads","id":1})", "\"count\":0,\"quads\":[]}"},
-        {R"({"cmd":"c0_history","id":1})", "\"reads\":["},
-        {R"({"cmd":"gte_state","id":1})", "\"gte_ctrl\":[\"0x"},
-        {R"({"cmd":"gte_ring_dump","id":1,"render":2,"newest":0})", "\"total\":0,\"emitted\":0,\"entries\":[]}"},
-        {R"({"cmd":"gte_intpl_dump","id":1,"offset":-4})", "\"total\":0,\"emitted\":0,\"offset\":0,\"entries\":[]}"},
-        {R"({"cmd":"gte_frame_stats","id":1})", "\"emitted\":0,\"frames\":[]}"},
-        {R"({"cmd":"gte_latch_dump","id":1})", "\"latch_total\":0,\"emitted\":0,\"entries\":[]}"},
-    };
-    run_rows(rows, std::size(rows));
-    debug_server_set_cpu(nullptr);
-    std::string raw;
-    ask_json(R"({"cmd":"gte_state","id":2})", &raw);
-    EXPECT_NE(raw.find("\"error\":\"no cpu\""), std::string::npos) << raw;
+    // The records read here as they are before anything fed or armed them,
+    // which happens once a process.
+    test_process::in_own_process([&] {
+        start();
+        const Row rows[] = {
+            {R"({"cmd":"video_info","id":1})", "\"backend\":\""},
+            {R"({"cmd":"video_info","id":1})", "\"hires_window_mib\":0}"},
+            {R"({"cmd":"hd_textures","id":1})", "{\"id\":1,\"ok\":true,\"root\":\"\",\"active\":false,"},
+            {R"({"cmd":"hd_textures","id":1,"replacements":2})", "\"error\":\"replacements and dump must be 0 or 1\""},
+            {R"({"cmd":"hd_textures","id":1,"dump":-1})", "{\"id\":1,\"ok\":true,\"root\":\"\","},
+            {R"({"cmd":"hd_textures","id":1,"replacements":1})", "\"error\":\"no texture pack is configured; enable the mod and click Play\""},
+            {R"({"cmd":"hd_textures","id":1,"reload":1})", "\"error\":\"no texture pack is configured; enable the mod and click Play\""},
+            {R"({"cmd":"dynres","id":1})", "{\"id\":1,\"ok\":true"},
+            {R"({"cmd":"dynres_force","id":1,"scale":-3})", "\"error\":\"need scale (0 releases)\""},
+            {R"({"cmd":"dynres_force","id":1})", "\"error\":\"need scale (0 releases)\""},
+            {R"({"cmd":"dynres_check","id":1})", "\"error\":\"need seq\""},
+            {R"({"cmd":"dynres_check","id":1,"seq":"2,4,1"})", "\"error\":\"runtime scale steps are not available\""},
+            {R"({"cmd":"gpu_opcodes","id":1})", "{\"id\":1,\"ok\":true,\"opcodes\":{}}"},
+            {R"({"cmd":"gpu_ring_stats","id":1})", "\"total\":0,\"capacity\":0,\"max_words\":12,\"oldest_frame\":0,\"newest_frame\":0}"},
+            {R"({"cmd":"gpu_frame_dump","id":1})", "\"error\":\"missing frame\""},
+            {R"({"cmd":"gpu_frame_dump","id":1,"frame":3,"count":100000})", "\"frame\":3,\"count\":0,\"max_words\":12,\"entries\":[]}"},
+            {R"({"cmd":"capture_quads","id":1})", "{\"id\":1,\"ok\":true}"},
+            {R"({"cmd":"get_quads","id":1})", "\"count\":0,\"quads\":[]}"},
+            {R"({"cmd":"c0_history","id":1})", "\"reads\":["},
+            {R"({"cmd":"gte_state","id":1})", "\"gte_ctrl\":[\"0x"},
+            {R"({"cmd":"gte_ring_dump","id":1,"render":2,"newest":0})", "\"total\":0,\"emitted\":0,\"entries\":[]}"},
+            {R"({"cmd":"gte_intpl_dump","id":1,"offset":-4})", "\"total\":0,\"emitted\":0,\"offset\":0,\"entries\":[]}"},
+            {R"({"cmd":"gte_frame_stats","id":1})", "\"emitted\":0,\"frames\":[]}"},
+            {R"({"cmd":"gte_latch_dump","id":1})", "\"latch_total\":0,\"emitted\":0,\"entries\":[]}"},
+        };
+        run_rows(rows, std::size(rows));
+        debug_server_set_cpu(nullptr);
+        std::string raw;
+        ask_json(R"({"cmd":"gte_state","id":2})", &raw);
+        EXPECT_NE(raw.find("\"error\":\"no cpu\""), std::string::npos) << raw;
+    });
 }
 
 // A CPU-to-VRAM transfer through the GPU's port lands in the upload history and the

@@ -4,14 +4,18 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "debug/commands/trace_hooks.h"
 #include "debug/crash/crash_report.h"
 #include "debug/crash/freeze_heartbeat.h"
 #include "json_value.h"
+#include "runtime/cpu/cpu_state.h"
 
 using debug_test::Json;
 using debug_test::parse_json;
@@ -162,6 +166,69 @@ TEST_F(Heartbeat, PolicyOneDumpPerClassAndSuppressedRepeats) {
             EXPECT_EQ(j["caps"]["frames"].number, 3600);
         }
     }
+}
+
+// The ticks show the record the emulation thread published, not the machine as
+// it stands; a dump reads the machine live only when nothing was published for
+// the freeze period (the emulation thread is held).
+TEST_F(Heartbeat, TicksShowThePublishedRecordAndOnlyAHeldThreadsDumpReadsLive) {
+    struct CpuScope {
+        CPUState cpu{};
+        CpuScope() { debug_server_set_cpu(&cpu); }
+        ~CpuScope() {
+            debug_server_set_cpu(nullptr);
+            freeze_heartbeat_reset();
+        }
+    } scope;
+    CPUState& cpu = scope.cpu;
+    auto file_pc = [&] {
+        Json j;
+        std::string error;
+        EXPECT_TRUE(parse_json(read(folder / "psx_freeze_heartbeat.json"), &j, &error)) << error;
+        return j["cpu"]["pc"].text;
+    };
+    auto dump_pcs = [&] {  // kind and CPU pc of each dump, in file name order
+        std::vector<std::string> names, pcs;
+        for (const auto& e : fs::directory_iterator(folder))
+            if (e.path().filename().string().rfind("psx_freeze_dump_", 0) == 0) names.push_back(e.path().string());
+        std::sort(names.begin(), names.end());
+        for (const std::string& p : names) {
+            Json j;
+            std::string error;
+            EXPECT_TRUE(parse_json(read(p), &j, &error)) << error;
+            pcs.push_back(j["wedge_kind_name"].text + " " + j["cpu"]["pc"].text);
+        }
+        return pcs;
+    };
+
+    cpu.pc = 0x80010000u;
+    freeze_heartbeat_publish();
+    cpu.pc = 0x80020000u;  // the emulation moved on; no blank yet
+    ticks(1, 1, true);
+    EXPECT_EQ(file_pc(), "0x80010000");
+
+    // A still frame counter (a sample source holds it) while the emulation thread
+    // keeps publishing: the hard-freeze dump shows the published record.
+    for (int i = 0; i < 19; ++i) {
+        cpu.pc = 0x80030000u + 4u * i;
+        freeze_heartbeat_publish();
+        cpu.pc = 0x80040000u;
+        ticks(1, 0, true);
+        if (i == 0) EXPECT_EQ(file_pc(), "0x80030000");
+    }
+    EXPECT_EQ(freeze_heartbeat_policy().dumps_written, 1u);
+    EXPECT_EQ(file_pc(), "0x80030048");
+
+    // Quiet again; then nothing is published for the freeze period: the spin
+    // dump shows the machine as it stands, the file the last record.
+    ticks(19, 10, true);
+    freeze_heartbeat_publish();  // pc 0x80040000, before the last quiet tick
+    ticks(1, 10, true);
+    cpu.pc = 0x80050000u;
+    ticks(19, 1, false);
+    EXPECT_EQ(freeze_heartbeat_policy().dumps_written, 2u);
+    EXPECT_EQ(file_pc(), "0x80040000");
+    EXPECT_EQ(dump_pcs(), (std::vector<std::string>{"hard_freeze 0x80030048", "spin_freeze 0x80050000"}));
 }
 
 TEST_F(Heartbeat, FailedCreationsExhaustTheClassAfterThree) {

@@ -31,6 +31,7 @@
 #include "gpu/gpu_state.h"
 #include "runtime/memory/memory.h"
 #include "server_client.h"
+#include "tests/common/own_process.h"
 
 namespace fs = std::filesystem;
 using debug_test::Json;
@@ -69,144 +70,152 @@ void put_word(uint32_t address, uint32_t value) { std::memcpy(g_psx_ram + (addre
 // Every command of the ring families answers with its reply form; the rings this
 // program does not feed answer their empty forms.
 TEST(RingCommands, EveryCommandAnswers) {
-    start();
-    struct Row {
-        const char* request;
-        const char* contains;  // a piece of the reply
-    } rows[] = {
-        {R"({"cmd":"parity_dump","id":1})", "\"count\":0,\"entries\":[],\"emitted\":0}"},
-        {R"({"cmd":"parity_ctl","id":1,"arm":2})", "\"armed\":0,\"frozen\":0,\"total\":0}"},
-        {R"({"cmd":"devtrace_dump","id":1})", "\"armed\":0,\"count\":0,\"events\":[],\"emitted\":0}"},
-        {R"({"cmd":"devtrace_ctl","id":1})", "{\"id\":1,\"ok\":true,\"armed\":0,\"total\":0}"},
-        {R"({"cmd":"gcp_ring","id":1})", "\"capacity\":524288,"},
-        {R"({"cmd":"gcp_ring","id":1,"key":"r\"})", "\"key\":\"r\\\\\",\"rows\":0,"},
-        {R"({"cmd":"latency","id":1})", "\"summary\":{\"backend\":"},
-        {R"({"cmd":"starv_ring","id":1,"count":5000})", "\"total\":0,\"returned\":0,\"entries\":[]}"},
-        {R"({"cmd":"phase_profile","id":1,"window":100})", "\"window_s\":62,"},
-        {R"({"cmd":"phase_profile","id":1,"window":0})", "\"window_s\":1,"},
-        {R"({"cmd":"phase_hot","id":1,"set":"static"})", "\"set\":\"static\",\"phase_samples_total\":"},
-        {R"({"cmd":"phase_hot","id":1,"set":"x"})", "\"set\":\"native\""},
-        {R"({"cmd":"host_profile","id":1})",
-         "\"supported\":0,\"seq\":0,\"image_base\":\"0x0\",\"samples\":0,\"unbinned\":0,\"top\":[]}"},
-        {R"({"cmd":"stack_profile","id":1})", "\"sp\":{"},
-        {R"({"cmd":"ce_profile","id":1})", "\"ce\":{\"cur_frame\":4294967295,\"cur_entries\":0"},
-        {R"({"cmd":"lockstep","id":1})", "\"lockstep\":{\"found\":"},
-        {R"({"cmd":"lockstep_func","id":1})", "\"lockstep_func\":{\"found\":"},
-        {R"({"cmd":"xprobe","id":1})", "\"xprobe\":"},
-        {R"({"cmd":"xprobe_arm","id":1,"frame_trip":3,"stk_kb":40})", "\"frame_trip\":3,\"stk_kb\":40,\"warmup\":0}"},
-        {R"({"cmd":"xprobe_watch","id":1,"targets":""})", "\"count\":0,\"watching\":[],\"note\":\"no targets watched"},
-        {R"({"cmd":"xprobe_watch","id":1,"targets":"0x80012340 0xA0012344"})",
-         "\"count\":2,\"watching\":[\"0x00012340\",\"0x00012344\"]}"},
-        {R"({"cmd":"idle_skip","id":1,"enable":2})", "\"enabled\":"},
-        {R"({"cmd":"vsync_query_hle","id":1})", "\"enabled\":"},
-        {R"({"cmd":"warm_cd_route","id":1})", "\"configured\":"},
-        {R"({"cmd":"data_shards","id":1})", "\"enabled\":"},
-        {R"({"cmd":"vk_perf","id":1})", "{\"id\":1,\"ok\":true,\"vk_perf\":[]}"},
-        {R"({"cmd":"gpu_timeline","id":1,"from":5,"to":4})", "\"error\":\"to < from\""},
-        {R"({"cmd":"watch","id":1})", "\"error\":\"missing addr\""},
-        {R"({"cmd":"unwatch","id":1,"addr":"80001234"})", "\"error\":\"watchpoint not found\""},
-        {R"({"cmd":"wtrace_arm","id":1,"lo":"80010000"})", "\"error\":\"missing hi\""},
-        {R"({"cmd":"wtrace_add","id":1,"hi":"80010000"})", "\"error\":\"missing lo\""},
-        {R"({"cmd":"wtrace_disarm","id":1,"slot":"x"})", "\"error\":\"invalid slot\""},
-        {R"({"cmd":"wtrace_del","id":1,"slot":-1})", "\"error\":\"invalid slot\""},
-        {R"({"cmd":"wtrace_reset","id":1})", "{\"id\":1,\"ok\":true}"},
-        {R"({"cmd":"wtrace_clear","id":1})", "{\"id\":1,\"ok\":true}"},
-        {R"({"cmd":"wtrace_dump","id":1,"pc_lo":"80010000"})",
-         "\"total\":0,\"available\":0,\"pc_lo\":\"0x80010000\",\"pc_hi\":\"0xFFFFFFFF\",\"entries\":[],\"emitted\":0}"},
-        {R"({"cmd":"wtrace_stats","id":1})", "\"capacity\":262144,\"oldest_seq\":0,\"newest_seq\":0,\"ranges\":22}"},
-        {R"({"cmd":"wtrace_boot_dump","id":1})", "\"total\":0,\"stored\":0,\"entries\":[],\"emitted\":0}"},
-        {R"({"cmd":"wtrace_boot_summary","id":1})", "\"distinct\":0,\"overflow\":false,\"entries\":[]}"},
-        {R"({"cmd":"wtrace_boot_stats","id":1})", "\"capacity\":262144,\"newest_seq\":0,\"ranges\":1,\"full\":false"},
-        {R"({"cmd":"wtrace_boot_reset","id":1})", "{\"id\":1,\"ok\":true}"},
-        {R"({"cmd":"wtrace_all_dump","id":1})", "\"total\":0,\"available\":0,\"entries\":[],\"emitted\":0}"},
-        {R"({"cmd":"wtrace_all_stats","id":1})", "\"capacity\":4194304,"},
-        {R"({"cmd":"wtrace_all_reset","id":1})", "{\"id\":1,\"ok\":true}"},
-        {R"({"cmd":"wtrace_trans_dump","id":1})", "\"total\":0,\"available\":0,\"entries\":[],\"emitted\":0}"},
-        {R"({"cmd":"wtrace_trans_stats","id":1})", "\"capacity\":1048576,\"oldest_seq\":0,\"newest_seq\":0,\"ranges\":1"},
-        {R"({"cmd":"wtrace_trans_reset","id":1})", "{\"id\":1,\"ok\":true}"},
-        {R"({"cmd":"call_focus_dump","id":1})", "\"oldest\":0,\"seq_lo\":0,\"seq_hi\":0,\"entries\":[],\"emitted\":0}"},
-        {R"({"cmd":"call_focus_stats","id":1})", "\"capacity\":1048576,"},
-        {R"({"cmd":"call_focus_reset","id":1})", "{\"id\":1,\"ok\":true}"},
-        {R"({"cmd":"cdrom_timing_dump","id":1,"lba_lo":1000,"lba_hi":999})", "\"entries\":[]}"},
-        {R"({"cmd":"freeze_check","id":1,"window":0})", "\"window\":1,"},
-        {R"({"cmd":"freeze_check","id":1,"window":100000})", "\"window\":65536,"},
-        {R"({"cmd":"rtrace_arm","id":1})", "\"error\":\"missing lo\""},
-        {R"({"cmd":"rtrace_ranges","id":1})", "\"count\":2,"},
-        {R"({"cmd":"rtrace_stats","id":1})", "\"capacity\":262144,\"oldest_seq\":0,\"newest_seq\":0,\"ranges\":2}"},
-        {R"({"cmd":"rtrace_dump","id":1})", "\"total\":0,\"available\":0,\"entries\":[],\"emitted\":0}"},
-        {R"({"cmd":"rtrace_clear","id":1})", "{\"id\":1,\"ok\":true}"},
-        {R"({"cmd":"mmio_dump","id":1})", "\"total\":0,\"available\":0,\"entries\":[],\"emitted\":0}"},
-        {R"({"cmd":"mmio_clear","id":1})", "{\"id\":1,\"ok\":true}"},
-        {R"({"cmd":"cyc_watch","id":1})", "\"error\":\"cyc_watch requires pc\""},
-        {R"({"cmd":"cyc_watch","id":1,"pc":"80012000","n":5000})", "\"region\":0,\"max_hits\":1024}"},
-        {R"({"cmd":"cyc_watch_dump","id":1})", "\"armed\":1,\"max_hits\":1024,\"hits\":0,\"entries\":[]}"},
-        {R"({"cmd":"cyc_watch_clear","id":1})", "{\"id\":1,\"ok\":true}"},
-        {R"({"cmd":"pc_probe_arm","id":1,"kq_intro":0})", "\"error\":\"pc_probe_arm needs pcs=... and/or kq_intro=1..5\""},
-        {R"({"cmd":"pc_probe_dump","id":1})", "\"armed\":0,\"n_pcs\":0,"},
-        {R"({"cmd":"pc_probe_clear","id":1})", "{\"id\":1,\"ok\":true}"},
-        {R"({"cmd":"capture_freeze","id":1,"frame":0})", "\"freeze_frame\":0,"},
-        {R"({"cmd":"d44_ring","id":1})", "\"entries\":["},
-        {R"({"cmd":"irqctx_ring","id":1,"frame_lo":10,"frame_hi":5})", "\"entries\":[],\"emitted\":0}"},
-        {R"({"cmd":"irq_exc_stats","id":1})", "\"lightpen\":{\"n\":0,\"cyc\":0},\"sw\":{\"n\":0,\"cyc\":0}}}"},
-        {R"({"cmd":"dma_hold_stats","id":1})", "\"exc_host_us\":"},
-        {R"({"cmd":"dma_hold_ring","id":1})", "\"emitted\":"},
-        {R"({"cmd":"sp_ring","id":1,"count":10000})", "\"entries\":["},
-        {R"({"cmd":"disp_ring","id":1,"count":10000})", "\"entries\":["},
-        {R"({"cmd":"gp1_dump","id":1})", "\"total\":0,\"available\":0,\"entries\":[],\"emitted\":0}"},
-        {R"({"cmd":"mdec_state","id":1})", "\"trace_total\":0}"},
-        {R"({"cmd":"mdec_trace","id":1,"seq_hi":10})",
-         "\"total\":0,\"oldest\":0,\"seq_lo\":0,\"seq_hi\":0,\"entries\":[],\"emitted\":0}"},
-        {R"({"cmd":"fmv_state","id":1})", "\"config_path\":"},
-        {R"({"cmd":"mdec_trace_clear","id":1})", "{\"id\":1,\"ok\":true}"},
-        {R"({"cmd":"audio_stats","id":1})", "\"taps\":[{\"name\":\"spu_out\","},
-        {R"({"cmd":"audio_wav","id":1})", "{\"id\":1,\"ok\":false,\"err\":\"missing path\"}"},
-        {R"({"cmd":"audio_events","id":1})", "\"events\":["},
-        {R"({"cmd":"mc_status","id":1})", "\"slot0\":{\"present\":"},
-        {R"({"cmd":"card_buffer_dump","id":1,"slot":-1})", "\"error\":\"bad slot\""},
-        {R"({"cmd":"card_buffer_dump","id":1,"offset":-4})", "\"error\":\"bad offset\""},
-        {R"({"cmd":"card_buffer_dump","id":1,"len":0})", "\"error\":\"bad len\""},
-        {R"({"cmd":"card_trace_dump","id":1,"count":1000000})", "\"total\":0,\"count\":65536,\"filtered\":0,\"entries\":[]}"},
-        {R"({"cmd":"card_trace_dump","id":1,"addr_lo":"0x100"})", "\"count\":200,\"filtered\":1,"},
-        {R"({"cmd":"card_txn_dump","id":1,"slot":1})", "\"slot_filter\":1,"},
-        {R"({"cmd":"card_read_summary","id":1})", "\"cap\":32,"},
-        {R"({"cmd":"card_read_summary_reset","id":1})", "{\"id\":1,\"ok\":true}"},
-        {R"({"cmd":"card_data_writes","id":1})", "\"total_seq\":0,\"avail\":0,\"count\":0,\"entries\":[]}"},
-        {R"({"cmd":"card_data_writes_reset","id":1})", "{\"id\":1,\"ok\":true}"},
-        {R"({"cmd":"card_handoff","id":1,"count":-3})", "\"count\":0,\"entries\":[]}"},
-    };
-    for (const Row& row : rows) {
-        std::string raw;
-        const Json j = ask_json(row.request, &raw);
-        std::string joined;
-        for (char c : raw)
-            if (c != '\n') joined += c;
-        EXPECT_NE(joined.find(row.contains), std::string::npos) << row.request << "\n" << raw.substr(0, 600);
-        EXPECT_TRUE(j.has("id")) << row.request;
-    }
+    // The rings read here as they are before they are made or fed, which
+    // happens once a process.
+    test_process::in_own_process([&] {
+        start();
+        struct Row {
+            const char* request;
+            const char* contains;  // a piece of the reply
+        } rows[] = {
+            {R"({"cmd":"parity_dump","id":1})", "\"count\":0,\"entries\":[],\"emitted\":0}"},
+            {R"({"cmd":"parity_ctl","id":1,"arm":2})", "\"armed\":0,\"frozen\":0,\"total\":0}"},
+            {R"({"cmd":"devtrace_dump","id":1})", "\"armed\":0,\"count\":0,\"events\":[],\"emitted\":0}"},
+            {R"({"cmd":"devtrace_ctl","id":1})", "{\"id\":1,\"ok\":true,\"armed\":0,\"total\":0}"},
+            {R"({"cmd":"gcp_ring","id":1})", "\"capacity\":524288,"},
+            {R"({"cmd":"gcp_ring","id":1,"key":"r\"})", "\"key\":\"r\\\\\",\"rows\":0,"},
+            {R"({"cmd":"latency","id":1})", "\"summary\":{\"backend\":"},
+            {R"({"cmd":"starv_ring","id":1,"count":5000})", "\"total\":0,\"returned\":0,\"entries\":[]}"},
+            {R"({"cmd":"phase_profile","id":1,"window":100})", "\"window_s\":62,"},
+            {R"({"cmd":"phase_profile","id":1,"window":0})", "\"window_s\":1,"},
+            {R"({"cmd":"phase_hot","id":1,"set":"static"})", "\"set\":\"static\",\"phase_samples_total\":"},
+            {R"({"cmd":"phase_hot","id":1,"set":"x"})", "\"set\":\"native\""},
+            {R"({"cmd":"host_profile","id":1})",
+             "\"supported\":0,\"seq\":0,\"image_base\":\"0x0\",\"samples\":0,\"unbinned\":0,\"top\":[]}"},
+            {R"({"cmd":"stack_profile","id":1})", "\"sp\":{"},
+            {R"({"cmd":"ce_profile","id":1})", "\"ce\":{\"cur_frame\":4294967295,\"cur_entries\":0"},
+            {R"({"cmd":"lockstep","id":1})", "\"lockstep\":{\"found\":"},
+            {R"({"cmd":"lockstep_func","id":1})", "\"lockstep_func\":{\"found\":"},
+            {R"({"cmd":"xprobe","id":1})", "\"xprobe\":"},
+            {R"({"cmd":"xprobe_arm","id":1,"frame_trip":3,"stk_kb":40})", "\"frame_trip\":3,\"stk_kb\":40,\"warmup\":0}"},
+            {R"({"cmd":"xprobe_watch","id":1,"targets":""})", "\"count\":0,\"watching\":[],\"note\":\"no targets watched"},
+            {R"({"cmd":"xprobe_watch","id":1,"targets":"0x80012340 0xA0012344"})",
+             "\"count\":2,\"watching\":[\"0x00012340\",\"0x00012344\"]}"},
+            {R"({"cmd":"idle_skip","id":1,"enable":2})", "\"enabled\":"},
+            {R"({"cmd":"vsync_query_hle","id":1})", "\"enabled\":"},
+            {R"({"cmd":"warm_cd_route","id":1})", "\"configured\":"},
+            {R"({"cmd":"data_shards","id":1})", "\"enabled\":"},
+            {R"({"cmd":"vk_perf","id":1})", "{\"id\":1,\"ok\":true,\"vk_perf\":[]}"},
+            {R"({"cmd":"gpu_timeline","id":1,"from":5,"to":4})", "\"error\":\"to < from\""},
+            {R"({"cmd":"watch","id":1})", "\"error\":\"missing addr\""},
+            {R"({"cmd":"unwatch","id":1,"addr":"80001234"})", "\"error\":\"watchpoint not found\""},
+            {R"({"cmd":"wtrace_arm","id":1,"lo":"80010000"})", "\"error\":\"missing hi\""},
+            {R"({"cmd":"wtrace_add","id":1,"hi":"80010000"})", "\"error\":\"missing lo\""},
+            {R"({"cmd":"wtrace_disarm","id":1,"slot":"x"})", "\"error\":\"invalid slot\""},
+            {R"({"cmd":"wtrace_del","id":1,"slot":-1})", "\"error\":\"invalid slot\""},
+            {R"({"cmd":"wtrace_reset","id":1})", "{\"id\":1,\"ok\":true}"},
+            {R"({"cmd":"wtrace_clear","id":1})", "{\"id\":1,\"ok\":true}"},
+            {R"({"cmd":"wtrace_dump","id":1,"pc_lo":"80010000"})",
+             "\"total\":0,\"available\":0,\"pc_lo\":\"0x80010000\",\"pc_hi\":\"0xFFFFFFFF\",\"entries\":[],\"emitted\":0}"},
+            {R"({"cmd":"wtrace_stats","id":1})", "\"capacity\":262144,\"oldest_seq\":0,\"newest_seq\":0,\"ranges\":22}"},
+            {R"({"cmd":"wtrace_boot_dump","id":1})", "\"total\":0,\"stored\":0,\"entries\":[],\"emitted\":0}"},
+            {R"({"cmd":"wtrace_boot_summary","id":1})", "\"distinct\":0,\"overflow\":false,\"entries\":[]}"},
+            {R"({"cmd":"wtrace_boot_stats","id":1})", "\"capacity\":262144,\"newest_seq\":0,\"ranges\":1,\"full\":false"},
+            {R"({"cmd":"wtrace_boot_reset","id":1})", "{\"id\":1,\"ok\":true}"},
+            {R"({"cmd":"wtrace_all_dump","id":1})", "\"total\":0,\"available\":0,\"entries\":[],\"emitted\":0}"},
+            {R"({"cmd":"wtrace_all_stats","id":1})", "\"capacity\":4194304,"},
+            {R"({"cmd":"wtrace_all_reset","id":1})", "{\"id\":1,\"ok\":true}"},
+            {R"({"cmd":"wtrace_trans_dump","id":1})", "\"total\":0,\"available\":0,\"entries\":[],\"emitted\":0}"},
+            {R"({"cmd":"wtrace_trans_stats","id":1})", "\"capacity\":1048576,\"oldest_seq\":0,\"newest_seq\":0,\"ranges\":1"},
+            {R"({"cmd":"wtrace_trans_reset","id":1})", "{\"id\":1,\"ok\":true}"},
+            {R"({"cmd":"call_focus_dump","id":1})", "\"oldest\":0,\"seq_lo\":0,\"seq_hi\":0,\"entries\":[],\"emitted\":0}"},
+            {R"({"cmd":"call_focus_stats","id":1})", "\"capacity\":1048576,"},
+            {R"({"cmd":"call_focus_reset","id":1})", "{\"id\":1,\"ok\":true}"},
+            {R"({"cmd":"cdrom_timing_dump","id":1,"lba_lo":1000,"lba_hi":999})", "\"entries\":[]}"},
+            {R"({"cmd":"freeze_check","id":1,"window":0})", "\"window\":1,"},
+            {R"({"cmd":"freeze_check","id":1,"window":100000})", "\"window\":65536,"},
+            {R"({"cmd":"rtrace_arm","id":1})", "\"error\":\"missing lo\""},
+            {R"({"cmd":"rtrace_ranges","id":1})", "\"count\":2,"},
+            {R"({"cmd":"rtrace_stats","id":1})", "\"capacity\":262144,\"oldest_seq\":0,\"newest_seq\":0,\"ranges\":2}"},
+            {R"({"cmd":"rtrace_dump","id":1})", "\"total\":0,\"available\":0,\"entries\":[],\"emitted\":0}"},
+            {R"({"cmd":"rtrace_clear","id":1})", "{\"id\":1,\"ok\":true}"},
+            {R"({"cmd":"mmio_dump","id":1})", "\"total\":0,\"available\":0,\"entries\":[],\"emitted\":0}"},
+            {R"({"cmd":"mmio_clear","id":1})", "{\"id\":1,\"ok\":true}"},
+            {R"({"cmd":"cyc_watch","id":1})", "\"error\":\"cyc_watch requires pc\""},
+            {R"({"cmd":"cyc_watch","id":1,"pc":"80012000","n":5000})", "\"region\":0,\"max_hits\":1024}"},
+            {R"({"cmd":"cyc_watch_dump","id":1})", "\"armed\":1,\"max_hits\":1024,\"hits\":0,\"entries\":[]}"},
+            {R"({"cmd":"cyc_watch_clear","id":1})", "{\"id\":1,\"ok\":true}"},
+            {R"({"cmd":"pc_probe_arm","id":1,"kq_intro":0})", "\"error\":\"pc_probe_arm needs pcs=... and/or kq_intro=1..5\""},
+            {R"({"cmd":"pc_probe_dump","id":1})", "\"armed\":0,\"n_pcs\":0,"},
+            {R"({"cmd":"pc_probe_clear","id":1})", "{\"id\":1,\"ok\":true}"},
+            {R"({"cmd":"capture_freeze","id":1,"frame":0})", "\"freeze_frame\":0,"},
+            {R"({"cmd":"d44_ring","id":1})", "\"entries\":["},
+            {R"({"cmd":"irqctx_ring","id":1,"frame_lo":10,"frame_hi":5})", "\"entries\":[],\"emitted\":0}"},
+            {R"({"cmd":"irq_exc_stats","id":1})", "\"lightpen\":{\"n\":0,\"cyc\":0},\"sw\":{\"n\":0,\"cyc\":0}}}"},
+            {R"({"cmd":"dma_hold_stats","id":1})", "\"exc_host_us\":"},
+            {R"({"cmd":"dma_hold_ring","id":1})", "\"emitted\":"},
+            {R"({"cmd":"sp_ring","id":1,"count":10000})", "\"entries\":["},
+            {R"({"cmd":"disp_ring","id":1,"count":10000})", "\"entries\":["},
+            {R"({"cmd":"gp1_dump","id":1})", "\"total\":0,\"available\":0,\"entries\":[],\"emitted\":0}"},
+            {R"({"cmd":"mdec_state","id":1})", "\"trace_total\":0}"},
+            {R"({"cmd":"mdec_trace","id":1,"seq_hi":10})",
+             "\"total\":0,\"oldest\":0,\"seq_lo\":0,\"seq_hi\":0,\"entries\":[],\"emitted\":0}"},
+            {R"({"cmd":"fmv_state","id":1})", "\"config_path\":"},
+            {R"({"cmd":"mdec_trace_clear","id":1})", "{\"id\":1,\"ok\":true}"},
+            {R"({"cmd":"audio_stats","id":1})", "\"taps\":[{\"name\":\"spu_out\","},
+            {R"({"cmd":"audio_wav","id":1})", "{\"id\":1,\"ok\":false,\"err\":\"missing path\"}"},
+            {R"({"cmd":"audio_events","id":1})", "\"events\":["},
+            {R"({"cmd":"mc_status","id":1})", "\"slot0\":{\"present\":"},
+            {R"({"cmd":"card_buffer_dump","id":1,"slot":-1})", "\"error\":\"bad slot\""},
+            {R"({"cmd":"card_buffer_dump","id":1,"offset":-4})", "\"error\":\"bad offset\""},
+            {R"({"cmd":"card_buffer_dump","id":1,"len":0})", "\"error\":\"bad len\""},
+            {R"({"cmd":"card_trace_dump","id":1,"count":1000000})", "\"total\":0,\"count\":65536,\"filtered\":0,\"entries\":[]}"},
+            {R"({"cmd":"card_trace_dump","id":1,"addr_lo":"0x100"})", "\"count\":200,\"filtered\":1,"},
+            {R"({"cmd":"card_txn_dump","id":1,"slot":1})", "\"slot_filter\":1,"},
+            {R"({"cmd":"card_read_summary","id":1})", "\"cap\":32,"},
+            {R"({"cmd":"card_read_summary_reset","id":1})", "{\"id\":1,\"ok\":true}"},
+            {R"({"cmd":"card_data_writes","id":1})", "\"total_seq\":0,\"avail\":0,\"count\":0,\"entries\":[]}"},
+            {R"({"cmd":"card_data_writes_reset","id":1})", "{\"id\":1,\"ok\":true}"},
+            {R"({"cmd":"card_handoff","id":1,"count":-3})", "\"count\":0,\"entries\":[]}"},
+        };
+        for (const Row& row : rows) {
+            std::string raw;
+            const Json j = ask_json(row.request, &raw);
+            std::string joined;
+            for (char c : raw)
+                if (c != '\n') joined += c;
+            EXPECT_NE(joined.find(row.contains), std::string::npos) << row.request << "\n" << raw.substr(0, 600);
+            EXPECT_TRUE(j.has("id")) << row.request;
+        }
+    });
 }
 
 // Before the server has listened, the rings it allocates do not exist.
 TEST(RingCommands, BeforeTheRingsExist) {
-    const struct {
-        const char* request;
-        const char* error;
-    } rows[] = {
-        {R"({"cmd":"mmio_dump","id":2})", "mmio trace not initialized"},
-        {R"({"cmd":"rtrace_dump","id":2})", "rtrace not initialized"},
-        {R"({"cmd":"gp1_dump","id":2})", "gp1 trace not initialized"},
-        {R"({"cmd":"wtrace_dump","id":2})", "trace not initialized"},
-        {R"({"cmd":"wtrace_boot_dump","id":2})", "boot trace not initialized"},
-        {R"({"cmd":"wtrace_all_dump","id":2})", "wtrace_all not initialized"},
-        {R"({"cmd":"wtrace_trans_dump","id":2})", "wtrace_trans not initialized"},
-        {R"({"cmd":"call_focus_dump","id":2})", "call_focus not initialized"},
-    };
-    for (const auto& row : rows) {
-        size_t n = 0;
-        const std::string reply = debug_server_run_line(row.request, &n);
-        EXPECT_EQ(reply, err(2, row.error)) << row.request;
-    }
-    // A reset of a ring that does not exist still succeeds.
-    EXPECT_EQ(std::string(debug_server_run_line(R"({"cmd":"mmio_clear","id":3})", nullptr)), "{\"id\":3,\"ok\":true}\n");
+    // The rings read here as they are before they are made or fed, which
+    // happens once a process.
+    test_process::in_own_process([&] {
+        const struct {
+            const char* request;
+            const char* error;
+        } rows[] = {
+            {R"({"cmd":"mmio_dump","id":2})", "mmio trace not initialized"},
+            {R"({"cmd":"rtrace_dump","id":2})", "rtrace not initialized"},
+            {R"({"cmd":"gp1_dump","id":2})", "gp1 trace not initialized"},
+            {R"({"cmd":"wtrace_dump","id":2})", "trace not initialized"},
+            {R"({"cmd":"wtrace_boot_dump","id":2})", "boot trace not initialized"},
+            {R"({"cmd":"wtrace_all_dump","id":2})", "wtrace_all not initialized"},
+            {R"({"cmd":"wtrace_trans_dump","id":2})", "wtrace_trans not initialized"},
+            {R"({"cmd":"call_focus_dump","id":2})", "call_focus not initialized"},
+        };
+        for (const auto& row : rows) {
+            size_t n = 0;
+            const std::string reply = debug_server_run_line(row.request, &n);
+            EXPECT_EQ(reply, err(2, row.error)) << row.request;
+        }
+        // A reset of a ring that does not exist still succeeds.
+        EXPECT_EQ(std::string(debug_server_run_line(R"({"cmd":"mmio_clear","id":3})", nullptr)), "{\"id\":3,\"ok\":true}\n");
+    });
 }
 
 // The parity trace fed by the dispatch hook and by guest RAM stores.
@@ -320,17 +329,21 @@ TEST(DeviceTrace, InterruptRaisesFilteredBySourceAndCycles) {
 
 // PSX_GCP_PERIOD 0 switches sampling off.
 TEST(CycleProfile, PeriodZeroRecordsNothing) {
-    ::setenv("PSX_GCP_PERIOD", "0", 1);
-    start();
-    for (int i = 0; i < 10; ++i) {
-        psx_cycle_count += 100000;
-        psx_devices_service_to_now();
-    }
-    const Json j = ask_json(R"({"cmd":"gcp_ring","id":1})");
-    EXPECT_EQ(j["period"].number, 0);
-    EXPECT_EQ(j["total"].number, 0);
-    EXPECT_EQ(j["oldest_frame"].number, 0);
-    EXPECT_EQ(j["newest_cycle"].number, 0);
+    // The rings read here as they are before they are made or fed, which
+    // happens once a process.
+    test_process::in_own_process([&] {
+        ::setenv("PSX_GCP_PERIOD", "0", 1);
+        start();
+        for (int i = 0; i < 10; ++i) {
+            psx_cycle_count += 100000;
+            psx_devices_service_to_now();
+        }
+        const Json j = ask_json(R"({"cmd":"gcp_ring","id":1})");
+        EXPECT_EQ(j["period"].number, 0);
+        EXPECT_EQ(j["total"].number, 0);
+        EXPECT_EQ(j["oldest_frame"].number, 0);
+        EXPECT_EQ(j["newest_cycle"].number, 0);
+    });
 }
 
 // Samples from the device service; the CSV keeps [frame_lo, frame_hi]; ranking keys.
@@ -429,41 +442,45 @@ TEST(ProfilingCommands, SwitchesOnlyTakeWholeRequests) {
 
 // The GPU timeline's ring rules: empty, the default frame range, overwrite, freeze, cap.
 TEST(GpuTimeline, RingRules) {
-    start();
-    Json j = ask_json(R"({"cmd":"gpu_timeline","id":1})");
-    EXPECT_EQ(j["total"].number, 0);
-    EXPECT_EQ(j["frames"][0].number, 0);
-    EXPECT_EQ(j["frames"][1].number, 0);
-    EXPECT_EQ(j["events"].size(), 0u);
-    EXPECT_FALSE(j["truncated"].b);
+    // The rings read here as they are before they are made or fed, which
+    // happens once a process.
+    test_process::in_own_process([&] {
+        start();
+        Json j = ask_json(R"({"cmd":"gpu_timeline","id":1})");
+        EXPECT_EQ(j["total"].number, 0);
+        EXPECT_EQ(j["frames"][0].number, 0);
+        EXPECT_EQ(j["frames"][1].number, 0);
+        EXPECT_EQ(j["events"].size(), 0u);
+        EXPECT_FALSE(j["truncated"].b);
 
-    // 32,769 records, 100 to a frame (frames 0..327).
-    for (uint32_t n = 0; n < 32769; ++n) {
-        s_frame_count = n / 100;
-        gpu_timeline_note(n == 32768 ? 12 : 9, static_cast<int32_t>(n), 0);
-    }
-    j = ask_json(R"({"cmd":"gpu_timeline","id":2,"from":-4,"to":0})");
-    EXPECT_EQ(j["total"].number, 32769);
-    EXPECT_EQ(j["frames"][0].number, 0) << "record 1 still in frame 0";
-    EXPECT_EQ(j["frames"][1].number, 327);
-    ASSERT_EQ(j["events"].size(), 99u) << "record 0 was overwritten";
-    EXPECT_EQ(j["events"][0][0].number, 1);
-    EXPECT_EQ(j["events"][0][3].text, "fill");
-    j = ask_json(R"({"cmd":"gpu_timeline","id":3})");
-    ASSERT_EQ(j["events"].size(), 769u) << "frames 320..327";
-    EXPECT_EQ(j["events"][0][2].number, 320);
-    EXPECT_EQ(j["events"][768][3].text, "?");
-    j = ask_json(R"({"cmd":"gpu_timeline","id":4,"from":0,"to":400})");
-    EXPECT_EQ(j["events"].size(), 4096u);
-    EXPECT_TRUE(j["truncated"].b);
-    EXPECT_EQ(j["events"][0][0].number, 1) << "the oldest 4096";
+        // 32,769 records, 100 to a frame (frames 0..327).
+        for (uint32_t n = 0; n < 32769; ++n) {
+            s_frame_count = n / 100;
+            gpu_timeline_note(n == 32768 ? 12 : 9, static_cast<int32_t>(n), 0);
+        }
+        j = ask_json(R"({"cmd":"gpu_timeline","id":2,"from":-4,"to":0})");
+        EXPECT_EQ(j["total"].number, 32769);
+        EXPECT_EQ(j["frames"][0].number, 0) << "record 1 still in frame 0";
+        EXPECT_EQ(j["frames"][1].number, 327);
+        ASSERT_EQ(j["events"].size(), 99u) << "record 0 was overwritten";
+        EXPECT_EQ(j["events"][0][0].number, 1);
+        EXPECT_EQ(j["events"][0][3].text, "fill");
+        j = ask_json(R"({"cmd":"gpu_timeline","id":3})");
+        ASSERT_EQ(j["events"].size(), 769u) << "frames 320..327";
+        EXPECT_EQ(j["events"][0][2].number, 320);
+        EXPECT_EQ(j["events"][768][3].text, "?");
+        j = ask_json(R"({"cmd":"gpu_timeline","id":4,"from":0,"to":400})");
+        EXPECT_EQ(j["events"].size(), 4096u);
+        EXPECT_TRUE(j["truncated"].b);
+        EXPECT_EQ(j["events"][0][0].number, 1) << "the oldest 4096";
 
-    gpu_timeline_set_frozen(1);
-    gpu_timeline_note(1, 0, 0);
-    EXPECT_EQ(gpu_timeline_total(), 32769u);
-    gpu_timeline_set_frozen(0);
-    gpu_timeline_note(1, 1, 0);
-    EXPECT_EQ(gpu_timeline_total(), 32770u);
+        gpu_timeline_set_frozen(1);
+        gpu_timeline_note(1, 0, 0);
+        EXPECT_EQ(gpu_timeline_total(), 32769u);
+        gpu_timeline_set_frozen(0);
+        gpu_timeline_note(1, 1, 0);
+        EXPECT_EQ(gpu_timeline_total(), 32770u);
+    });
 }
 
 // Tap levels and the event ring.

@@ -16,13 +16,17 @@
 #include "debug/commands/trace_hooks.h"
 #include "platform/socket.h"
 #include "runtime/memory/memory.h"
+#include "tests/common/own_process.h"
 
 using namespace debug_client;
 
 TEST(DebugServer, PortsRefusedOutsideTheRange) {
-    EXPECT_FALSE(debug_server_init(80));
-    EXPECT_FALSE(debug_server_init(70000));
-    EXPECT_GT(port(), 0);
+    // The server starts once a process: the refusals are read before it has.
+    test_process::in_own_process([&] {
+        EXPECT_FALSE(debug_server_init(80));
+        EXPECT_FALSE(debug_server_init(70000));
+        EXPECT_GT(port(), 0);
+    });
 }
 
 TEST(DebugServer, ProtocolTable) {

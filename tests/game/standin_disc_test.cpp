@@ -51,17 +51,17 @@ TEST(StandinDisc, BootsThroughTheBiosAndRunsTheGameToItsTitleScreen) {
         // runs; then it waits at the title screen for a button.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (child.running() && std::chrono::steady_clock::now() < deadline &&
-               child.output.find("tty: lib CD library 1.0") == std::string::npos)
+               child.output_now().find("tty: lib CD library 1.0") == std::string::npos)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         std::this_thread::sleep_for(std::chrono::seconds(3));
-        ASSERT_TRUE(child.running()) << "the program ended on its own\n" << child.output;
+        ASSERT_TRUE(child.running()) << "the program ended on its own\n" << child.output_now();
         EXPECT_TRUE(child.stop(10000)) << "the program did not end when asked";
-        EXPECT_NE(child.output.find("text image guard armed (0x80010000..0x8007C000, disc MAIN.EXE)"),
+        EXPECT_NE(child.output_now().find("text image guard armed (0x80010000..0x8007C000, disc MAIN.EXE)"),
                   std::string::npos)
-            << child.output;
-        EXPECT_EQ(child.output.find("refused"), std::string::npos) << child.output;
-        EXPECT_NE(child.output.find("tty: lib CD library 1.0"), std::string::npos) << child.output;
-        EXPECT_EQ(child.output.find("BREAK @ PC="), std::string::npos) << child.output;
+            << child.output_now();
+        EXPECT_EQ(child.output_now().find("refused"), std::string::npos) << child.output_now();
+        EXPECT_NE(child.output_now().find("tty: lib CD library 1.0"), std::string::npos) << child.output_now();
+        EXPECT_EQ(child.output_now().find("BREAK @ PC="), std::string::npos) << child.output_now();
         EXPECT_FALSE(fs::exists(folder / "diagnostics" / "psx_crash.txt"));
         // The exit report: the frames went by while the game ran.
         const std::string report = read_text(folder / "diagnostics" / "psx_last_run_report.json");
@@ -93,17 +93,17 @@ TEST(StandinDisc, InAWindowCrossAtTheTitleStartsPlayAndTheGamePlaysOn) {
     int presses = 0;
     const auto start = std::chrono::steady_clock::now();
     while (child.running() && std::chrono::steady_clock::now() < start + std::chrono::seconds(90) && presses < 30) {
-        if (child.output.find("tty: lib CD library 1.0") != std::string::npos &&
+        if (child.output_now().find("tty: lib CD library 1.0") != std::string::npos &&
             host_test::press_keys(ZENDREL_XKEY, x.display(), "zendrel", {"x"}, 150, &report))
             ++presses;
         std::this_thread::sleep_for(std::chrono::seconds(1));
     }
     EXPECT_EQ(presses, 30) << "xkey: " << report;
-    ASSERT_TRUE(child.running()) << "the program ended on its own\n" << child.output;
+    ASSERT_TRUE(child.running()) << "the program ended on its own\n" << child.output_now();
     EXPECT_TRUE(child.stop(10000)) << "the program did not end when asked";
     // Every routine the title and play ran has a translation: no BREAK word,
     // no jump into untranslated code, no crash report.
-    EXPECT_EQ(child.output.find("FATAL:"), std::string::npos) << child.output;
+    EXPECT_EQ(child.output_now().find("FATAL:"), std::string::npos) << child.output_now();
     EXPECT_FALSE(fs::exists(folder / "diagnostics" / "psx_crash.txt"));
 }
 

@@ -19,7 +19,7 @@ AuditRun run_audit(const std::vector<std::string>& folders) {
     std::string error;
     if (!child.start(ZENDREL_PROGRAM, args, work_folder(), {}, &error)) return {-1, error};
     const int code = child.wait();
-    return {code, child.output};
+    return {code, child.output_now()};
 }
 
 bool ends_with(const std::string& s, const std::string& tail) {

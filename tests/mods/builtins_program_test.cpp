@@ -13,7 +13,7 @@ TEST(BuiltinPlugins, TheProgramRegistersAllSix) {
     std::string error;
     ASSERT_TRUE(child.start(ZENDREL_PROGRAM, {"--audit-mod-plugins", empty.string()}, folder, {}, &error))
         << error;
-    EXPECT_EQ(child.wait(), 1) << child.output;
+    EXPECT_EQ(child.wait(), 1) << child.output_now();
     const std::string expected =
         "mod plugin audit: 0 manifest(s), 0 declared id(s), 6 registered id(s)\n"
         "  UNDECLARED (can never run): psx.8mb-ram\n"
@@ -23,6 +23,6 @@ TEST(BuiltinPlugins, TheProgramRegistersAllSix) {
         "  UNDECLARED (can never run): psx.hd-textures\n"
         "  UNDECLARED (can never run): psx.pgxp\n"
         "mod plugin audit: FAIL\n";
-    ASSERT_GE(child.output.size(), expected.size()) << child.output;
-    EXPECT_EQ(child.output.substr(child.output.size() - expected.size()), expected) << child.output;
+    ASSERT_GE(child.output_now().size(), expected.size()) << child.output_now();
+    EXPECT_EQ(child.output_now().substr(child.output_now().size() - expected.size()), expected) << child.output_now();
 }

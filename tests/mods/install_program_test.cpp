@@ -24,11 +24,11 @@ TEST(ModInstallProgram, InstalledPackageIsReadByTheProgram) {
     // The package declares none of the program's six built-in plug-ins, so
     // the audit fails on those alone.
     const int code = child.wait();
-    EXPECT_EQ(code, 1) << child.output;
-    EXPECT_NE(child.output.find("mod plugin audit: 1 manifest(s), 0 declared id(s), 6 registered id(s)"),
+    EXPECT_EQ(code, 1) << child.output_now();
+    EXPECT_NE(child.output_now().find("mod plugin audit: 1 manifest(s), 0 declared id(s), 6 registered id(s)"),
               std::string::npos)
-        << child.output;
-    EXPECT_EQ(child.output.find("manifest error"), std::string::npos) << child.output;
+        << child.output_now();
+    EXPECT_EQ(child.output_now().find("manifest error"), std::string::npos) << child.output_now();
 
     // A fresh manager's scan (what the program does at start) finds it, with nothing ignored.
     ModPackageManager again(root);

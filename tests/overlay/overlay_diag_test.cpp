@@ -80,114 +80,124 @@ TEST(OverlayBackend, PreferenceOverrideAndAvailability) {
 // --- Fingerprint log -------------------------------------------------------------
 
 TEST(OverlayFpLog, RingKeepsTheNewest65536OldestFirst) {
-    CPUState ctx{};
-    OverlayRegSnapshot in{};
-    for (u32 i = 0; i < 70000; ++i) {
-        in.r[4] = i;
-        ctx.gpr[2] = i * 3;
-        overlay_fp_log(0x800A0000u, &in, &ctx, 1);
-    }
-    const std::string path = ::testing::TempDir() + "/fp-" + std::to_string(getpid()) + ".json";
-    ASSERT_EQ(overlay_loader_write_fp_file(path.c_str()), 65536);
-    const std::string text = slurp(path);
-    ASSERT_EQ(text.rfind("[{\"seq\":4464,", 0), 0u) << text.substr(0, 80);
-    EXPECT_NE(text.find("{\"seq\":69999,"), std::string::npos);
-    EXPECT_EQ(text.find("{\"seq\":4463,"), std::string::npos);
-    EXPECT_EQ(text.substr(text.size() - 3), "}]\n");
-    EXPECT_NE(text.find("\"addr\":\"0x000A0000\""), std::string::npos);
-    // Records are separated by a comma and a line feed.
-    size_t lines = 0;
-    for (char c : text) lines += c == '\n';
-    EXPECT_EQ(lines, 65536u);
-    // An unwritable path is refused and leaves the ring as it was.
-    EXPECT_EQ(overlay_loader_write_fp_file("/nonexistent-dir/x/fp.json"), -1);
-    ASSERT_EQ(overlay_loader_write_fp_file(path.c_str()), 65536);
-    EXPECT_EQ(slurp(path), text);
+    in_own_process([&] {
+        CPUState ctx{};
+        OverlayRegSnapshot in{};
+        for (u32 i = 0; i < 70000; ++i) {
+            in.r[4] = i;
+            ctx.gpr[2] = i * 3;
+            overlay_fp_log(0x800A0000u, &in, &ctx, 1);
+        }
+        const std::string path = ::testing::TempDir() + "/fp-" + std::to_string(getpid()) + ".json";
+        ASSERT_EQ(overlay_loader_write_fp_file(path.c_str()), 65536);
+        const std::string text = slurp(path);
+        ASSERT_EQ(text.rfind("[{\"seq\":4464,", 0), 0u) << text.substr(0, 80);
+        EXPECT_NE(text.find("{\"seq\":69999,"), std::string::npos);
+        EXPECT_EQ(text.find("{\"seq\":4463,"), std::string::npos);
+        EXPECT_EQ(text.substr(text.size() - 3), "}]\n");
+        EXPECT_NE(text.find("\"addr\":\"0x000A0000\""), std::string::npos);
+        // Records are separated by a comma and a line feed.
+        size_t lines = 0;
+        for (char c : text) lines += c == '\n';
+        EXPECT_EQ(lines, 65536u);
+        // An unwritable path is refused and leaves the ring as it was.
+        EXPECT_EQ(overlay_loader_write_fp_file("/nonexistent-dir/x/fp.json"), -1);
+        ASSERT_EQ(overlay_loader_write_fp_file(path.c_str()), 65536);
+        EXPECT_EQ(slurp(path), text);
+    });
 }
 
 TEST(OverlayFpLog, RegisterZeroIsLeftOutOfTheCrc) {
-    CPUState a{}, b{};
-    a.gpr[1] = b.gpr[1] = 7;
-    a.gpr[0] = 0;
-    b.gpr[0] = 0x1234;
-    EXPECT_EQ(overlay_regs_crc(&a), overlay_regs_crc(&b));
-    b.lo = 1;
-    EXPECT_NE(overlay_regs_crc(&a), overlay_regs_crc(&b));
-    OverlayRegSnapshot in{};
-    EXPECT_EQ(overlay_fp_log(0x80010000u, &in, &a, 0), overlay_regs_crc(&a));
+    in_own_process([&] {
+        CPUState a{}, b{};
+        a.gpr[1] = b.gpr[1] = 7;
+        a.gpr[0] = 0;
+        b.gpr[0] = 0x1234;
+        EXPECT_EQ(overlay_regs_crc(&a), overlay_regs_crc(&b));
+        b.lo = 1;
+        EXPECT_NE(overlay_regs_crc(&a), overlay_regs_crc(&b));
+        OverlayRegSnapshot in{};
+        EXPECT_EQ(overlay_fp_log(0x80010000u, &in, &a, 0), overlay_regs_crc(&a));
+    });
 }
 
 TEST(OverlayFpLog, EmptyLogIsAnEmptyArray) {
-    const std::string path = ::testing::TempDir() + "/fp-empty-" + std::to_string(getpid()) + ".json";
-    ASSERT_EQ(overlay_loader_write_fp_file(path.c_str()), 0);
-    EXPECT_EQ(slurp(path), "[]\n");
+    in_own_process([&] {
+        const std::string path = ::testing::TempDir() + "/fp-empty-" + std::to_string(getpid()) + ".json";
+        ASSERT_EQ(overlay_loader_write_fp_file(path.c_str()), 0);
+        EXPECT_EQ(slurp(path), "[]\n");
+    });
 }
 
 // --- Diagnostics --------------------------------------------------------------------
 
 TEST_F(OverlayCache, DumpsOfAnEmptyTableAndAShortBuffer) {
-    init();
-    char buf[4096];
-    EXPECT_EQ(overlay_loader_dump_candidates(buf, sizeof buf), 2);
-    EXPECT_STREQ(buf, "[]");
+    in_own_process([&] {
+        init();
+        char buf[4096];
+        EXPECT_EQ(overlay_loader_dump_candidates(buf, sizeof buf), 2);
+        EXPECT_STREQ(buf, "[]");
 
-    put_routine();
-    const std::string so = tier_dir() + "/000A0000_00000000.so";
-    build(so, {}, manifest_for({{kRoutine, {{kRoutine, 16}}}}));
-    ASSERT_EQ(publish(so), 1) << overlay_loader_last_msg();
-    u32 v0 = 0;
-    ASSERT_EQ(call(kRoutine, 1, 2, &v0), 1);
-    ASSERT_EQ(call(kRoutine, 3, 4, &v0), 1);
+        put_routine();
+        const std::string so = tier_dir() + "/000A0000_00000000.so";
+        build(so, {}, manifest_for({{kRoutine, {{kRoutine, 16}}}}));
+        ASSERT_EQ(publish(so), 1) << overlay_loader_last_msg();
+        u32 v0 = 0;
+        ASSERT_EQ(call(kRoutine, 1, 2, &v0), 1);
+        ASSERT_EQ(call(kRoutine, 3, 4, &v0), 1);
 
-    int n = overlay_loader_dump_native_ring(buf, sizeof buf);
-    EXPECT_EQ(n, (int)std::strlen(buf));
-    const std::string full = buf;
-    EXPECT_NE(full.find("\"recent\":[{\"addr\":\"0x800A0000\",\"crc\":\"0x"), std::string::npos) << full;
-    EXPECT_NE(full.find("\"seq\":2,\"returned\":1},{\"addr\":\"0x800A0000\""), std::string::npos) << full;  // newest first
-    EXPECT_EQ(full.substr(full.size() - 2), "]}");
+        int n = overlay_loader_dump_native_ring(buf, sizeof buf);
+        EXPECT_EQ(n, (int)std::strlen(buf));
+        const std::string full = buf;
+        EXPECT_NE(full.find("\"recent\":[{\"addr\":\"0x800A0000\",\"crc\":\"0x"), std::string::npos) << full;
+        EXPECT_NE(full.find("\"seq\":2,\"returned\":1},{\"addr\":\"0x800A0000\""), std::string::npos) << full;  // newest first
+        EXPECT_EQ(full.substr(full.size() - 2), "]}");
 
-    char small[150];
-    n = overlay_loader_dump_native_ring(small, sizeof small);
-    EXPECT_EQ(n, (int)std::strlen(small));
-    EXPECT_EQ(std::string(small).find("addr"), std::string::npos) << small;
-    EXPECT_EQ(std::string(small).substr(std::strlen(small) - 3), "[]}") << small;
+        char small[150];
+        n = overlay_loader_dump_native_ring(small, sizeof small);
+        EXPECT_EQ(n, (int)std::strlen(small));
+        EXPECT_EQ(std::string(small).find("addr"), std::string::npos) << small;
+        EXPECT_EQ(std::string(small).substr(std::strlen(small) - 3), "[]}") << small;
 
-    n = overlay_loader_dump_candidates(buf, sizeof buf);
-    EXPECT_EQ(std::string(buf, n).rfind("[{\"addr\":\"0x000A0000\",\"state\":0,\"nranges\":1,", 0), 0u) << buf;
-    EXPECT_NE(std::string(buf).find("\"match\":1"), std::string::npos) << buf;
-    n = overlay_loader_dump_candidates_at(kRoutine, buf, sizeof buf);
-    EXPECT_NE(std::string(buf).find("\"seg\":\"0x80000000\""), std::string::npos) << buf;
-    EXPECT_EQ(overlay_loader_dump_candidates_at(0x80050000u, buf, sizeof buf), 2);
+        n = overlay_loader_dump_candidates(buf, sizeof buf);
+        EXPECT_EQ(std::string(buf, n).rfind("[{\"addr\":\"0x000A0000\",\"state\":0,\"nranges\":1,", 0), 0u) << buf;
+        EXPECT_NE(std::string(buf).find("\"match\":1"), std::string::npos) << buf;
+        n = overlay_loader_dump_candidates_at(kRoutine, buf, sizeof buf);
+        EXPECT_NE(std::string(buf).find("\"seg\":\"0x80000000\""), std::string::npos) << buf;
+        EXPECT_EQ(overlay_loader_dump_candidates_at(0x80050000u, buf, sizeof buf), 2);
 
-    char game[4];
-    int active = -1, valid = -1;
-    overlay_loader_get_status(&active, &valid, nullptr, nullptr, 0, game, sizeof game, nullptr, 0, nullptr, nullptr,
-                              nullptr);
-    EXPECT_STREQ(game, "GAM");
-    EXPECT_EQ(active, 1);
-    EXPECT_EQ(valid, 1);
-    uint64_t native = 0, interp = 0;
-    uint32_t loads = 0;
-    overlay_loader_get_counters(&loads, nullptr, nullptr, &native, &interp, nullptr, nullptr, nullptr, nullptr,
-                                nullptr, nullptr);
-    EXPECT_EQ(loads, 1u);
-    EXPECT_EQ(native, 2u);
+        char game[4];
+        int active = -1, valid = -1;
+        overlay_loader_get_status(&active, &valid, nullptr, nullptr, 0, game, sizeof game, nullptr, 0, nullptr, nullptr,
+                                  nullptr);
+        EXPECT_STREQ(game, "GAM");
+        EXPECT_EQ(active, 1);
+        EXPECT_EQ(valid, 1);
+        uint64_t native = 0, interp = 0;
+        uint32_t loads = 0;
+        overlay_loader_get_counters(&loads, nullptr, nullptr, &native, &interp, nullptr, nullptr, nullptr, nullptr,
+                                    nullptr, nullptr);
+        EXPECT_EQ(loads, 1u);
+        EXPECT_EQ(native, 2u);
+    }, [this] { TearDown(); });
 }
 
 TEST_F(OverlayCache, LazyDumpNamesTheModuleFileOfAnUnloadedEntry) {
-    put_routine();
-    const std::string so = tier_dir() + "/000A0000_00000000.so";
-    build(so, {}, manifest_for({{kRoutine, {{kRoutine, 16}}}}));
-    ASSERT_TRUE(publish_in_child(so));  // recorded in the ledger, not loaded here
-    init();
-    char buf[2048];
-    const int n = overlay_loader_dump_lazy_at(kRoutine, buf, sizeof buf);
-    const std::string t(buf, n);
-    EXPECT_EQ(t.rfind("{\"recovered_region\":\"0x", 0), 0u) << t;
-    EXPECT_NE(t.find("\"file\":\"000A0000_00000000.so\""), std::string::npos) << t;
-    EXPECT_NE(t.find("\"loaded\":0"), std::string::npos) << t;
-    EXPECT_NE(t.find("\"contains\":1"), std::string::npos) << t;
-    EXPECT_EQ(t.substr(t.size() - 2), "]}");
+    in_own_process([&] {
+        put_routine();
+        const std::string so = tier_dir() + "/000A0000_00000000.so";
+        build(so, {}, manifest_for({{kRoutine, {{kRoutine, 16}}}}));
+        ASSERT_TRUE(publish_in_child(so));  // recorded in the ledger, not loaded here
+        init();
+        char buf[2048];
+        const int n = overlay_loader_dump_lazy_at(kRoutine, buf, sizeof buf);
+        const std::string t(buf, n);
+        EXPECT_EQ(t.rfind("{\"recovered_region\":\"0x", 0), 0u) << t;
+        EXPECT_NE(t.find("\"file\":\"000A0000_00000000.so\""), std::string::npos) << t;
+        EXPECT_NE(t.find("\"loaded\":0"), std::string::npos) << t;
+        EXPECT_NE(t.find("\"contains\":1"), std::string::npos) << t;
+        EXPECT_EQ(t.substr(t.size() - 2), "]}");
+    }, [this] { TearDown(); });
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "guest_machine.h"
+#include "tests/common/own_process.h"
 #include "overlay/overlay_internal.h"
 #include "overlay/overlay_loader.h"
 
@@ -33,6 +34,11 @@ struct ModuleSpec {
 };
 
 std::string module_source(const ModuleSpec& spec);
+
+// The loader, the capture store and the background compiler come up once a
+// process and keep their modules, tables, counters and back-off for its life:
+// a case that reads them from their start runs in a process of its own.
+using test_process::in_own_process;
 
 struct ManifestRange {
     u32 start, length;

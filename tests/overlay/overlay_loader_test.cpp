@@ -88,14 +88,16 @@ TEST(OverlayManifest, LineAndRecordRules) {
 class OverlayRam : public OverlayCache {};
 
 TEST_F(OverlayRam, DelaySlotMustBeInsideTheHashedRanges) {
-    // A branch as the last word of one range; its delay slot opens the next.
-    poke_words(0x80010000u, {0x00000000u, 0x10000003u});  // nop; beq zero,zero
-    poke_words(0x80010008u, {0x00000000u, 0x03E00008u, 0x00000000u});
-    const u32 starts[2] = {0x80010000u, 0x80010008u}, lens[2] = {8, 12};
-    EXPECT_EQ(ovl::ranges_delay_slots_hashed(starts, lens, 2), 1);
-    EXPECT_EQ(ovl::ranges_delay_slots_hashed(starts, lens, 1), 0);
-    poke32(0x80010008u, 0x50000001u);  // a branch-likely in the slot
-    EXPECT_EQ(ovl::ranges_delay_slots_hashed(starts, lens, 2), 0);
+    in_own_process([&] {
+        // A branch as the last word of one range; its delay slot opens the next.
+        poke_words(0x80010000u, {0x00000000u, 0x10000003u});  // nop; beq zero,zero
+        poke_words(0x80010008u, {0x00000000u, 0x03E00008u, 0x00000000u});
+        const u32 starts[2] = {0x80010000u, 0x80010008u}, lens[2] = {8, 12};
+        EXPECT_EQ(ovl::ranges_delay_slots_hashed(starts, lens, 2), 1);
+        EXPECT_EQ(ovl::ranges_delay_slots_hashed(starts, lens, 1), 0);
+        poke32(0x80010008u, 0x50000001u);  // a branch-likely in the slot
+        EXPECT_EQ(ovl::ranges_delay_slots_hashed(starts, lens, 2), 0);
+    }, [this] { TearDown(); });
 }
 
 // --- Cache names and the service table ----------------------------------------
@@ -142,21 +144,23 @@ TEST(OverlayServiceTable, StableWithAnEmptySlotSeven) {
 // --- Publication, module checks and dispatch ------------------------------------
 
 TEST_F(OverlayCache, PublishedModuleRunsNativelyAndLedgerRecordsIt) {
-    put_routine();
-    const std::string so = tier_dir() + "/000A0000_00000000.so";
-    build(so, {}, manifest_for({{kRoutine, {{kRoutine, 16}}}}));
-    init();
-    EXPECT_EQ(publish(so), 1) << last();
-    u32 v0 = 0;
-    EXPECT_EQ(call(kRoutine, 5, 7, &v0), 1);
-    EXPECT_EQ(v0, 22u);
-    EXPECT_EQ(ctx.pc, 0x80001234u);
-    EXPECT_EQ(counters().native, 1u);
-    // The same path again is not loaded twice.
-    EXPECT_EQ(publish(so), 0);
-    struct stat st {};
-    ASSERT_EQ(stat((root + "/" + kGame + "/published.sha256").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    in_own_process([&] {
+        put_routine();
+        const std::string so = tier_dir() + "/000A0000_00000000.so";
+        build(so, {}, manifest_for({{kRoutine, {{kRoutine, 16}}}}));
+        init();
+        EXPECT_EQ(publish(so), 1) << last();
+        u32 v0 = 0;
+        EXPECT_EQ(call(kRoutine, 5, 7, &v0), 1);
+        EXPECT_EQ(v0, 22u);
+        EXPECT_EQ(ctx.pc, 0x80001234u);
+        EXPECT_EQ(counters().native, 1u);
+        // The same path again is not loaded twice.
+        EXPECT_EQ(publish(so), 0);
+        struct stat st {};
+        ASSERT_EQ(stat((root + "/" + kGame + "/published.sha256").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+    }, [this] { TearDown(); });
 }
 
 struct RejectCase {
@@ -185,138 +189,154 @@ const RejectCase& reject_case(int i) {
 }
 
 TEST_P(OverlayModuleChecks, RejectedWithItsMessageAndInterpreted) {
-    const RejectCase& c = reject_case(GetParam());
-    put_routine();
-    const std::string so = tier_dir() + "/000A0000_00000000.so";
-    std::string man = manifest_for({{kRoutine, {{kRoutine, 16}}}});
-    if (c.manifest_head == "S A0000000\n") man = "S A0000000\nF A00A0000 " + man.substr(11);
-    else man = c.manifest_head + man;
-    build(so, c.spec, man);
-    init();
-    EXPECT_EQ(publish(so), 0) << c.name;
-    EXPECT_NE(last().find(c.message), std::string::npos) << c.name << ": " << last();
-    EXPECT_EQ(call(kRoutine, 1, 2, nullptr), 0) << c.name;
-    EXPECT_TRUE(exists(so)) << c.name << ": a rejected file is never deleted";
+    in_own_process([&] {
+        const RejectCase& c = reject_case(GetParam());
+        put_routine();
+        const std::string so = tier_dir() + "/000A0000_00000000.so";
+        std::string man = manifest_for({{kRoutine, {{kRoutine, 16}}}});
+        if (c.manifest_head == "S A0000000\n") man = "S A0000000\nF A00A0000 " + man.substr(11);
+        else man = c.manifest_head + man;
+        build(so, c.spec, man);
+        init();
+        EXPECT_EQ(publish(so), 0) << c.name;
+        EXPECT_NE(last().find(c.message), std::string::npos) << c.name << ": " << last();
+        EXPECT_EQ(call(kRoutine, 1, 2, nullptr), 0) << c.name;
+        EXPECT_TRUE(exists(so)) << c.name << ": a rejected file is never deleted";
+    }, [this] { TearDown(); });
 }
 INSTANTIATE_TEST_SUITE_P(Cases, OverlayModuleChecks, ::testing::Range(0, 8));
 
 TEST_F(OverlayCache, GccTierHeadsTheChainWhateverTheLoadOrder) {
-    put_routine();
-    const std::string man = manifest_for({{kRoutine, {{kRoutine, 16}}}});
-    const std::string t = tier_dir("tcc") + "/000A0000_00000001.so";
-    const std::string g = tier_dir("gcc") + "/000A0000_00000002.so";
-    build(t, {}, man, true);
-    build(g, {}, man);
-    init();
-    ASSERT_EQ(publish(t), 1) << last();
-    ASSERT_EQ(publish(g), 1) << last();
-    const int head = ovl::exact_first(kRoutine & 0x1FFFFFFFu);
-    ASSERT_GE(head, 0);
-    EXPECT_EQ(ovl::s_cands[head].tier, 2);
-    EXPECT_EQ(ovl::s_cands[ovl::s_cands[head].next].tier, 1);
+    in_own_process([&] {
+        put_routine();
+        const std::string man = manifest_for({{kRoutine, {{kRoutine, 16}}}});
+        const std::string t = tier_dir("tcc") + "/000A0000_00000001.so";
+        const std::string g = tier_dir("gcc") + "/000A0000_00000002.so";
+        build(t, {}, man, true);
+        build(g, {}, man);
+        init();
+        ASSERT_EQ(publish(t), 1) << last();
+        ASSERT_EQ(publish(g), 1) << last();
+        const int head = ovl::exact_first(kRoutine & 0x1FFFFFFFu);
+        ASSERT_GE(head, 0);
+        EXPECT_EQ(ovl::s_cands[head].tier, 2);
+        EXPECT_EQ(ovl::s_cands[ovl::s_cands[head].next].tier, 1);
+    }, [this] { TearDown(); });
 }
 
 TEST_F(OverlayCache, IdenticalPairLoadedTwiceGivesMinusOne) {
-    put_routine();
-    ModuleSpec s;
-    s.has_pair = true;
-    s.pair = 0xABCDu;
-    const std::string man = "P ABCD\n" + manifest_for({{kRoutine, {{kRoutine, 16}}}});
-    const std::string a = tier_dir() + "/000A0000_00000001.so", b = tier_dir() + "/000A0000_00000002.so";
-    build(a, s, man);
-    build(b, s, man);
-    init();
-    EXPECT_EQ(publish(a), 1) << last();
-    EXPECT_EQ(publish(b), -1) << last();
-    EXPECT_EQ(counters().pair_aliases, 1u);
+    in_own_process([&] {
+        put_routine();
+        ModuleSpec s;
+        s.has_pair = true;
+        s.pair = 0xABCDu;
+        const std::string man = "P ABCD\n" + manifest_for({{kRoutine, {{kRoutine, 16}}}});
+        const std::string a = tier_dir() + "/000A0000_00000001.so", b = tier_dir() + "/000A0000_00000002.so";
+        build(a, s, man);
+        build(b, s, man);
+        init();
+        EXPECT_EQ(publish(a), 1) << last();
+        EXPECT_EQ(publish(b), -1) << last();
+        EXPECT_EQ(counters().pair_aliases, 1u);
+    }, [this] { TearDown(); });
 }
 
 TEST_F(OverlayCache, BytesWrittenThenRestoredGoStaleThenValid) {
-    put_routine();
-    const std::string so = tier_dir() + "/000A0000_00000000.so";
-    build(so, {}, manifest_for({{kRoutine, {{kRoutine, 16}}}}));
-    init();
-    ASSERT_EQ(publish(so), 1) << last();
-    ASSERT_EQ(call(kRoutine, 1, 1, nullptr), 1);
-    psx_write_byte(kRoutine + 1, 0x11);
-    EXPECT_EQ(call(kRoutine, 1, 1, nullptr), 0);
-    EXPECT_EQ(counters().invalidations, 1u);
-    psx_write_byte(kRoutine + 1, 0x10);
-    EXPECT_EQ(call(kRoutine, 1, 1, nullptr), 1);
-    EXPECT_EQ(counters().revalidations, 1u);
-    // A restore makes each candidate rehash exactly once.
-    const u64 rehash = counters().rehash;
-    overlay_watch_invalidate_after_ram_restore();
-    EXPECT_EQ(call(kRoutine, 1, 1, nullptr), 1);
-    EXPECT_EQ(call(kRoutine, 1, 1, nullptr), 1);
-    EXPECT_EQ(counters().rehash, rehash + 1);
+    in_own_process([&] {
+        put_routine();
+        const std::string so = tier_dir() + "/000A0000_00000000.so";
+        build(so, {}, manifest_for({{kRoutine, {{kRoutine, 16}}}}));
+        init();
+        ASSERT_EQ(publish(so), 1) << last();
+        ASSERT_EQ(call(kRoutine, 1, 1, nullptr), 1);
+        psx_write_byte(kRoutine + 1, 0x11);
+        EXPECT_EQ(call(kRoutine, 1, 1, nullptr), 0);
+        EXPECT_EQ(counters().invalidations, 1u);
+        psx_write_byte(kRoutine + 1, 0x10);
+        EXPECT_EQ(call(kRoutine, 1, 1, nullptr), 1);
+        EXPECT_EQ(counters().revalidations, 1u);
+        // A restore makes each candidate rehash exactly once.
+        const u64 rehash = counters().rehash;
+        overlay_watch_invalidate_after_ram_restore();
+        EXPECT_EQ(call(kRoutine, 1, 1, nullptr), 1);
+        EXPECT_EQ(call(kRoutine, 1, 1, nullptr), 1);
+        EXPECT_EQ(counters().rehash, rehash + 1);
+    }, [this] { TearDown(); });
 }
 
 TEST_F(OverlayCache, AWriteIntoTheRunningFunctionBlacklistsItOnce) {
-    put_routine();
-    ModuleSpec s;
-    s.self_write = true;
-    const std::string so = tier_dir() + "/000A0000_00000000.so";
-    build(so, s, manifest_for({{kRoutine, {{kRoutine, 16}}}}));
-    init();
-    ASSERT_EQ(publish(so), 1) << last();
-    EXPECT_EQ(call(kRoutine, 1, 1, nullptr), 1);
-    EXPECT_NE(last().find("blacklist self-mod entry 0x000A0000 (write 0x000A0000)"), std::string::npos) << last();
-    EXPECT_EQ(counters().selfmod, 1u);
-    EXPECT_EQ(call(kRoutine, 1, 1, nullptr), 0);
-    EXPECT_EQ(counters().selfmod, 1u);
+    in_own_process([&] {
+        put_routine();
+        ModuleSpec s;
+        s.self_write = true;
+        const std::string so = tier_dir() + "/000A0000_00000000.so";
+        build(so, s, manifest_for({{kRoutine, {{kRoutine, 16}}}}));
+        init();
+        ASSERT_EQ(publish(so), 1) << last();
+        EXPECT_EQ(call(kRoutine, 1, 1, nullptr), 1);
+        EXPECT_NE(last().find("blacklist self-mod entry 0x000A0000 (write 0x000A0000)"), std::string::npos) << last();
+        EXPECT_EQ(counters().selfmod, 1u);
+        EXPECT_EQ(call(kRoutine, 1, 1, nullptr), 0);
+        EXPECT_EQ(counters().selfmod, 1u);
+    }, [this] { TearDown(); });
 }
 
 TEST_F(OverlayCache, BadEntryHandsTheAddressToTheInterpreter) {
-    put_routine();
-    ModuleSpec s;
-    s.bad_entry = true;
-    const std::string so = tier_dir() + "/000A0000_00000000.so";
-    build(so, s, manifest_for({{kRoutine, {{kRoutine, 16}}}}));
-    init();
-    ASSERT_EQ(publish(so), 1) << last();
-    EXPECT_EQ(call(kRoutine, 1, 1, nullptr), 0);
-    EXPECT_EQ(counters().native, 0u);
-    EXPECT_EQ(counters().bad_entries, 1u);
+    in_own_process([&] {
+        put_routine();
+        ModuleSpec s;
+        s.bad_entry = true;
+        const std::string so = tier_dir() + "/000A0000_00000000.so";
+        build(so, s, manifest_for({{kRoutine, {{kRoutine, 16}}}}));
+        init();
+        ASSERT_EQ(publish(so), 1) << last();
+        EXPECT_EQ(call(kRoutine, 1, 1, nullptr), 0);
+        EXPECT_EQ(counters().native, 0u);
+        EXPECT_EQ(counters().bad_entries, 1u);
+    }, [this] { TearDown(); });
 }
 
 TEST_F(OverlayCache, CandidateShortfallRejectsTheWholeModule) {
-    put_routine();
-    // 32,700 candidates already registered.
-    ovl::ManifestEntry e{};
-    e.entry = 0x80100000u;
-    e.defined = 1;
-    e.range_count = 1;
-    e.range_start[0] = 0x80100000u;
-    e.range_len[0] = 4;
-    for (int i = 0; i < 32700; ++i) ASSERT_EQ(ovl::cand_register(e.entry & 0x1FFFFFFFu, nullptr, &e, 0, 1), 1);
-    ModuleSpec s;
-    std::vector<ManifestFunction> fns;
-    s.entries.clear();
-    for (u32 i = 0; i < 100; ++i) {
-        const u32 a = 0x800B0000u + 16 * i;
-        put_routine(a);
-        s.entries.push_back(a);
-        fns.push_back({a, {{a, 16}}});
-    }
-    const std::string so = tier_dir() + "/000B0000_00000000.so";
-    build(so, s, manifest_for(fns));
-    init();
-    EXPECT_EQ(publish(so), 0);
-    EXPECT_NE(last().find("CANDIDATE TABLE SHORTFALL (32768): rejecting complete"), std::string::npos) << last();
-    EXPECT_NE(last().find("(100 manifest candidates)"), std::string::npos) << last();
+    in_own_process([&] {
+        put_routine();
+        // 32,700 candidates already registered.
+        ovl::ManifestEntry e{};
+        e.entry = 0x80100000u;
+        e.defined = 1;
+        e.range_count = 1;
+        e.range_start[0] = 0x80100000u;
+        e.range_len[0] = 4;
+        for (int i = 0; i < 32700; ++i) ASSERT_EQ(ovl::cand_register(e.entry & 0x1FFFFFFFu, nullptr, &e, 0, 1), 1);
+        ModuleSpec s;
+        std::vector<ManifestFunction> fns;
+        s.entries.clear();
+        for (u32 i = 0; i < 100; ++i) {
+            const u32 a = 0x800B0000u + 16 * i;
+            put_routine(a);
+            s.entries.push_back(a);
+            fns.push_back({a, {{a, 16}}});
+        }
+        const std::string so = tier_dir() + "/000B0000_00000000.so";
+        build(so, s, manifest_for(fns));
+        init();
+        EXPECT_EQ(publish(so), 0);
+        EXPECT_NE(last().find("CANDIDATE TABLE SHORTFALL (32768): rejecting complete"), std::string::npos) << last();
+        EXPECT_NE(last().find("(100 manifest candidates)"), std::string::npos) << last();
+    }, [this] { TearDown(); });
 }
 
 TEST_F(OverlayCache, CacheOnlyUnderAnotherCodegenFolderGivesTheMismatchMessage) {
-    const std::string other = root + "/" + kGame + "/gcc/linux-x64/cg17_00000000_gc00000000_f2";
-    tier_dir();  // this build's folder exists but is empty
-    ASSERT_EQ(system(("mkdir -p " + other).c_str()), 0);
-    write_file(other + "/000A0000_00000000.so", "x");
-    init();
-    EXPECT_NE(last().find("*** OVERLAY CACHE HASH MISMATCH: this build reads gcc/cg18_0bea7895_gc12345678_f2 but "
-                          "shards exist under gcc/cg17_00000000_gc00000000_f2"),
-              std::string::npos)
-        << last();
+    in_own_process([&] {
+        const std::string other = root + "/" + kGame + "/gcc/linux-x64/cg17_00000000_gc00000000_f2";
+        tier_dir();  // this build's folder exists but is empty
+        ASSERT_EQ(system(("mkdir -p " + other).c_str()), 0);
+        write_file(other + "/000A0000_00000000.so", "x");
+        init();
+        EXPECT_NE(last().find("*** OVERLAY CACHE HASH MISMATCH: this build reads gcc/cg18_0bea7895_gc12345678_f2 but "
+                              "shards exist under gcc/cg17_00000000_gc00000000_f2"),
+                  std::string::npos)
+            << last();
+    }, [this] { TearDown(); });
 }
 
 // --- Trust: modules loaded from the cache -----------------------------------------
@@ -324,148 +344,160 @@ TEST_F(OverlayCache, CacheOnlyUnderAnotherCodegenFolderGivesTheMismatchMessage) 
 class OverlayTrust : public OverlayCache, public ::testing::WithParamInterface<int> {};
 
 TEST_P(OverlayTrust, OnlyTheFilesThisProgramPublishedAreLoaded) {
-    put_routine();
-    const std::string dir = tier_dir();
-    const std::string so = dir + "/000A0000_00000000.so";
-    const std::string marker = root + "/constructor_ran";
-    ModuleSpec s;
-    s.marker = marker;
-    build(so, s, manifest_for({{kRoutine, {{kRoutine, 16}}}}));
-    ASSERT_TRUE(publish_in_child(so));
-    ASSERT_TRUE(exists(marker));
-    unlink(marker.c_str());
-    const char* expect = nullptr;
-    switch (GetParam()) {
-    case 0:  // untouched: loaded from the cache on demand
-        break;
-    case 1: {  // a file nobody published under another name
-        const std::string other = dir + "/000A0000_00000001.so";
-        ASSERT_EQ(rename(so.c_str(), other.c_str()), 0);
-        ASSERT_EQ(rename(ovl::manifest_path_of(so).c_str(), ovl::manifest_path_of(other).c_str()), 0);
-        expect = "abi preflight: rejected 1 stale DLL(s), kept 0";
-        break;
-    }
-    case 2: {  // one byte changed after publication
-        FILE* f = std::fopen(so.c_str(), "r+b");
-        ASSERT_NE(f, nullptr);
-        std::fseek(f, -1, SEEK_END);
-        const int c = std::fgetc(f);
-        std::fseek(f, -1, SEEK_END);
-        std::fputc(c ^ 1, f);
-        std::fclose(f);
-        expect = "contents differ from what was published";
-        break;
-    }
-    case 3: {  // the module is a link to the published bytes elsewhere in the root
-        const std::string moved = root + "/moved.so";
-        ASSERT_EQ(rename(so.c_str(), moved.c_str()), 0);
-        ASSERT_EQ(symlink(moved.c_str(), so.c_str()), 0);
-        expect = "is a symbolic link";
-        break;
-    }
-    case 4:  // another owner
-        ASSERT_EQ(lchown(so.c_str(), 65534, 65534), 0);
-        expect = "is owned by another user";
-        break;
-    case 5:  // group-writable
-        ASSERT_EQ(chmod(so.c_str(), 0664), 0);
-        expect = "is writable by group or others";
-        break;
-    case 6: {  // the game folder is a link out of the root
-        char outside[] = "/tmp/overlay_outside_XXXXXX";
-        ASSERT_NE(mkdtemp(outside), nullptr);
-        const std::string game = root + "/" + kGame + "/gcc";
-        ASSERT_EQ(rename(game.c_str(), (std::string(outside) + "/gcc").c_str()), 0);
-        ASSERT_EQ(symlink((std::string(outside) + "/gcc").c_str(), game.c_str()), 0);
-        expect = "abi preflight: rejected 1 stale DLL(s), kept 0";
-        break;
-    }
-    case 7:  // the root is writable by others
-        ASSERT_EQ(chmod(root.c_str(), 0777), 0);
-        expect = "is writable by others -- native modules disabled";
-        break;
-    }
-    init();
-    u32 v0 = 0;
-    const int r = call(kRoutine, 4, 1, &v0);
-    if (!expect) {
-        EXPECT_EQ(r, 1) << last();
-        EXPECT_EQ(v0, 13u);
-        EXPECT_TRUE(exists(marker));
-        return;
-    }
-    EXPECT_EQ(r, 0);
-    EXPECT_NE(last().find(expect), std::string::npos) << last();
-    EXPECT_FALSE(exists(marker)) << "the refused module's code ran";
+    in_own_process([&] {
+        put_routine();
+        const std::string dir = tier_dir();
+        const std::string so = dir + "/000A0000_00000000.so";
+        const std::string marker = root + "/constructor_ran";
+        ModuleSpec s;
+        s.marker = marker;
+        build(so, s, manifest_for({{kRoutine, {{kRoutine, 16}}}}));
+        ASSERT_TRUE(publish_in_child(so));
+        ASSERT_TRUE(exists(marker));
+        unlink(marker.c_str());
+        const char* expect = nullptr;
+        switch (GetParam()) {
+        case 0:  // untouched: loaded from the cache on demand
+            break;
+        case 1: {  // a file nobody published under another name
+            const std::string other = dir + "/000A0000_00000001.so";
+            ASSERT_EQ(rename(so.c_str(), other.c_str()), 0);
+            ASSERT_EQ(rename(ovl::manifest_path_of(so).c_str(), ovl::manifest_path_of(other).c_str()), 0);
+            expect = "abi preflight: rejected 1 stale DLL(s), kept 0";
+            break;
+        }
+        case 2: {  // one byte changed after publication
+            FILE* f = std::fopen(so.c_str(), "r+b");
+            ASSERT_NE(f, nullptr);
+            std::fseek(f, -1, SEEK_END);
+            const int c = std::fgetc(f);
+            std::fseek(f, -1, SEEK_END);
+            std::fputc(c ^ 1, f);
+            std::fclose(f);
+            expect = "contents differ from what was published";
+            break;
+        }
+        case 3: {  // the module is a link to the published bytes elsewhere in the root
+            const std::string moved = root + "/moved.so";
+            ASSERT_EQ(rename(so.c_str(), moved.c_str()), 0);
+            ASSERT_EQ(symlink(moved.c_str(), so.c_str()), 0);
+            expect = "is a symbolic link";
+            break;
+        }
+        case 4:  // another owner
+            ASSERT_EQ(lchown(so.c_str(), 65534, 65534), 0);
+            expect = "is owned by another user";
+            break;
+        case 5:  // group-writable
+            ASSERT_EQ(chmod(so.c_str(), 0664), 0);
+            expect = "is writable by group or others";
+            break;
+        case 6: {  // the game folder is a link out of the root
+            char outside[] = "/tmp/overlay_outside_XXXXXX";
+            ASSERT_NE(mkdtemp(outside), nullptr);
+            const std::string game = root + "/" + kGame + "/gcc";
+            ASSERT_EQ(rename(game.c_str(), (std::string(outside) + "/gcc").c_str()), 0);
+            ASSERT_EQ(symlink((std::string(outside) + "/gcc").c_str(), game.c_str()), 0);
+            expect = "abi preflight: rejected 1 stale DLL(s), kept 0";
+            break;
+        }
+        case 7:  // the root is writable by others
+            ASSERT_EQ(chmod(root.c_str(), 0777), 0);
+            expect = "is writable by others -- native modules disabled";
+            break;
+        }
+        init();
+        u32 v0 = 0;
+        const int r = call(kRoutine, 4, 1, &v0);
+        if (!expect) {
+            EXPECT_EQ(r, 1) << last();
+            EXPECT_EQ(v0, 13u);
+            EXPECT_TRUE(exists(marker));
+            return;
+        }
+        EXPECT_EQ(r, 0);
+        EXPECT_NE(last().find(expect), std::string::npos) << last();
+        EXPECT_FALSE(exists(marker)) << "the refused module's code ran";
+    }, [this] { TearDown(); });
 }
 INSTANTIATE_TEST_SUITE_P(Cases, OverlayTrust, ::testing::Range(0, 8));
 
 // --- Blocklist, switches, interrupt gate, cycle charge ------------------------------
 
 TEST_F(OverlayCache, NativeBlockSeedsOnePhysicalEntry) {
-    setenv("PSX_NATIVE_BLOCK", "0x80010000, 0x10000,0", 1);
-    init();
-    unsetenv("PSX_NATIVE_BLOCK");
-    u32 list[64];
-    ASSERT_EQ(overlay_loader_native_block_list(list, 64), 1);
-    EXPECT_EQ(list[0], 0x10000u);
-    EXPECT_EQ(last(), "PSX_NATIVE_BLOCK seeded 1 native-block entry from '0x80010000, 0x10000,0'");
-    for (u32 i = 1; i < 64; ++i) EXPECT_EQ(overlay_loader_native_block_add(0x20000u + 4 * i), (int)i + 1);
-    EXPECT_EQ(overlay_loader_native_block_add(0x30000u), -1);
-    EXPECT_EQ(overlay_loader_native_block_add(0x80010000u), 64);
+    in_own_process([&] {
+        setenv("PSX_NATIVE_BLOCK", "0x80010000, 0x10000,0", 1);
+        init();
+        unsetenv("PSX_NATIVE_BLOCK");
+        u32 list[64];
+        ASSERT_EQ(overlay_loader_native_block_list(list, 64), 1);
+        EXPECT_EQ(list[0], 0x10000u);
+        EXPECT_EQ(last(), "PSX_NATIVE_BLOCK seeded 1 native-block entry from '0x80010000, 0x10000,0'");
+        for (u32 i = 1; i < 64; ++i) EXPECT_EQ(overlay_loader_native_block_add(0x20000u + 4 * i), (int)i + 1);
+        EXPECT_EQ(overlay_loader_native_block_add(0x30000u), -1);
+        EXPECT_EQ(overlay_loader_native_block_add(0x80010000u), 64);
+    }, [this] { TearDown(); });
 }
 
 TEST_F(OverlayCache, BlocklistedEntryIsInterpretedAndCounted) {
-    put_routine();
-    const std::string so = tier_dir() + "/000A0000_00000000.so";
-    build(so, {}, manifest_for({{kRoutine, {{kRoutine, 16}}}}));
-    init();
-    ASSERT_EQ(publish(so), 1) << last();
-    overlay_loader_native_block_add(kRoutine);
-    EXPECT_EQ(call(kRoutine, 1, 1, nullptr), 0);
-    EXPECT_EQ(overlay_loader_native_block_hits(), 1u);
-    EXPECT_EQ(counters().would_run_native, 1u);
-    // KSEG2 is interpreted and counted as a segment alias.
-    EXPECT_EQ(call(0xC00A0000u, 1, 1, nullptr), 0);
-    EXPECT_EQ(counters().alias_interp, 1u);
+    in_own_process([&] {
+        put_routine();
+        const std::string so = tier_dir() + "/000A0000_00000000.so";
+        build(so, {}, manifest_for({{kRoutine, {{kRoutine, 16}}}}));
+        init();
+        ASSERT_EQ(publish(so), 1) << last();
+        overlay_loader_native_block_add(kRoutine);
+        EXPECT_EQ(call(kRoutine, 1, 1, nullptr), 0);
+        EXPECT_EQ(overlay_loader_native_block_hits(), 1u);
+        EXPECT_EQ(counters().would_run_native, 1u);
+        // KSEG2 is interpreted and counted as a segment alias.
+        EXPECT_EQ(call(0xC00A0000u, 1, 1, nullptr), 0);
+        EXPECT_EQ(counters().alias_interp, 1u);
+    }, [this] { TearDown(); });
 }
 
 TEST_F(OverlayCache, RateLimitThreePassesTheThirdAndSixth) {
-    init();
-    overlay_loader_set_irq_suppress(1, 3);
-    i_stat = i_mask = 0;
-    for (int i = 1; i <= 6; ++i) {
-        overlay_ci_wrapper(&ctx);
-        uint64_t suppressed = 0, none = 0;
-        overlay_loader_get_ci_skip_diag(nullptr, &suppressed, &none, nullptr, nullptr, nullptr);
-        EXPECT_EQ(none, (u64)(i / 3)) << "check " << i;
-        EXPECT_EQ(suppressed, (u64)(i - i / 3)) << "check " << i;
-    }
+    in_own_process([&] {
+        init();
+        overlay_loader_set_irq_suppress(1, 3);
+        i_stat = i_mask = 0;
+        for (int i = 1; i <= 6; ++i) {
+            overlay_ci_wrapper(&ctx);
+            uint64_t suppressed = 0, none = 0;
+            overlay_loader_get_ci_skip_diag(nullptr, &suppressed, &none, nullptr, nullptr, nullptr);
+            EXPECT_EQ(none, (u64)(i / 3)) << "check " << i;
+            EXPECT_EQ(suppressed, (u64)(i - i / 3)) << "check " << i;
+        }
+    }, [this] { TearDown(); });
 }
 
 TEST_F(OverlayCache, UnitDeferredChecksDeliverNothing) {
-    init();
-    ++g_call_unit_depth;
-    overlay_ci_at_wrapper(&ctx, 0x80010000u);
-    --g_call_unit_depth;
-    uint64_t unit = 0, entered = 0;
-    overlay_loader_get_ci_skip_diag(&unit, nullptr, nullptr, nullptr, nullptr, &entered);
-    EXPECT_EQ(unit, 1u);
-    EXPECT_EQ(entered, 0u);
+    in_own_process([&] {
+        init();
+        ++g_call_unit_depth;
+        overlay_ci_at_wrapper(&ctx, 0x80010000u);
+        --g_call_unit_depth;
+        uint64_t unit = 0, entered = 0;
+        overlay_loader_get_ci_skip_diag(&unit, nullptr, nullptr, nullptr, nullptr, &entered);
+        EXPECT_EQ(unit, 1u);
+        EXPECT_EQ(entered, 0u);
+    }, [this] { TearDown(); });
 }
 
 TEST_F(OverlayCache, HalfScaleChargesOneCycleOfTwo) {
-    const u32 saved = g_psx_gcs_recip_q16;
-    g_psx_gcs_recip_q16 = 0x8000u;
-    g_psx_gcs_frac = 0;
-    g_psx_cyc_batch = 0;
-    const u64 before = psx_cycle_count;
-    overlay_cpu_charge(0);
-    EXPECT_EQ(psx_cycle_count, before);
-    overlay_cpu_charge(1);
-    overlay_cpu_charge(1);
-    EXPECT_EQ(psx_cycle_count, before + 1);
-    g_psx_gcs_recip_q16 = saved;
+    in_own_process([&] {
+        const u32 saved = g_psx_gcs_recip_q16;
+        g_psx_gcs_recip_q16 = 0x8000u;
+        g_psx_gcs_frac = 0;
+        g_psx_cyc_batch = 0;
+        const u64 before = psx_cycle_count;
+        overlay_cpu_charge(0);
+        EXPECT_EQ(psx_cycle_count, before);
+        overlay_cpu_charge(1);
+        overlay_cpu_charge(1);
+        EXPECT_EQ(psx_cycle_count, before + 1);
+        g_psx_gcs_recip_q16 = saved;
+    }, [this] { TearDown(); });
 }
 
 TEST(OverlayLoadTiming, TicksAtTenMegahertz) {

@@ -18,18 +18,23 @@ using namespace demo_test;
 // at a fixed frame rather than from window captures taken in real time. The
 // displayed 640 x 480 area of both is kept as PNG.
 TEST(GlHeadlessRoad, BiosIntroEqualsSoftwareAtTheSameFrame) {
-    // The runs are forked children; this file comes first among the
-    // program's tests, so no window or GL context of another test exists yet
-    // when the whole program runs at once.
-    GTEST_FLAG_SET(death_test_style, "fast");
-    std::vector<uint8_t> vram[2];
+    // Each run gets a process started afresh: a GL context made in this process
+    // by an earlier test of the program would be inherited half alive by a fork.
+    // Both runs come first, their folders are read after: the second run's
+    // process runs this test again up to its own run.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     const char* modes[2] = {"--headless-opengl", "--headless"};
+    fs::path folders[2];
     for (int m = 0; m < 2; ++m) {
-        const fs::path folder = work_folder(std::string("gl_bios_intro_") + (m == 0 ? "opengl" : "software"));
-        EXPECT_EXIT(run_demo(folder, {modes[m], "--bios", ZENDREL_OPENBIOS_IMAGE, "--memcard-dir",
-                                      (folder / "cards").string()},
+        folders[m] = work_folder(std::string("gl_bios_intro_") + (m == 0 ? "opengl" : "software"));
+        EXPECT_EXIT(run_demo(folders[m], {modes[m], "--bios", ZENDREL_OPENBIOS_IMAGE, "--memcard-dir",
+                                          (folders[m] / "cards").string()},
                              420),
                     ::testing::ExitedWithCode(0), "");
+    }
+    std::vector<uint8_t> vram[2];
+    for (int m = 0; m < 2; ++m) {
+        const fs::path& folder = folders[m];
         const std::string out = read_text(folder / "stdout.txt");
         EXPECT_NE(read_text(folder / "stderr.txt").find("Boot shell: intro started"), std::string::npos);
         EXPECT_EQ(out.find("quillomar: GL GPU pipeline ready") != std::string::npos, m == 0) << out;

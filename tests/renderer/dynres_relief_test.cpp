@@ -141,7 +141,7 @@ TEST(DynresRelief, OverloadedThenRelievedTheDemoStepsBackUpToItsCeiling) {
         }
     };
     wait_for([&] { return !rows.empty(); }, 60);
-    ASSERT_FALSE(rows.empty()) << "no trace row within 60 s:\n" << child.output;
+    ASSERT_FALSE(rows.empty()) << "no trace row within 60 s:\n" << child.output_now();
     // Eight spinning threads per CPU leave the program a small share of each.
     auto busy = std::make_unique<BusyLoops>(cpus, 8);
     move_threads(pid, pinned);
@@ -157,12 +157,12 @@ TEST(DynresRelief, OverloadedThenRelievedTheDemoStepsBackUpToItsCeiling) {
     rows = dynres_trace::read(trace, &header);
     const std::string shown = dynres_trace::text(trace);
     fs::remove(program);  // large; the trace and the output are kept
-    std::ofstream(folder / "output.txt") << child.output;
+    std::ofstream(folder / "output.txt") << child.output_now();
 
-    EXPECT_NE(child.output.find("quillomar: dynamic resolution on: 3x..4x (720..960 lines)"), std::string::npos)
-        << child.output;
+    EXPECT_NE(child.output_now().find("quillomar: dynamic resolution on: 3x..4x (720..960 lines)"), std::string::npos)
+        << child.output_now();
     EXPECT_EQ(header, "t_s,level,load,late,vblank_hz,decision");
-    ASSERT_FALSE(rows.empty()) << child.output;
+    ASSERT_FALSE(rows.empty()) << child.output_now();
     EXPECT_EQ(rows.front().level, kCeiling) << shown;
     ASSERT_LT(floor_row, relief) << "the overload did not bring the level down to the floor:\n" << shown;
 

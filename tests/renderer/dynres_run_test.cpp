@@ -72,11 +72,11 @@ TEST(DynresRun, TheStandinAtFourTimesStepsDownToItsFloorUnderTheSoftwareGl) {
     rows = dynres_trace::read(trace, &header);
     const std::string shown = dynres_trace::text(trace);
     fs::remove(folder / "zendrel");  // large; the trace and the output are kept
-    std::ofstream(folder / "output.txt") << child.output;
-    EXPECT_NE(child.output.find("quillomar: dynamic resolution on: 1x..4x (240..960 lines)"), std::string::npos)
-        << child.output;
+    std::ofstream(folder / "output.txt") << child.output_now();
+    EXPECT_NE(child.output_now().find("quillomar: dynamic resolution on: 1x..4x (240..960 lines)"), std::string::npos)
+        << child.output_now();
     EXPECT_EQ(header, "t_s,level,load,late,vblank_hz,decision");
-    ASSERT_FALSE(rows.empty()) << child.output;
+    ASSERT_FALSE(rows.empty()) << child.output_now();
     EXPECT_EQ(rows.front().level, 4) << shown;
     ASSERT_TRUE(at_floor(rows)) << "the run stayed above its floor:\n" << shown;
     // Down to the floor by steps down only, each after a load decision:

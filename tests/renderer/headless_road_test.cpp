@@ -11,9 +11,11 @@ namespace {
 using namespace demo_test;
 
 TEST(GlHeadlessRoad, DemoPassesWithTheHiddenContext) {
+    // The run gets a process started afresh: a GL context made in this process
+    // by an earlier test of the program would be inherited half alive by a fork.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     const fs::path folder = work_folder("gl_headless_road");
     const fs::path demo(ZENDREL_DEMO_DIR);
-    GTEST_FLAG_SET(death_test_style, "fast");
     EXPECT_EXIT(run_demo(folder,
                          {"--headless-opengl", "--bios", ZENDREL_OPENBIOS_IMAGE, "--game",
                           (demo / "game.toml").string(), "--disc", (demo / "zendrel-demo.iso").string(),

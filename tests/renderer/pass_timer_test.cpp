@@ -16,8 +16,20 @@
 #include "renderer/gl/gl_present.h"
 
 int gl_renderer_restage_vram_after_savestate();
+void gl_renderer_shutdown();
 
 namespace {
+
+// Each test loads the context it reads and leaves none behind: the backend
+// keeps a pointer to the test's VRAM image.
+struct TimedBackendScope {
+    ~TimedBackendScope() {
+        gl_renderer_shutdown();
+        gl_set_proc_loader(nullptr);
+        gl_time_passes(false);
+        gl_count_calls(false);
+    }
+};
 
 // Counting and pass timing on before the context loads, then the backend at
 // scale 1 over a blank VRAM image that lives as long as the test.
@@ -34,6 +46,7 @@ void start_timed_backend(std::vector<uint16_t>& vram) {
 
 TEST(GlPassTimer, CallsAreTimedUnderTheirPassKinds) {
     std::vector<uint16_t> vram;
+    const TimedBackendScope scope;
     start_timed_backend(vram);
     if (HasFatalFailure()) return;
     if (!g_gl_pass_times.available) GTEST_SKIP() << "the driver has no timer queries";
@@ -66,6 +79,7 @@ TEST(GlPassTimer, WithoutTimerQueriesNothingIsTimed) {
         return std::strcmp(name, "glQueryCounter") == 0 ? nullptr : sdl3::SDL_GL_GetProcAddress(name);
     });
     std::vector<uint16_t> vram;
+    const TimedBackendScope scope;
     start_timed_backend(vram);
     if (HasFatalFailure()) return;
     gl_set_proc_loader(nullptr);

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "renderer/gl/gl_present.h"
 #include "renderer/gl/gl_state.h"
 #include "renderer/vram/vram_track.h"
+#include "tests/common/own_process.h"
 #include "tests/common/process_folder.h"
 
 void gl_renderer_shutdown();
@@ -49,6 +51,11 @@ protected:
         GL_BACKEND.set_semi_transparency(0, 0);
     }
     void TearDown() override { gl_renderer_shutdown(); }
+    // The triangle log's switch (PSX_PGXP_TRI_LOG) is read once a process: a
+    // case that sets it runs in a process of its own.
+    void in_own_process(const std::function<void()>& body) {
+        test_process::in_own_process(body, [] { gl_renderer_shutdown(); });
+    }
 
     // One flat triangle with precise positions (native pixels) and depths.
     static void precise_tri(const int xy[6], const float sz[3], uint16_t colour, bool semi = false) {
@@ -123,99 +130,105 @@ TEST_F(PgxpDepth, OnlyOpaquePreciseTrianglesBeyondTheNearThresholdAreDepthTested
 }
 
 TEST_F(PgxpDepth, ClearsOnARiseOfTheThresholdAndAfterAPresentNotOnAFall) {
-    const std::string log = test_folders::process_folder(ZENDREL_TEST_BINARY_DIR, "pgxp").string() + "/pgxp_tri_clear.log";
-    std::remove(log.c_str());
-    std::ofstream(log + ".on").put('\n');
-    setenv("PSX_PGXP_TRI_LOG", log.c_str(), 1);
-    start(1);
-    gl_renderer_set_pgxp_depth(1);
-    struct Step {
-        float avg;         // all three SZ
-        bool present;      // a present before the triangle
-        int clear_reason;  // -1: no clear
-    };
-    const Step steps[] = {{2000, false, 0},   // first use after the setting
-                          {2100, false, -1},  // a small rise
-                          {6196, false, 3},   // 4096 above the last average
-                          {1500, false, -1},  // a fall of any size
-                          {5596, false, 3},   // 4096 above 1500
-                          {5600, true, 4}};   // after a present
-    uint64_t reasons_before[5];
-    for (size_t i = 0; i < sizeof steps / sizeof steps[0]; ++i) {
-        const Step& s = steps[i];
-        if (s.present) {
-            ASSERT_EQ(gl_renderer_present_vram(0, 0, 320, 240, 0, 1), 1);
+    in_own_process([&] {
+        const std::string log = test_folders::process_folder(ZENDREL_TEST_BINARY_DIR, "pgxp").string() + "/pgxp_tri_clear.log";
+        std::remove(log.c_str());
+        std::ofstream(log + ".on").put('\n');
+        setenv("PSX_PGXP_TRI_LOG", log.c_str(), 1);
+        start(1);
+        gl_renderer_set_pgxp_depth(1);
+        struct Step {
+            float avg;         // all three SZ
+            bool present;      // a present before the triangle
+            int clear_reason;  // -1: no clear
+        };
+        const Step steps[] = {{2000, false, 0},   // first use after the setting
+                              {2100, false, -1},  // a small rise
+                              {6196, false, 3},   // 4096 above the last average
+                              {1500, false, -1},  // a fall of any size
+                              {5596, false, 3},   // 4096 above 1500
+                              {5600, true, 4}};   // after a present
+        uint64_t reasons_before[5];
+        for (size_t i = 0; i < sizeof steps / sizeof steps[0]; ++i) {
+            const Step& s = steps[i];
+            if (s.present) {
+                ASSERT_EQ(gl_renderer_present_vram(0, 0, 320, 240, 0, 1), 1);
+            }
+            gl_renderer_pgxp_depth_clear_reasons(reasons_before);
+            const uint64_t clears = s_depth_clears;
+            const float sz[3] = {s.avg, s.avg, s.avg};
+            precise_tri(kNear, sz, kRed);
+            const int want = s.clear_reason;
+            EXPECT_EQ(s_depth_clears - clears, want >= 0 ? 1u : 0u) << "step " << i;
+            uint64_t reasons[5];
+            gl_renderer_pgxp_depth_clear_reasons(reasons);
+            for (int r = 0; r < 5; ++r) {
+                EXPECT_EQ(reasons[r] - reasons_before[r], r == want ? 1u : 0u) << "step " << i << " reason " << r;
+            }
         }
-        gl_renderer_pgxp_depth_clear_reasons(reasons_before);
-        const uint64_t clears = s_depth_clears;
-        const float sz[3] = {s.avg, s.avg, s.avg};
-        precise_tri(kNear, sz, kRed);
-        const int want = s.clear_reason;
-        EXPECT_EQ(s_depth_clears - clears, want >= 0 ? 1u : 0u) << "step " << i;
-        uint64_t reasons[5];
-        gl_renderer_pgxp_depth_clear_reasons(reasons);
-        for (int r = 0; r < 5; ++r) {
-            EXPECT_EQ(reasons[r] - reasons_before[r], r == want ? 1u : 0u) << "step " << i << " reason " << r;
-        }
-    }
-    flush();
-    std::remove((log + ".on").c_str());
-    EXPECT_EQ(pgxp_tri_log(), nullptr);  // the switch file gone: the log closes
-    std::ifstream in(log);
-    std::string line;
-    std::vector<std::string> lines;
-    while (std::getline(in, line)) lines.push_back(line);
-    // Each clear writes "C" before the line of its triangle.
-    ASSERT_EQ(lines.size(), 6u + 4u);
-    EXPECT_EQ(lines[0], "C");
-    EXPECT_EQ(lines[1].rfind("G 1 -1 1 0.000 0.000 2000.0", 0), 0u) << lines[1];
-    EXPECT_NE(lines[1].find(" area 0 0 1023 511"), std::string::npos) << lines[1];
-    EXPECT_EQ(lines[8], "C");
-    EXPECT_EQ(lines[9][0], 'G');
+        flush();
+        std::remove((log + ".on").c_str());
+        EXPECT_EQ(pgxp_tri_log(), nullptr);  // the switch file gone: the log closes
+        std::ifstream in(log);
+        std::string line;
+        std::vector<std::string> lines;
+        while (std::getline(in, line)) lines.push_back(line);
+        // Each clear writes "C" before the line of its triangle.
+        ASSERT_EQ(lines.size(), 6u + 4u);
+        EXPECT_EQ(lines[0], "C");
+        EXPECT_EQ(lines[1].rfind("G 1 -1 1 0.000 0.000 2000.0", 0), 0u) << lines[1];
+        EXPECT_NE(lines[1].find(" area 0 0 1023 511"), std::string::npos) << lines[1];
+        EXPECT_EQ(lines[8], "C");
+        EXPECT_EQ(lines[9][0], 'G');
+    });
 }
 
 TEST_F(PgxpDepth, TriangleLogRefusesOverlongPathsAndWritesOnlyWhileSwitchedOn) {
-    start(1);
-    const std::string dir = test_folders::process_folder(ZENDREL_TEST_BINARY_DIR, "pgxp").string() + "/";
-    std::string long_path = dir;
-    long_path.append(400 - long_path.size(), 'p');
-    ASSERT_EQ(long_path.size(), 400u);
-    std::ofstream(long_path + ".on").put('\n');
-    setenv("PSX_PGXP_TRI_LOG", long_path.c_str(), 1);
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(pgxp_tri_log(), nullptr);
-    EXPECT_EQ(pgxp_tri_log(), nullptr);
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("PSX_PGXP_TRI_LOG"), std::string::npos);
-    EXPECT_EQ(err.find('\n'), err.size() - 1);  // one line, once
-    // Neither the path nor a shortened one was written.
-    EXPECT_FALSE(std::ifstream(long_path).good());
-    EXPECT_FALSE(std::ifstream(long_path.substr(0, 399)).good());
-    std::remove((long_path + ".on").c_str());
+    in_own_process([&] {
+        start(1);
+        const std::string dir = test_folders::process_folder(ZENDREL_TEST_BINARY_DIR, "pgxp").string() + "/";
+        std::string long_path = dir;
+        long_path.append(400 - long_path.size(), 'p');
+        ASSERT_EQ(long_path.size(), 400u);
+        std::ofstream(long_path + ".on").put('\n');
+        setenv("PSX_PGXP_TRI_LOG", long_path.c_str(), 1);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(pgxp_tri_log(), nullptr);
+        EXPECT_EQ(pgxp_tri_log(), nullptr);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("PSX_PGXP_TRI_LOG"), std::string::npos);
+        EXPECT_EQ(err.find('\n'), err.size() - 1);  // one line, once
+        // Neither the path nor a shortened one was written.
+        EXPECT_FALSE(std::ifstream(long_path).good());
+        EXPECT_FALSE(std::ifstream(long_path.substr(0, 399)).good());
+        std::remove((long_path + ".on").c_str());
+    });
 }
 
 TEST_F(PgxpDepth, TriangleLogWritesOnlyWhileTheSwitchFileExists) {
-    const std::string log = test_folders::process_folder(ZENDREL_TEST_BINARY_DIR, "pgxp").string() + "/pgxp_tri_switch.log";
-    std::remove(log.c_str());
-    std::remove((log + ".on").c_str());
-    setenv("PSX_PGXP_TRI_LOG", log.c_str(), 1);
-    start(1);
-    const float sz[3] = {2000, 2000, 2000};
-    precise_tri(kNear, sz, kRed);  // off: nothing
-    EXPECT_FALSE(std::ifstream(log).good());
-    std::ofstream(log + ".on").put('\n');
-    precise_tri(kFar, sz, kBlue);  // on: one line
-    std::remove((log + ".on").c_str());
-    precise_tri(kNear, sz, kRed);  // off again
-    flush();
-    std::ifstream in(log);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    const std::string all = buffer.str();
-    EXPECT_EQ(all.rfind("G 0 -1 1 10.000 10.000 2000.0 70.000 10.000 2000.0 10.000 70.000 2000.0 area", 0), 0u)
-        << all;
-    EXPECT_EQ(std::count(all.begin(), all.end(), '\n'), 1);
-    std::remove(log.c_str());
+    in_own_process([&] {
+        const std::string log = test_folders::process_folder(ZENDREL_TEST_BINARY_DIR, "pgxp").string() + "/pgxp_tri_switch.log";
+        std::remove(log.c_str());
+        std::remove((log + ".on").c_str());
+        setenv("PSX_PGXP_TRI_LOG", log.c_str(), 1);
+        start(1);
+        const float sz[3] = {2000, 2000, 2000};
+        precise_tri(kNear, sz, kRed);  // off: nothing
+        EXPECT_FALSE(std::ifstream(log).good());
+        std::ofstream(log + ".on").put('\n');
+        precise_tri(kFar, sz, kBlue);  // on: one line
+        std::remove((log + ".on").c_str());
+        precise_tri(kNear, sz, kRed);  // off again
+        flush();
+        std::ifstream in(log);
+        std::stringstream buffer;
+        buffer << in.rdbuf();
+        const std::string all = buffer.str();
+        EXPECT_EQ(all.rfind("G 0 -1 1 10.000 10.000 2000.0 70.000 10.000 2000.0 10.000 70.000 2000.0 area", 0), 0u)
+            << all;
+        EXPECT_EQ(std::count(all.begin(), all.end(), '\n'), 1);
+        std::remove(log.c_str());
+    });
 }
 
 TEST_F(PgxpDepth, SeamsMoveEdgesOutByOneOutputPixelAtScaleFourOnly) {

@@ -134,7 +134,7 @@ WindowRun run_windowed(const std::string& display, const fs::path& folder, const
         r.shown = shows_pass(r.picture);
     }
     r.ended = child.stop(10000);
-    r.output = child.output;
+    r.output = child.output_now();
     fs::remove(program);  // the copy is large; the captures are what is kept
     keep_png(folder / png_name, r.picture);
     return r;

@@ -101,7 +101,7 @@ TEST(DemoWindow, TheProgramUnderXvfbShowsTheGreenFieldAndTheGlyphs) {
     ASSERT_TRUE(shown) << "window " << pic.width << "x" << pic.height << ": green " << seen.green.count << ", ink "
                        << seen.ink.count << ", red " << seen.red << "; program still running: " << still_running
                        << "\ncapture: " << capture_output << "\nprogram output:\n"
-                       << program.output;
+                       << program.output_now();
     // The ink lies inside the field, centred across it, in the upper half
     // where the demo draws PASS (rows 80-109 of 240).
     const Box& g = seen.green;

@@ -29,6 +29,7 @@ TEST_F(CardProtocol, Identification) {
 }
 
 TEST_F(CardProtocol, ReadFormattedSectorZero) {
+    const uint32_t reads_before = sio_get_mc_read_done();  // the count runs on across resets
     const auto a = exchange(0, read_script(0));
     ASSERT_EQ(a.size(), 140u);
     Bytes expect = {0xFF, 0x08, 0x5A, 0x5D, 0x00, 0x00, 0x5C, 0x5D, 0x00, 0x00, 'M', 'C'};
@@ -40,7 +41,7 @@ TEST_F(CardProtocol, ReadFormattedSectorZero) {
     EXPECT_EQ(acks_of(a), acked_but_last(140));
     ASSERT_EQ(doubles::read_summaries.size(), 1u);
     EXPECT_EQ(doubles::read_summaries[0].command, 0x52u);
-    EXPECT_EQ(sio_get_mc_read_done(), 1u);
+    EXPECT_EQ(sio_get_mc_read_done() - reads_before, 1u);
 }
 
 struct WriteCase {

@@ -140,20 +140,20 @@ TEST(GameWindow, TheTitleAndPlayAreSeenAndPlayIsHeard) {
     auto wait_for = [&](const std::string& text, int seconds) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
         while (child.running() && std::chrono::steady_clock::now() < until &&
-               child.output.find(text) == std::string::npos)
+               child.output_now().find(text) == std::string::npos)
             sleep_s(0.05);
-        return child.output.find(text) != std::string::npos;
+        return child.output_now().find(text) != std::string::npos;
     };
     // The BIOS intro: the window's first picture that is not blank, before the
     // game's CD library starts.
     Picture bios, title, play1, play2, play3, pic;
     const auto intro_until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (child.running() && std::chrono::steady_clock::now() < intro_until &&
-           child.output.find("tty: lib CD library 1.0") == std::string::npos) {
+           child.output_now().find("tty: lib CD library 1.0") == std::string::npos) {
         if (cap.take("bios_intro", &bios) && lit(bios) > 0.02) break;
         sleep_s(0.05);
     }
-    ASSERT_TRUE(wait_for("tty: lib CD library 1.0", 60)) << child.output;
+    ASSERT_TRUE(wait_for("tty: lib CD library 1.0", 60)) << child.output_now();
     // Waits for a picture past the loading screen (its green progress bar)
     // that shows the title menu's two items.
     auto wait_past_loading = [&](const Picture&, int seconds) {
@@ -165,7 +165,7 @@ TEST(GameWindow, TheTitleAndPlayAreSeenAndPlayIsHeard) {
         }
         return false;
     };
-    ASSERT_TRUE(wait_past_loading(bios, 40)) << "no title\n" << child.output;
+    ASSERT_TRUE(wait_past_loading(bios, 40)) << "no title\n" << child.output_now();
     sleep_s(2);  // the title's fade
     ASSERT_TRUE(cap.take("title", &title)) << cap.report;
     const double title_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -181,7 +181,7 @@ TEST(GameWindow, TheTitleAndPlayAreSeenAndPlayIsHeard) {
         sleep_s(1);
         playing = cap.take("probe", &pic) && !loading(pic) && red_in_middle(pic) > pic.width / 3;
     }
-    ASSERT_TRUE(playing) << "no play\n" << child.output;
+    ASSERT_TRUE(playing) << "no play\n" << child.output_now();
     sleep_s(3);  // the start countdown
     // Cross held in play fires.
     const size_t sound_at_play = fs::exists(sound) ? fs::file_size(sound) : 0;
@@ -206,9 +206,9 @@ TEST(GameWindow, TheTitleAndPlayAreSeenAndPlayIsHeard) {
     sleep_s(1);
     ASSERT_TRUE(cap.take("play_3", &play3)) << cap.report;
     sleep_s(1);
-    ASSERT_TRUE(child.running()) << child.output;
+    ASSERT_TRUE(child.running()) << child.output_now();
     EXPECT_TRUE(child.stop(10000));
-    EXPECT_EQ(child.output.find("FATAL"), std::string::npos) << child.output;
+    EXPECT_EQ(child.output_now().find("FATAL"), std::string::npos) << child.output_now();
 
     // The title: its menu's START and RANKING in their rows (the shade bands
     // darken the black screen under them), none of it in the window as the

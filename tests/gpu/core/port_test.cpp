@@ -11,16 +11,18 @@ TEST_F(Port, StatusAfterResetHasOnlyDisplayDisabledAndReadyBits) {
 }
 
 TEST_F(Port, CommandLengthsDecideWhenACommandExecutes) {
+    // The counts run on across resets: what this test adds is read.
+    const uint32_t e6 = gp0_opcode_count[0xE6], c3 = gp0_opcode_count[0x3C];
     gpu_write_gp0(0xE6000001);  // one word: executes on the word itself
     EXPECT_EQ(recording::named("set_mask_bits"), std::vector<std::string>{"set_mask_bits 1 0"});
-    EXPECT_EQ(gp0_opcode_count[0xE6], 1u);
+    EXPECT_EQ(gp0_opcode_count[0xE6] - e6, 1u);
 
     gpu_write_gp0(0x3C000000);
     for (int i = 1; i < 11; ++i) gpu_write_gp0(0);
-    EXPECT_EQ(gp0_opcode_count[0x3C], 0u) << "a 12-word command waits for its twelfth word";
+    EXPECT_EQ(gp0_opcode_count[0x3C] - c3, 0u) << "a 12-word command waits for its twelfth word";
     EXPECT_EQ(gp0_state, GP0_COLLECTING);
     gpu_write_gp0(0);
-    EXPECT_EQ(gp0_opcode_count[0x3C], 1u);
+    EXPECT_EQ(gp0_opcode_count[0x3C] - c3, 1u);
     EXPECT_EQ(gp0_state, GP0_IDLE);
 
     struct Case {

@@ -59,6 +59,7 @@ protected:
         dma_init();
         dma_write(0x1F8010F0u, dma_read(0x1F8010F0u) | (8u << 8));
         dma_write(0x1F8010A0u, 0x1000u);
+        recording::log.clear();  // only this test's calls are read
     }
     void TearDown() override {
         psx_in_device_service = 0;

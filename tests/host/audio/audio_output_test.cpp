@@ -30,6 +30,16 @@ constexpr int kDeviceRate = 64000;  // 1024-frame periods of exactly 16 ms
 constexpr int kTargetMs = 50;
 constexpr double kRunSeconds = 7.0;
 
+// The ring's counters as the device's last pull left them, read under the
+// device lock (the pull runs on the audio thread).
+RabStats ring_stats() {
+    RabStats st{};
+    psx_sdl_audio_lock(sdl_audio_device);
+    rab_get_stats(&s_drc, &st);
+    psx_sdl_audio_unlock(sdl_audio_device);
+    return st;
+}
+
 // Feeds the SPU's CD input with a tone for `seconds` of real time, pumping the
 // SPU's output as the host frame would. The console's clock runs at 44100
 // frames per second of the device's clock (frames the device pulled) plus
@@ -50,7 +60,7 @@ void run_tone(double seconds, std::vector<double>* fills) {
         const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (t >= seconds) break;
         const uint64_t due = s_drc_ready
-                                 ? (uint64_t)((double)s_drc.frames_pulled * 44100.0 / kDeviceRate * 1.002)
+                                 ? (uint64_t)((double)ring_stats().frames_pulled * 44100.0 / kDeviceRate * 1.002)
                                  : (uint64_t)(t * 44100.0);
         if (due > pushed) {
             const uint64_t n = due - pushed;
@@ -64,7 +74,7 @@ void run_tone(double seconds, std::vector<double>* fills) {
             sdl_audio_pump(false);
         }
         // The fill the device's last pull saw, over the last 1.5 s.
-        if (fills && s_drc_ready && t > seconds - 1.5) fills->push_back(s_drc.fill_ms);
+        if (fills && s_drc_ready && t > seconds - 1.5) fills->push_back(ring_stats().fill_ms);
         std::this_thread::sleep_for(std::chrono::milliseconds(4));
     }
 }

@@ -20,20 +20,20 @@ bool Child::start(const std::string& program, const std::vector<std::string>& ar
     o.capture_errors_too = true;
     p = platform_process_start(o, error);
     if (!p) return false;
-    reader = std::thread([this] {
+    reader_ = std::thread([this] {
         char buffer[4096];
         long n;
         while ((n = platform_process_read(p, buffer, sizeof buffer)) > 0) {
-            std::lock_guard<std::mutex> hold(output_lock);
-            output.append(buffer, (std::size_t)n);
+            std::lock_guard<std::mutex> hold(output_lock_);
+            output_.append(buffer, (std::size_t)n);
         }
     });
     return true;
 }
 
 std::string Child::output_now() {
-    std::lock_guard<std::mutex> hold(output_lock);
-    return output;
+    std::lock_guard<std::mutex> hold(output_lock_);
+    return output_;
 }
 
 bool Child::wait_for_output(const std::string& text, int seconds) {
@@ -61,7 +61,7 @@ bool Child::stop(uint32_t grace) {
         platform_process_kill(p);
         platform_process_wait(p, &code);
     }
-    if (reader.joinable()) reader.join();
+    if (reader_.joinable()) reader_.join();
     platform_process_close(p);
     p = nullptr;
     return ended;
@@ -71,7 +71,7 @@ int Child::wait() {
     int code = -1;
     if (!p) return code;
     if (!platform_process_wait(p, &code)) code = -1;
-    if (reader.joinable()) reader.join();
+    if (reader_.joinable()) reader_.join();
     platform_process_close(p);
     p = nullptr;
     return code;
@@ -83,7 +83,7 @@ int run_child(const std::string& program, const std::vector<std::string>& args, 
     std::string error;
     if (!child.start(program, args, folder, env, &error)) throw std::runtime_error("cannot start " + program + ": " + error);
     const int code = child.wait();
-    output->append(child.output);
+    output->append(child.output_now());
     return code;
 }
 

@@ -20,11 +20,11 @@ using Environment = std::vector<std::pair<std::string, std::string>>;
 
 // A child process with its standard output and error collected in the
 // background; ended (after `grace_ms` of an end request) when the record goes.
-struct Child {
+// The output grows on the reader thread: it is read only through output_now(),
+// which copies it under the lock.
+class Child {
+public:
     PlatformProcess* p = nullptr;
-    std::string output;  // read it while the child runs through output_now()
-    std::thread reader;
-    std::mutex output_lock;
     uint32_t grace_ms = 0;
     Child() = default;
     Child(const Child&) = delete;
@@ -45,9 +45,12 @@ struct Child {
     // Waits for the child to end and collects its output: the exit code (-1
     // when it could not be read).
     int wait();
+
+private:
+    std::string output_;
+    std::mutex output_lock_;
+    std::thread reader_;
 };
-
-
 
 // Returns the exit code (-1 when it could not be read); throws when the program
 // cannot be started.

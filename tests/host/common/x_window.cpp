@@ -54,7 +54,7 @@ bool PrivateXServer::start(const std::string& xvfb, const fs::path& folder, int 
         }
         server_.stop(5000);  // another server took the number first: try the next free one
     }
-    *error = tried ? "Xvfb did not start:\n" + server_.output : "no free display number";
+    *error = tried ? "Xvfb did not start:\n" + server_.output_now() : "no free display number";
     return false;
 }
 

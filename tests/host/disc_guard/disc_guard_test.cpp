@@ -88,9 +88,9 @@ protected:
     bool wait_output(const std::string& text, int seconds) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
         while (child->running() && std::chrono::steady_clock::now() < until &&
-               child->output.find(text) == std::string::npos)
+               child->output_now().find(text) == std::string::npos)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        return child->output.find(text) != std::string::npos;
+        return child->output_now().find(text) != std::string::npos;
     }
     // Native game calls counted so far (-1 before the first count).
     long native() {
@@ -99,7 +99,7 @@ protected:
     }
     std::string stop() {
         child->stop(5000);
-        return child->output;
+        return child->output_now();
     }
     fs::path root, program;
     std::unique_ptr<host_test::Child> child;
@@ -144,7 +144,7 @@ TEST_F(DiscGuard, AnotherProgramPaddedToTheGamesSizeIsRefusedAndTheStandInArms) 
         const fs::path disc = padded_demo(root / "discs", "padded" + std::to_string(n++), c.game_header);
         start(disc);
         EXPECT_TRUE(wait_output(c.verdict ? "tty: TEST.EXE verdict: PASS" : "Not This Game's Disc: ", 90))
-            << child->output;
+            << child->output_now();
         const std::string out = stop();
         EXPECT_NE(out.find(c.why), std::string::npos) << out;
         EXPECT_EQ(out.find("text image guard armed"), std::string::npos) << out;
@@ -157,7 +157,7 @@ TEST_F(DiscGuard, AnotherProgramPaddedToTheGamesSizeIsRefusedAndTheStandInArms) 
     }
     // The stand-in: armed, the translated game runs, nothing refused or told.
     start(fs::path(ZENDREL_STANDIN_DIR) / "zendrel-standin.iso");
-    EXPECT_TRUE(wait_output("tty: lib CD library 1.0", 60)) << child->output;
+    EXPECT_TRUE(wait_output("tty: lib CD library 1.0", 60)) << child->output_now();
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (child->running() && native() < 1000 && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -182,7 +182,7 @@ TEST_F(DiscGuard, AnUnreadableHunkInsideTheBootExecutableEndsTheBiosLoadWithItsE
         std::string(ZENDREL_STANDIN_DIR) + "/zendrel-standin.cue", damaged, (root / "discs" / "damaged.chd").string());
     start(disc);
     EXPECT_TRUE(wait_output("BIOS system error: stage 0x38A (the executable could not be loaded)", 90))
-        << child->output;
+        << child->output_now();
     std::this_thread::sleep_for(std::chrono::seconds(1));
     const long calls = native();
     const std::string out = stop();

@@ -228,7 +228,12 @@ protected:
                 std::ofstream out(path, std::ios::binary);
                 out.write(zeros.data(), (std::streamsize)zeros.size());
             }
-            std::atexit([] { std::filesystem::remove(path); });
+            // Only by this process: a child forked by a test (a death test)
+            // runs the exit handlers it inherited when it exits.
+            static const pid_t owner = ::getpid();
+            std::atexit([] {
+                if (::getpid() == owner) std::filesystem::remove(path);
+            });
             const std::filesystem::path p = path;
             return p.string();
         }();

@@ -44,6 +44,16 @@ void remove_made_folders() {
 }  // namespace
 
 fs::path work_folder(const std::string& name) {
+#if defined(ZENDREL_SOURCE_DIR) && __has_include(<gtest/gtest.h>)
+    // A death test run in a fresh process (the thread-safe style) runs its test
+    // again up to the death test: there the folder is the one the test's own
+    // process made, taken as it is.
+    if (!GTEST_FLAG_GET(internal_run_death_test).empty()) {
+        const fs::path p = fs::path(ZENDREL_TEST_BINARY_DIR) / "work" / (name + "-" + std::to_string(getppid()));
+        fs::create_directories(p);
+        return p;
+    }
+#endif
     // One folder per process: runs of the same test at once never share one.
     const fs::path p = fs::path(ZENDREL_TEST_BINARY_DIR) / "work" / (name + "-" + std::to_string(getpid()));
     std::error_code ec;

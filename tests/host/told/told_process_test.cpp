@@ -54,7 +54,7 @@ protected:
             << error;
         EXPECT_TRUE(run.wait_for_output(kPass, 60)) << run.output_now();
         run.stop(2000);
-        return run.output;
+        return run.output_now();
     }
     fs::path folder, program;
     std::string id;
@@ -120,12 +120,12 @@ TEST_F(ToldProcess, NoDisplayIsToldAndEndsTheRun) {
         if (s.set) setenv(s.name, s.value.c_str(), 1);
     ASSERT_TRUE(started) << error;
     const int code = run.wait();
-    EXPECT_EQ(code, 1) << run.output;
-    EXPECT_EQ(count(run.output, "quillomar: the window could not be opened: no display was found"), 1u) << run.output;
-    EXPECT_NE(run.output.find("the program ends. Start it from a desktop session, or with --headless"),
+    EXPECT_EQ(code, 1) << run.output_now();
+    EXPECT_EQ(count(run.output_now(), "quillomar: the window could not be opened: no display was found"), 1u) << run.output_now();
+    EXPECT_NE(run.output_now().find("the program ends. Start it from a desktop session, or with --headless"),
               std::string::npos)
-        << run.output;
-    EXPECT_EQ(run.output.find(kPass), std::string::npos) << "nothing runs unseen:\n" << run.output;
+        << run.output_now();
+    EXPECT_EQ(run.output_now().find(kPass), std::string::npos) << "nothing runs unseen:\n" << run.output_now();
 }
 
 }  // namespace

@@ -84,10 +84,10 @@ TEST(ToldProgramFolder, HoldsWhatRunsAndACopyPlaysTheDemoWithoutTheBuild) {
         << error;
     const bool passed = run.wait_for_output("TEST.EXE verdict: PASS", 60);
     run.stop(2000);
-    EXPECT_TRUE(passed) << run.output;
-    EXPECT_NE(run.output.find("loading BIOS from " + (copy / "bios" / "openbios.bin").string()), std::string::npos)
-        << run.output;
-    std::istringstream lines(run.output);
+    EXPECT_TRUE(passed) << run.output_now();
+    EXPECT_NE(run.output_now().find("loading BIOS from " + (copy / "bios" / "openbios.bin").string()), std::string::npos)
+        << run.output_now();
+    std::istringstream lines(run.output_now());
     for (std::string line; std::getline(lines, line);)
         EXPECT_EQ(line.find(build + "/"), std::string::npos) << "a line names the build folder: " << line;
 

@@ -214,7 +214,7 @@ LineRun run_with(const Line* line, const fs::path& folder, const std::string& di
         }
         if (!r.shot.captured) r.shot.report = "nothing was written in " + line->writes;
         run.stop(2000);
-        r.shot.output = run.output;
+        r.shot.output = run.output_now();
         return r;
     }
     r.shot = told_test::verdict_shot(program.string(), args, folder, env, display, folder / "shot.ppm");

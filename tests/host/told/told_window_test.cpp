@@ -99,9 +99,9 @@ protected:
 
 TEST_F(ToldWindow, F1OpensTheSettingsBox) {
     start();
-    ASSERT_TRUE(shows("zendrel", 30)) << report << program.output;
+    ASSERT_TRUE(shows("zendrel", 30)) << report << program.output_now();
     press({"F1"});
-    EXPECT_TRUE(shows("Game settings", 20)) << report << "\nprogram output:\n" << program.output;
+    EXPECT_TRUE(shows("Game settings", 20)) << report << "\nprogram output:\n" << program.output_now();
     program.stop(2000);
 }
 
@@ -111,13 +111,13 @@ TEST_F(ToldWindow, ASaveThatCannotBeWrittenShowsTheFailureBox) {
     fs::create_directories(folder / "cards");
     std::ofstream(folder / "cards" / "openbios") << "not a folder";
     start();
-    ASSERT_TRUE(shows("zendrel", 30)) << report << program.output;
+    ASSERT_TRUE(shows("zendrel", 30)) << report << program.output_now();
     press({"F7"});
     press({"s"});
-    EXPECT_TRUE(shows("Savestate Not Saved", 20)) << report << "\nprogram output:\n" << program.output;
+    EXPECT_TRUE(shows("Savestate Not Saved", 20)) << report << "\nprogram output:\n" << program.output_now();
     program.stop(2000);
-    EXPECT_NE(program.output.find("Savestate Not Saved: Slot 1 could not be saved in "), std::string::npos)
-        << program.output;
+    EXPECT_NE(program.output_now().find("Savestate Not Saved: Slot 1 could not be saved in "), std::string::npos)
+        << program.output_now();
 }
 
 // The program alone in a folder of the test (no remembered disc beside it),
@@ -149,7 +149,7 @@ TEST_F(ToldWindow, AnEndRequestWhileTheChooserIsOpenEndsTheProgram) {
             open = has_child_named(pid, "zenity");
             if (!open) std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
-        ASSERT_TRUE(open) << "the file chooser was not started:\n" << run.output;
+        ASSERT_TRUE(open) << "the file chooser was not started:\n" << run.output_now();
         std::this_thread::sleep_for(std::chrono::milliseconds(500));  // its window is up
         ASSERT_EQ(::kill(pid, c.signal), 0);
         int code = -1;
@@ -158,10 +158,10 @@ TEST_F(ToldWindow, AnEndRequestWhileTheChooserIsOpenEndsTheProgram) {
         run.stop();
         EXPECT_EQ(code, 0);
         for (const char* wrong : {"not installed", "was not found", "File Chooser Not Available"})
-            EXPECT_EQ(run.output.find(wrong), std::string::npos) << wrong << "\n" << run.output;
-        EXPECT_NE(run.output.find(std::string("asked to end during the start-up (") + c.origin + ")"),
+            EXPECT_EQ(run.output_now().find(wrong), std::string::npos) << wrong << "\n" << run.output_now();
+        EXPECT_NE(run.output_now().find(std::string("asked to end during the start-up (") + c.origin + ")"),
                   std::string::npos)
-            << run.output;
+            << run.output_now();
     }
 }
 
@@ -179,7 +179,7 @@ TEST_F(ToldWindow, ModOutcomesOfTheStartShowInOneBox) {
     ASSERT_TRUE(program.start(staged.string(), staged_demo_args(), folder, window_env(), &error)) << error;
     EXPECT_TRUE(shows("Mods", 30)) << report << "\nprogram output:\n" << program.output_now();
     program.stop(2000);
-    const std::string& out = program.output;
+    const std::string& out = program.output_now();
     const auto count = [&](const std::string& what) {
         size_t n = 0;
         for (size_t at = out.find(what); at != std::string::npos; at = out.find(what, at + 1)) ++n;
@@ -210,20 +210,20 @@ TEST_F(ToldWindow, AStartAfterACrashShowsTheCrashBoxOnce) {
     ASSERT_TRUE(program.start(staged.string(), args, folder, env, &error)) << error;
     EXPECT_TRUE(shows("Last Run Ended by a Signal", 20)) << report << "\nprogram output:\n" << program.output_now();
     program.stop(2000);
-    EXPECT_NE(program.output.find("Last Run Ended by a Signal: The last run of the program was ended by signal 11 "
+    EXPECT_NE(program.output_now().find("Last Run Ended by a Signal: The last run of the program was ended by signal 11 "
                                   "(SIGSEGV), sent by another process (pid " +
                                   std::to_string(::getpid()) + "); it was not a fault of the program."),
               std::string::npos)
-        << program.output;
-    EXPECT_EQ(program.output.find("a fault of the program ("), std::string::npos) << program.output;
-    EXPECT_NE(program.output.find("Its report was written to:\n" + report.string()), std::string::npos)
-        << program.output;
+        << program.output_now();
+    EXPECT_EQ(program.output_now().find("a fault of the program ("), std::string::npos) << program.output_now();
+    EXPECT_NE(program.output_now().find("Its report was written to:\n" + report.string()), std::string::npos)
+        << program.output_now();
     // The next start has nothing to tell.
     Child next;
     ASSERT_TRUE(next.start(staged.string(), args, folder, env, &error)) << error;
     EXPECT_TRUE(next.wait_for_output("TEST.EXE verdict", 30)) << next.output_now();
     next.stop(2000);
-    EXPECT_EQ(next.output.find("Last Run"), std::string::npos) << next.output;
+    EXPECT_EQ(next.output_now().find("Last Run"), std::string::npos) << next.output_now();
 }
 
 // The README's colour styles, each one line in zendrel-port.ini: the preset
@@ -286,7 +286,7 @@ TEST_F(ToldWindow, ASavestateRestoreThatRefusesTheModsShowsABox) {
             if (!saved) std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         saving.stop(2000);
-        ASSERT_TRUE(saved) << "slot 1 was not saved\n" << saving.output;
+        ASSERT_TRUE(saved) << "slot 1 was not saved\n" << saving.output_now();
     }
     const std::string refused = "rejected after savestate restore at 0x801A0060";
     const auto count = [](const std::string& out, const std::string& what) {
@@ -299,10 +299,10 @@ TEST_F(ToldWindow, ASavestateRestoreThatRefusesTheModsShowsABox) {
     ASSERT_TRUE(program.start(staged.string(), args, folder, load, &error)) << error;
     EXPECT_TRUE(shows("Mods Not Applied", 30)) << report << "\nprogram output:\n" << program.output_now();
     program.stop(2000);
-    EXPECT_NE(program.output.find("quillomar: PSX_LOAD_SLOT=0 staged"), std::string::npos) << program.output;
-    EXPECT_EQ(count(program.output, refused), 1u) << program.output;
-    EXPECT_EQ(program.output.find("booting unmodified"), std::string::npos) << "the entry took the plan:\n"
-                                                                            << program.output;
+    EXPECT_NE(program.output_now().find("quillomar: PSX_LOAD_SLOT=0 staged"), std::string::npos) << program.output_now();
+    EXPECT_EQ(count(program.output_now(), refused), 1u) << program.output_now();
+    EXPECT_EQ(program.output_now().find("booting unmodified"), std::string::npos) << "the entry took the plan:\n"
+                                                                            << program.output_now();
 
     // Headless: the line, once.
     Child headless;
@@ -314,10 +314,10 @@ TEST_F(ToldWindow, ASavestateRestoreThatRefusesTheModsShowsABox) {
     EXPECT_TRUE(headless.wait_for_output(refused, 30)) << headless.output_now();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     headless.stop(2000);
-    EXPECT_EQ(count(headless.output, refused), 1u) << headless.output;
-    EXPECT_NE(headless.output.find("the restored game runs unmodified until its program is loaded again"),
+    EXPECT_EQ(count(headless.output_now(), refused), 1u) << headless.output_now();
+    EXPECT_NE(headless.output_now().find("the restored game runs unmodified until its program is loaded again"),
               std::string::npos)
-        << headless.output;
+        << headless.output_now();
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ inline VerdictShot verdict_shot(const std::string& program, const std::vector<st
     if (!run.start(program, args, folder, env, &out.report)) return out;
     if (!run.wait_for_output("TEST.EXE verdict", 30)) {
         run.stop(2000);
-        out.output = run.output;
+        out.output = run.output_now();
         out.report = "no verdict";
         return out;
     }
@@ -39,7 +39,7 @@ inline VerdictShot verdict_shot(const std::string& program, const std::vector<st
     out.captured = host_test::capture_window(ZENDREL_XCAPTURE, display, "zendrel", shot, 20, &out.report) &&
                    host_test::read_ppm(shot, &out.picture);
     run.stop(2000);
-    out.output = run.output;
+    out.output = run.output_now();
     return out;
 }
 

@@ -69,7 +69,7 @@ inline ProgramRun run_program(const fs::path& program, const fs::path& cwd, std:
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (child.running() && std::chrono::steady_clock::now() < deadline &&
-           (until.empty() || child.output.find(until) == std::string::npos))
+           (until.empty() || child.output_now().find(until) == std::string::npos))
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     if (child.running()) {
         child.stop(5000);
@@ -77,7 +77,7 @@ inline ProgramRun run_program(const fs::path& program, const fs::path& cwd, std:
         r.ended = true;
         r.exit_code = child.wait();
     }
-    r.output = child.output;
+    r.output = child.output_now();
     r.boxes = read_text(cwd / "boxes.txt");
     std::error_code ec;
     fs::remove(cwd / "boxes.txt", ec);

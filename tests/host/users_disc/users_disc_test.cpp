@@ -174,11 +174,11 @@ RunResult run_builtin(const fs::path& folder, std::vector<std::string> args) {
     }
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (child.running() && std::chrono::steady_clock::now() < until &&
-           child.output.find("quillomar runtime: executing from PC=0xBFC00000") == std::string::npos)
+           child.output_now().find("quillomar runtime: executing from PC=0xBFC00000") == std::string::npos)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     r.exit_code = child.running() ? 0 : -1;  // 0: still running, the guest entered
     child.stop(5000);
-    r.output = child.output;
+    r.output = child.output_now();
     r.boxes = read_text(folder / "boxes.txt");
     std::error_code ec;
     fs::remove(folder / "boxes.txt", ec);

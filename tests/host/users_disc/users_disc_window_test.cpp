@@ -133,9 +133,9 @@ protected:
     }
     bool wait_output(const std::string& text, int seconds) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (child->running() && std::chrono::steady_clock::now() < until && child->output.find(text) == std::string::npos)
+        while (child->running() && std::chrono::steady_clock::now() < until && child->output_now().find(text) == std::string::npos)
             sleep_s(0.05);
-        return child->output.find(text) != std::string::npos;
+        return child->output_now().find(text) != std::string::npos;
     }
     // The launcher's boxes the probe recorded in its working folder.
     std::string boxes() { return read_text(root / "work" / "boxes.txt"); }
@@ -146,8 +146,8 @@ protected:
     }
     // No crash report: nothing fatal said, and no crash file beside the program.
     void expect_no_crash() {
-        EXPECT_EQ(child->output.find("FATAL"), std::string::npos) << child->output;
-        EXPECT_EQ(child->output.find("crash report"), std::string::npos) << child->output;
+        EXPECT_EQ(child->output_now().find("FATAL"), std::string::npos) << child->output_now();
+        EXPECT_EQ(child->output_now().find("crash report"), std::string::npos) << child->output_now();
         std::error_code ec;
         if (fs::exists(program / "diagnostics", ec)) {
             for (const auto& e : fs::directory_iterator(program / "diagnostics")) {
@@ -171,11 +171,11 @@ TEST_F(UsersDiscWindow, TheStandInDiscRunsTheTranslatedGameToItsTitle) {
         Picture bios, title, pic;
         const auto intro_until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (child->running() && std::chrono::steady_clock::now() < intro_until &&
-               child->output.find("tty: lib CD library 1.0") == std::string::npos) {
+               child->output_now().find("tty: lib CD library 1.0") == std::string::npos) {
             if (take("bios", &bios) && lit(bios) > 0.02) break;
             sleep_s(0.05);
         }
-        ASSERT_TRUE(wait_output("tty: lib CD library 1.0", 60)) << child->output;
+        ASSERT_TRUE(wait_output("tty: lib CD library 1.0", 60)) << child->output_now();
         // The title: lit, many colours, unlike the BIOS's picture.
         bool shown = false;
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -183,22 +183,22 @@ TEST_F(UsersDiscWindow, TheStandInDiscRunsTheTranslatedGameToItsTitle) {
             shown = take("title", &pic) && menu_shown(pic) && differing(pic, bios) > 0.005;
             if (!shown) sleep_s(0.25);
         }
-        ASSERT_TRUE(shown) << "no title\n" << child->output;
+        ASSERT_TRUE(shown) << "no title\n" << child->output_now();
         title = pic;
         sleep_s(1);
         const long calls = native();
-        ASSERT_TRUE(child->running()) << child->output;
+        ASSERT_TRUE(child->running()) << child->output_now();
         EXPECT_TRUE(child->stop(10000));
         EXPECT_TRUE(menu_shown(title));
         EXPECT_GT(differing(title, bios), 0.005);
         EXPECT_GT(calls, 1000) << "native game calls counted: " << calls;
-        EXPECT_NE(child->output.find("quillomar: loaded game config " + (program / "game.toml").string()),
+        EXPECT_NE(child->output_now().find("quillomar: loaded game config " + (program / "game.toml").string()),
                   std::string::npos)
-            << child->output;
-        EXPECT_NE(child->output.find("text image guard armed (0x80010000..0x8007C000, disc MAIN.EXE)"),
+            << child->output_now();
+        EXPECT_NE(child->output_now().find("text image guard armed (0x80010000..0x8007C000, disc MAIN.EXE)"),
                   std::string::npos)
-            << child->output;
-        EXPECT_EQ(child->output.find("refused"), std::string::npos) << child->output;
+            << child->output_now();
+        EXPECT_EQ(child->output_now().find("refused"), std::string::npos) << child->output_now();
         EXPECT_EQ(boxes(), "");
         expect_no_crash();
         std::printf("%s: %ld native game calls by the title\n", disc, calls);
@@ -214,9 +214,9 @@ TEST_F(UsersDiscWindow, TheDemoDiscShowsItsVerdictWithOneNotice) {
         pass = take("verdict", &pic) && green(pic) > 0.25 && red(pic) == 0.0;
         if (!pass) sleep_s(0.5);
     }
-    ASSERT_TRUE(pass) << "green " << green(pic) << ", red " << red(pic) << "\n" << child->output;
-    EXPECT_TRUE(wait_output("tty: TEST.EXE verdict: PASS", 10)) << child->output;
-    ASSERT_TRUE(child->running()) << child->output;
+    ASSERT_TRUE(pass) << "green " << green(pic) << ", red " << red(pic) << "\n" << child->output_now();
+    EXPECT_TRUE(wait_output("tty: TEST.EXE verdict: PASS", 10)) << child->output_now();
+    ASSERT_TRUE(child->running()) << child->output_now();
     EXPECT_TRUE(child->stop(10000));
     const std::string b = boxes();
     EXPECT_EQ(count(b, "box "), 1u) << b;
@@ -237,8 +237,8 @@ TEST_F(UsersDiscWindow, ADiscGivenAsABareArgumentIsNamedFirstAndTheIntroPlays) {
         intro = take("intro", &pic) && share_near(pic, 0x00, 0x10, 0x38, 12) > 0.4 && colours(pic) > 4;
         if (!intro) sleep_s(0.5);
     }
-    ASSERT_TRUE(intro) << child->output;
-    ASSERT_TRUE(child->running()) << child->output;
+    ASSERT_TRUE(intro) << child->output_now();
+    ASSERT_TRUE(child->running()) << child->output_now();
     EXPECT_TRUE(child->stop(10000));
     const std::string b = boxes();
     // The image named is told first, and alone: an image was named, so no
@@ -249,8 +249,8 @@ TEST_F(UsersDiscWindow, ADiscGivenAsABareArgumentIsNamedFirstAndTheIntroPlays) {
     // The chooser was offered once, cancelled, and the run went on without a disc.
     EXPECT_EQ(count(read_text(root / "work" / "chooser.txt"), "Select zendrel disc image"), 1u);
     // The BIOS's own start-up, as without a description: its shell, no disc booted.
-    EXPECT_NE(child->output.find("bios_boot=LLE (real intro)"), std::string::npos) << child->output;
-    EXPECT_EQ(child->output.find("tty: Booting"), std::string::npos) << child->output;
+    EXPECT_NE(child->output_now().find("bios_boot=LLE (real intro)"), std::string::npos) << child->output_now();
+    EXPECT_EQ(child->output_now().find("tty: Booting"), std::string::npos) << child->output_now();
     expect_no_crash();
 }
 

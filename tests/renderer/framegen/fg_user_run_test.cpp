@@ -43,10 +43,10 @@ TEST(FgUserRun, TheBiosIntroRunsWithFrameGenerationOnTheRenderThread) {
     const bool ran = child.running();
     const bool ended = child.stop(10000);
     fs::remove(folder / "zendrel");  // large; the output is what is kept
-    std::ofstream(folder / "output.txt") << child.output;
-    EXPECT_TRUE(ran) << child.output;
-    EXPECT_TRUE(ended) << child.output;
-    const std::string& out = child.output;
+    std::ofstream(folder / "output.txt") << child.output_now();
+    EXPECT_TRUE(ran) << child.output_now();
+    EXPECT_TRUE(ended) << child.output_now();
+    const std::string& out = child.output_now();
     EXPECT_NE(out.find("quillomar: GL GPU pipeline ready"), std::string::npos) << out;
     EXPECT_NE(out.find("quillomar: render thread on"), std::string::npos) << out;
     EXPECT_NE(out.find("frame generation) on"), std::string::npos) << out;

@@ -50,6 +50,10 @@ void MemoryTest::reset() {
     psx_write_word_raw(0xFFFE0130u, 0);
     i_stat = i_mask = 0;
     psx_cycles_reset_for_boot();
+    // The registers behind the map as at power-on: an earlier test's counts,
+    // channels and counters are not this one's.
+    timers_init();
+    dma_init();
     fntrace_restore_game_started(0);
     set_vblank_in(0xFFFFFFFFu);
     psx_cycle_sample_period = 0;

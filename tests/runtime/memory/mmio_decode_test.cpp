@@ -94,6 +94,7 @@ void mix_state() {
 }
 
 TEST_F(MmioDecode, EveryAddressAndWidthDoesWhatTheCompareChainDid) {
+    g_io_openbus_reads = g_io_openbus_writes = 0;  // the digests count from none
     std::map<std::string, u32> got;
     for (const u32 width : {1u, 2u, 4u}) {
         for (const bool write : {false, true}) {
