@@ -214,7 +214,9 @@ TEST_F(Heartbeat, TicksShowThePublishedRecordAndOnlyAHeldThreadsDumpReadsLive) {
         freeze_heartbeat_publish();
         cpu.pc = 0x80040000u;
         ticks(1, 0, true);
-        if (i == 0) EXPECT_EQ(file_pc(), "0x80030000");
+        if (i == 0) {
+            EXPECT_EQ(file_pc(), "0x80030000");
+        }
     }
     EXPECT_EQ(freeze_heartbeat_policy().dumps_written, 1u);
     EXPECT_EQ(file_pc(), "0x80030048");

@@ -17,7 +17,9 @@ using namespace zendrel_fuzz;
 
 namespace {
 
+#if ZENDREL_FUZZ_READER != 2  // the ELF exports' seed is the program's own file
 std::vector<uint8_t> bytes(const std::string& s) { return {s.begin(), s.end()}; }
+#endif
 
 std::vector<std::vector<uint8_t>> seeds() {
 #if ZENDREL_FUZZ_READER == 0

@@ -51,10 +51,10 @@ TEST_F(TrueWindow, TheFastForwardToggleKeySpeedsTheRunUp) {
     const size_t pressed = program.output_now().size();
     std::this_thread::sleep_for(std::chrono::milliseconds(2000));
     program.stop(2000);
-    const double fast = frame_rate(program.output, pressed);
+    const double fast = frame_rate(program.output_now(), pressed);
     std::printf("frames per second: paced %.1f, fast forward %.1f (%.2fx)\n", normal, fast, fast / normal);
     EXPECT_GE(fast, 1.5 * normal) << "paced " << normal << " frames/s, fast forward " << fast << " frames/s\n"
-                                  << program.output.substr(before);
+                                  << program.output_now().substr(before);
 }
 
 }  // namespace

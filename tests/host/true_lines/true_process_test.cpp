@@ -65,7 +65,7 @@ protected:
         std::string error;
         EXPECT_TRUE(child.start(program.string(), args, folder, env, &error)) << error;
         const int code = child.wait();
-        *out = child.output;
+        *out = child.output_now();
         return code;
     }
     fs::path folder, program;
@@ -114,7 +114,7 @@ TEST_F(TrueProcess, AChooserWithoutADisplaySaysSo) {
     ASSERT_TRUE(started) << error;
     EXPECT_TRUE(child.wait_for_output("quillomar: mods active:", 60)) << child.output_now();
     child.stop(2000);
-    const std::string& out = child.output;
+    const std::string out = child.output_now();
     EXPECT_EQ(count(out, "quillomar: the file chooser for 'Select "), 1u) << out;
     EXPECT_NE(out.find("' cannot open: no display was found (DISPLAY and WAYLAND_DISPLAY are not set); no file was "
                        "chosen.\n  Start the program with  --disc <path>  to name the file."),
@@ -159,7 +159,7 @@ TEST_F(TrueProcess, ARefusedCardIsOneLineHeadless) {
         << error;
     EXPECT_TRUE(child.wait_for_output("TEST.EXE verdict", 60)) << child.output_now();
     child.stop(2000);
-    const std::string& out = child.output;
+    const std::string out = child.output_now();
     EXPECT_EQ(count(out, "is shorter than 131072 bytes"), 1u) << out;
     EXPECT_EQ(count(out, "quillomar: memory card 1 file " + (folder / "cards" / "card1.mcd").string() +
                              " is shorter than 131072 bytes; slot left empty, file not touched\n"),

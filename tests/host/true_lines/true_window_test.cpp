@@ -15,7 +15,7 @@ TEST_F(TrueWindow, ASelectedModThatIsNotInstalledShowsInTheModsBox) {
     start();
     EXPECT_TRUE(shows("Mods", 30)) << report << "\nprogram output:\n" << program.output_now();
     program.stop(2000);
-    const std::string& out = program.output;
+    const std::string out = program.output_now();
     EXPECT_EQ(count(out, "quillomar: mod selection kept but inactive: wdiescreen is switched on in " +
                              (mods / "state.toml").string() + " but is not installed (no folder " +
                              (mods / "installed" / "wdiescreen").string() + "), so it is not played\n"),
@@ -32,7 +32,7 @@ TEST_F(TrueWindow, TheSettingsBoxOfThreeEntriesKeepsTheFileOrder) {
     start();
     EXPECT_TRUE(shows("Settings skipped", 30)) << report << "\nprogram output:\n" << program.output_now();
     program.stop(2000);
-    const std::string& out = program.output;
+    const std::string out = program.output_now();
     const size_t a = out.find("quillomar: settings.toml line 3: [video] scanlnies is not a setting"),
                  b = out.find("quillomar: settings.toml line 4: [video] crt_filter = \"tv\" skipped"),
                  c = out.find("quillomar: settings.toml line 7: [audio] frequency = 22050 skipped");
@@ -51,7 +51,7 @@ TEST_F(TrueWindow, ACardRefusedAtTheStartIsNotLoaded) {
     start();
     EXPECT_TRUE(shows("Memory Card Not Loaded", 30)) << report << "\nprogram output:\n" << program.output_now();
     program.stop(2000);
-    const std::string& out = program.output;
+    const std::string out = program.output_now();
     EXPECT_EQ(count(out, "is shorter than 131072 bytes"), 1u) << out;
     EXPECT_EQ(out.find("Memory Card Not Saved"), std::string::npos) << out;
 }

@@ -139,9 +139,9 @@ protected:
     bool wait_output(const std::string& text, int seconds) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
         while (child->running() && std::chrono::steady_clock::now() < until &&
-               child->output.find(text) == std::string::npos)
+               child->output_now().find(text) == std::string::npos)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        return child->output.find(text) != std::string::npos;
+        return child->output_now().find(text) != std::string::npos;
     }
     // The probe's counts: native game calls, vertical blanks, and 1 once the
     // title's frame loop runs past its fade (all -1 before the first count).
@@ -162,7 +162,7 @@ protected:
     }
     std::string stop() {
         child->stop(5000);
-        return child->output;
+        return child->output_now();
     }
     fs::path root, program;
     std::unique_ptr<host_test::Child> child;
@@ -172,7 +172,7 @@ TEST_F(GameIdentity, OnlyTheGamesTextArmsTheTranslatedCode) {
     // Another program with the eleven words: refused, told once, its own code
     // runs interpreted.
     start(disc_of("foreign", foreign_exe()));
-    EXPECT_TRUE(wait_output("tty: identity: its own code runs", 60)) << child->output;
+    EXPECT_TRUE(wait_output("tty: identity: its own code runs", 60)) << child->output_now();
     std::string out = stop();
     EXPECT_NE(out.find("text image of MAIN.EXE on the disc " + (root / "discs" / "foreign.iso").string() +
                        " refused: the image's words differ"),
@@ -188,7 +188,7 @@ TEST_F(GameIdentity, OnlyTheGamesTextArmsTheTranslatedCode) {
     ASSERT_EQ(get32(changed, at(0x8002EA64u)), 0x0C000000u | (0x8002EA7Cu >> 2 & 0x3FFFFFFu));
     put32(changed, at(0x8002EA64u), 0x0C000000u | (0x8002EA80u >> 2 & 0x3FFFFFFu));
     start(disc_of("changed", changed));
-    EXPECT_TRUE(wait_output("Not This Game's Disc: ", 60)) << child->output;
+    EXPECT_TRUE(wait_output("Not This Game's Disc: ", 60)) << child->output_now();
     out = stop();
     EXPECT_NE(out.find("refused: the image's words differ from the ones the game translation set takes from its text "
                        "(0x8002EA64 holds 0x0C00BAA0, not 0x0C00BA9F)"),
@@ -228,7 +228,7 @@ TEST_F(GameIdentity, OnlyTheGamesTextArmsTheTranslatedCode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         start(c.disc);
-        EXPECT_TRUE(wait_title(120)) << child->output;
+        EXPECT_TRUE(wait_title(120)) << child->output_now();
         const long calls = counts().native;
         out = stop();
         EXPECT_NE(out.find("text image guard armed (0x80010000..0x8007C000, disc MAIN.EXE)"), std::string::npos)
@@ -262,7 +262,7 @@ TEST_F(GameIdentity, ARefusedLocalExecutableFallsThroughToTheDisc) {
             f.write((const char*)c.exe.data(), (std::streamsize)c.exe.size());
         }
         start(kStandin / "zendrel-standin.iso");
-        EXPECT_TRUE(wait_title(120)) << child->output;
+        EXPECT_TRUE(wait_title(120)) << child->output_now();
         const long calls = counts().native;
         const std::string out = stop();
         const size_t refusal = out.find("text image of " + local.string() + " " + c.why);
