@@ -264,46 +264,52 @@ TEST(DeviceCommands, ScanlineAndBackdropMargin) {
 }
 
 // The census dump writes a bare name into the diagnostics folder, header first.
+// The census keeps the rows the process recorded: read from the start, in a process of its own.
 TEST(DeviceCommands, CensusDumpInDiagnosticsFolder) {
-    start();
-    Json j = ask_json(R"({"cmd":"ws_census","id":3,"start":0,"end":100,"out":"census.csv"})");
-    ASSERT_TRUE(j["ok"].b);
-    EXPECT_EQ(j["rows"].number, 0);
-    EXPECT_EQ(j["path"].text, "census.csv");
-    std::ifstream in(folder() / "census.csv");
-    std::string header;
-    ASSERT_TRUE(std::getline(in, header));
-    EXPECT_EQ(header, "frame,src_addr,cam_x,cam_y,x,y,xmin,xmax,base_x,opcode,tagged");
-    j = ask_json(R"({"cmd":"ws_census","id":3,"start":0,"end":100})");
-    EXPECT_EQ(j["path"].text, "psx_census.csv");
-    EXPECT_TRUE(fs::exists(folder() / "psx_census.csv"));
+    test_process::in_own_process([&] {
+        start();
+        Json j = ask_json(R"({"cmd":"ws_census","id":3,"start":0,"end":100,"out":"census.csv"})");
+        ASSERT_TRUE(j["ok"].b);
+        EXPECT_EQ(j["rows"].number, 0);
+        EXPECT_EQ(j["path"].text, "census.csv");
+        std::ifstream in(folder() / "census.csv");
+        std::string header;
+        ASSERT_TRUE(std::getline(in, header));
+        EXPECT_EQ(header, "frame,src_addr,cam_x,cam_y,x,y,xmin,xmax,base_x,opcode,tagged");
+        j = ask_json(R"({"cmd":"ws_census","id":3,"start":0,"end":100})");
+        EXPECT_EQ(j["path"].text, "psx_census.csv");
+        EXPECT_TRUE(fs::exists(folder() / "psx_census.csv"));
+    });
 }
 
 // Mods, resident packs, netplay and presentation state: reply forms and errors.
+// The capture mark and the picture ring keep what the process recorded: their forms\nbefore anything was recorded are read in a process of its own.
 TEST(DeviceCommands, PresentationStateForms) {
-    start();
-    const Row rows[] = {
-        {R"({"cmd":"mod_counters","id":1})", "\"counters\":[],\"overflow\":0}"},
-        {R"({"cmd":"resident_status","id":1})", "{\"id\":1,\"ok\":true,\"packs\":[]}"},
-        {R"({"cmd":"resident_events","id":1,"count":0})", "{\"id\":1,\"ok\":false,\"error\":\"count must be positive\"}"},
-        {R"({"cmd":"resident_events","id":1,"count":-3})", "\"error\":\"count must be positive\""},
-        {R"({"cmd":"resident_events","id":1,"count":"abc"})", "{\"id\":1,\"ok\":true,\"total\":0,\"capacity\":8192,\"entries\":[]}"},
-        {R"({"cmd":"netplay_status","id":1})",
-         "{\"id\":1,\"ok\":true,\"active\":0,\"host\":0,\"rollback\":0,\"architecture\":\"off\",\"max_players\":0,"
-         "\"players\":0,\"tick\":0,\"resolved_through\":0,\"stall\":\"off\",\"remote_lead\":0,\"desync\":0,"
-         "\"desync_tick\":0,\"local_hash\":0,\"remote_hash\":0}"},
-        {R"({"cmd":"capture_mark","id":1,"op":"Mark"})", "\"error\":\"op must be status|mark|release\""},
-        {R"({"cmd":"capture_mark","id":1,"op":"release"})", "{\"id\":1,\"ok\":true,\"frozen\":0,"},
-        {R"({"cmd":"capture_mark","id":1})", "\"frozen\":0,\"mark_frame\":0,\"count\":0,"},
-        {R"({"cmd":"present_image_ring_stats","id":1})", "\"count\":0,\"oldest_sequence\":0,\"newest_sequence\":0,\"frozen\":0,\"capacity\":600,\"height\":120}"},
-        {R"({"cmd":"present_image_ring_get","id":1,"frame":3})", "\"error\":\"need frame or sequence and path\""},
-        {R"({"cmd":"present_image_ring_get","id":1,"path":"a.png"})", "\"error\":\"need frame or sequence and path\""},
-        {R"({"cmd":"present_image_ring_get","id":1,"frame":3,"path":"a.png"})", "\"error\":\"image not in presented-image ring\""},
-        {R"({"cmd":"present_image_ring_get","id":1,"frame":3,"path":"../a.png"})", "\"error\":\"path must be a bare file name\""},
-        {R"({"cmd":"render_thread","id":1})", "{\"id\":1,\"ok\":true,\"active\":0,\"held\":0,\"max_frames\":"},
-        {R"({"cmd":"frame_gen","id":1})", "{\"id\":1,\"ok\":true,\"enabled\":0,\"active\":0,\"forced\":0,"},
-    };
-    run_rows(rows, std::size(rows));
+    test_process::in_own_process([&] {
+        start();
+        const Row rows[] = {
+            {R"({"cmd":"mod_counters","id":1})", "\"counters\":[],\"overflow\":0}"},
+            {R"({"cmd":"resident_status","id":1})", "{\"id\":1,\"ok\":true,\"packs\":[]}"},
+            {R"({"cmd":"resident_events","id":1,"count":0})", "{\"id\":1,\"ok\":false,\"error\":\"count must be positive\"}"},
+            {R"({"cmd":"resident_events","id":1,"count":-3})", "\"error\":\"count must be positive\""},
+            {R"({"cmd":"resident_events","id":1,"count":"abc"})", "{\"id\":1,\"ok\":true,\"total\":0,\"capacity\":8192,\"entries\":[]}"},
+            {R"({"cmd":"netplay_status","id":1})",
+             "{\"id\":1,\"ok\":true,\"active\":0,\"host\":0,\"rollback\":0,\"architecture\":\"off\",\"max_players\":0,"
+             "\"players\":0,\"tick\":0,\"resolved_through\":0,\"stall\":\"off\",\"remote_lead\":0,\"desync\":0,"
+             "\"desync_tick\":0,\"local_hash\":0,\"remote_hash\":0}"},
+            {R"({"cmd":"capture_mark","id":1,"op":"Mark"})", "\"error\":\"op must be status|mark|release\""},
+            {R"({"cmd":"capture_mark","id":1,"op":"release"})", "{\"id\":1,\"ok\":true,\"frozen\":0,"},
+            {R"({"cmd":"capture_mark","id":1})", "\"frozen\":0,\"mark_frame\":0,\"count\":0,"},
+            {R"({"cmd":"present_image_ring_stats","id":1})", "\"count\":0,\"oldest_sequence\":0,\"newest_sequence\":0,\"frozen\":0,\"capacity\":600,\"height\":120}"},
+            {R"({"cmd":"present_image_ring_get","id":1,"frame":3})", "\"error\":\"need frame or sequence and path\""},
+            {R"({"cmd":"present_image_ring_get","id":1,"path":"a.png"})", "\"error\":\"need frame or sequence and path\""},
+            {R"({"cmd":"present_image_ring_get","id":1,"frame":3,"path":"a.png"})", "\"error\":\"image not in presented-image ring\""},
+            {R"({"cmd":"present_image_ring_get","id":1,"frame":3,"path":"../a.png"})", "\"error\":\"path must be a bare file name\""},
+            {R"({"cmd":"render_thread","id":1})", "{\"id\":1,\"ok\":true,\"active\":0,\"held\":0,\"max_frames\":"},
+            {R"({"cmd":"frame_gen","id":1})", "{\"id\":1,\"ok\":true,\"enabled\":0,\"active\":0,\"forced\":0,"},
+        };
+        run_rows(rows, std::size(rows));
+    });
 }
 
 // Launch timing scopes read back: at most 256, labels escaped.
@@ -628,12 +634,14 @@ TEST(DeviceCommands, EventControlBlocks) {
 // I_MASK writes by the guest recorded by the memory map's trace.
 TEST(DeviceCommands, ImaskTrace) {
     start();
+    // The trace keeps the process's writes: this case counts its own.
+    const double before = ask_json(R"({"cmd":"imask_trace","id":7,"only_b7c":1})")["count"].number;
     for (uint32_t i = 0; i < 10; ++i) psx_write_word(0x1F801074u, 0x80u | i);
     Json j = ask_json(R"({"cmd":"imask_trace","id":7,"count":0})");
     ASSERT_EQ(j["entries"].size(), 1u);
     EXPECT_EQ(j["entries"][0]["new"].text, "0x089");
     j = ask_json(R"({"cmd":"imask_trace","id":7,"only_b7c":1})");
-    EXPECT_EQ(j["count"].number, 10);
+    EXPECT_EQ(j["count"].number, before + 10);
     EXPECT_EQ(j["entries"].size(), 0u);
     psx_write_word(0x1F801074u, 0);
     j = ask_json(R"({"cmd":"imask_trace","id":7,"only_b7c":1})");

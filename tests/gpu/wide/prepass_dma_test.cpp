@@ -75,6 +75,7 @@ protected:
 };
 
 TEST_F(PrepassDma, WalkPrepassesAndTransformsTheFrontSlot) {
+    const uint64_t stale = ws_ui_stale_why[5];  // the counts last for the process
     dma_write(0x1F8010A8u, 0x01000401u);
     EXPECT_EQ(ws_ui_prepass_node_count, 5u);
     EXPECT_EQ(ws_ui_reject[1], 0u);
@@ -85,7 +86,7 @@ TEST_F(PrepassDma, WalkPrepassesAndTransformsTheFrontSlot) {
     EXPECT_EQ(ws_ui_prepass[0].anchor, 320) << "280..310 on a 320 view";
     EXPECT_EQ(ws_ui_prepass[0].key, 0x3004u);
     run_walk();
-    EXPECT_EQ(ws_ui_stale_why[5], 0u);
+    EXPECT_EQ(ws_ui_stale_why[5], stale) << "nothing went stale";
     // Scaled about the right edge by 3/4: 280 -> 290, width 30 -> 23 (22.5 rounded up).
     EXPECT_EQ(rects(), std::vector<std::string>{"draw_flat_rect 290 20 23 10 0x03E0"});
 }

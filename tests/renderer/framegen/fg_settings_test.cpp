@@ -11,6 +11,7 @@
 
 #include "renderer/framegen/fg_state.h"
 #include "renderer/thread/rt_ring.h"
+#include "tests/common/own_process.h"
 
 namespace {
 
@@ -123,22 +124,26 @@ TEST_F(FgSettings, RatesAndCounters) {
     s_fg_generated = s_fg_real_presents = s_fg_gen_measured = s_fg_gen_cost_ns = 0;
 }
 
+// The statistics are the process's: the report of a run in which generation
+// was never on is read in a process of its own, before any other case fed them.
 TEST_F(FgSettings, TheReportFormatsEveryMemberWithGenerationNeverOn) {
-    char buf[4096];
-    const int n = gl_renderer_frame_gen_json(buf, sizeof buf);
-    ASSERT_GT(n, 0);
-    ASSERT_LT(n, (int)sizeof buf);
-    EXPECT_EQ((int)std::strlen(buf), n);
-    const std::string s(buf);
-    EXPECT_EQ(s.rfind("\"enabled\":0,\"active\":0,\"forced\":0,", 0), 0u) << s;
-    for (const char* member : {"\"last_trip\":\"\"", "\"breaker_s\":0.00", "\"ceiling\":15", "\"rp_ms\":[0.000,",
-                               "\"np\":[0,0,0,0]", "\"noplan_why\":\"\"", "\"end_phase\":0"})
-        EXPECT_NE(s.find(member), std::string::npos) << member;
-    EXPECT_EQ(s.back(), '0');  // "end_phase" closes the members, no braces
-    char small[16];
-    EXPECT_EQ(gl_renderer_frame_gen_json(small, sizeof small), n);
-    EXPECT_EQ(std::strlen(small), sizeof small - 1);
-    EXPECT_EQ(gl_renderer_frame_gen_json(nullptr, 0), n);
+    test_process::in_own_process([] {
+        char buf[4096];
+        const int n = gl_renderer_frame_gen_json(buf, sizeof buf);
+        ASSERT_GT(n, 0);
+        ASSERT_LT(n, (int)sizeof buf);
+        EXPECT_EQ((int)std::strlen(buf), n);
+        const std::string s(buf);
+        EXPECT_EQ(s.rfind("\"enabled\":0,\"active\":0,\"forced\":0,", 0), 0u) << s;
+        for (const char* member : {"\"last_trip\":\"\"", "\"breaker_s\":0.00", "\"ceiling\":15", "\"rp_ms\":[0.000,",
+                                   "\"np\":[0,0,0,0]", "\"noplan_why\":\"\"", "\"end_phase\":0"})
+            EXPECT_NE(s.find(member), std::string::npos) << member;
+        EXPECT_EQ(s.back(), '0');  // "end_phase" closes the members, no braces
+        char small[16];
+        EXPECT_EQ(gl_renderer_frame_gen_json(small, sizeof small), n);
+        EXPECT_EQ(std::strlen(small), sizeof small - 1);
+        EXPECT_EQ(gl_renderer_frame_gen_json(nullptr, 0), n);
+    });
 }
 
 }  // namespace

@@ -53,15 +53,18 @@ void reset_machine(CPUState& ctx);
 // does not fit in a frame no event is scheduled at all.
 void set_next_event(u32 cycles);
 
-// Runs body in a forked child process, so that state lasting for a process
-// (such as a first kept divergence) that the body makes stays out of other
-// cases; the child's exit code 0 means the body's checks held.
+// Runs body in a process of its own (the test program started again for the
+// running case alone), so that state lasting for a process (such as a first
+// kept divergence) that the body makes stays out of other cases, and state the
+// cases run before it made stays out of the body; the child's exit code 0 means
+// the body's checks held.
 template <class F>
 void in_child(F body) {
     if (std::getenv("DIAG_TEST_NO_FORK")) {  // debugging: run in this process
         body();
         return;
     }
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             body();

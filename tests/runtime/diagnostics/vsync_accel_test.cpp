@@ -158,70 +158,78 @@ struct HorizonCase {
     bool extra;
 };
 
+// The site lists and the horizon totals last for the process and have no way
+// back: the case runs in a process of its own.
 TEST_F(VsyncTest, EventHorizon) {
-    psx_vsync_query_hle_add_event_horizon_site(0x80020000u);
-    psx_vsync_query_hle_add_extra_event_horizon_site(0x80020100u);
-    const HorizonCase cases[] = {
-        {"no disc load: handled, nothing skipped", 0, 0, 0x80020000u, 5000, 0xFFFFFFFFu, 0, false},
-        {"listed site jumps to the next event", 1, 0, 0x80020000u, 5000, 0xFFFFFFFFu, 5000, false},
-        {"unlisted site", 1, 0, 0x80029999u, 5000, 0xFFFFFFFFu, 0, false},
-        {"any site when asked", 1, 1, 0x80029999u, 5000, 0xFFFFFFFFu, 5000, false},
-        {"extra site", 1, 0, 0x80020100u, 3000, 0xFFFFFFFFu, 3000, true},
-        {"near event: the CD-ROM interrupt instead", 1, 0, 0x80020000u, 64, 5000, 5000, false},
-        {"near event and CD-ROM interrupt near too", 1, 0, 0x80020000u, 64, 64, 0, false},
-        {"far event", 1, 0, 0x80020000u, 2000000, 0xFFFFFFFFu, 0, false},
-        {"within the bound, most of a frame away", 1, 0, 0x80020000u, 500000, 0xFFFFFFFFu, 500000, false},
-    };
-    for (const HorizonCase& c : cases) {
-        ctx.gpr[31] = c.ra;
-        psx_vsync_query_hle_set_horizon_any(c.any);
+    in_child([&] {
+        psx_vsync_query_hle_add_event_horizon_site(0x80020000u);
+        psx_vsync_query_hle_add_extra_event_horizon_site(0x80020100u);
+        const HorizonCase cases[] = {
+            {"no disc load: handled, nothing skipped", 0, 0, 0x80020000u, 5000, 0xFFFFFFFFu, 0, false},
+            {"listed site jumps to the next event", 1, 0, 0x80020000u, 5000, 0xFFFFFFFFu, 5000, false},
+            {"unlisted site", 1, 0, 0x80029999u, 5000, 0xFFFFFFFFu, 0, false},
+            {"any site when asked", 1, 1, 0x80029999u, 5000, 0xFFFFFFFFu, 5000, false},
+            {"extra site", 1, 0, 0x80020100u, 3000, 0xFFFFFFFFu, 3000, true},
+            {"near event: the CD-ROM interrupt instead", 1, 0, 0x80020000u, 64, 5000, 5000, false},
+            {"near event and CD-ROM interrupt near too", 1, 0, 0x80020000u, 64, 64, 0, false},
+            {"far event", 1, 0, 0x80020000u, 2000000, 0xFFFFFFFFu, 0, false},
+            {"within the bound, most of a frame away", 1, 0, 0x80020000u, 500000, 0xFFFFFFFFu, 500000, false},
+        };
+        for (const HorizonCase& c : cases) {
+            ctx.gpr[31] = c.ra;
+            psx_vsync_query_hle_set_horizon_any(c.any);
+            const u64 base = plain_cost();
+            g_d.load_in_progress = c.loading;
+            set_next_event(c.next_event);
+            g_d.cd_irq = c.cd_irq;
+            u64 hits0, cyc0;
+            psx_vsync_query_hle_horizon_totals(&hits0, &cyc0);
+            const CPUState save = ctx;
+            const u64 c0 = psx_get_cycle_count();
+            EXPECT_EQ(psx_vsync_query_hle_try(&ctx, kFunc), 1) << c.name;
+            EXPECT_EQ(psx_get_cycle_count() - c0, base + c.skipped) << c.name;
+            u64 hits, cyc;
+            psx_vsync_query_hle_horizon_totals(&hits, &cyc);
+            EXPECT_EQ(hits - hits0, c.skipped ? 1u : 0u) << c.name;
+            EXPECT_EQ(cyc - cyc0, c.skipped) << c.name;
+            ctx = save;
+        }
+        const std::string s = stats();
+        EXPECT_TRUE(has(s, "\"extra_horizon_hits\":1,\"extra_horizon_cycles\":3000")) << s;
+        // The extra list is switched off: the extra site is no longer served.
+        psx_vsync_query_hle_set_extra_horizon_enabled(0);
+        ctx.gpr[31] = 0x80020100u;
+        g_d.load_in_progress = 1;
+        set_next_event(3000);
         const u64 base = plain_cost();
-        g_d.load_in_progress = c.loading;
-        set_next_event(c.next_event);
-        g_d.cd_irq = c.cd_irq;
-        u64 hits0, cyc0;
-        psx_vsync_query_hle_horizon_totals(&hits0, &cyc0);
-        const CPUState save = ctx;
         const u64 c0 = psx_get_cycle_count();
-        EXPECT_EQ(psx_vsync_query_hle_try(&ctx, kFunc), 1) << c.name;
-        EXPECT_EQ(psx_get_cycle_count() - c0, base + c.skipped) << c.name;
-        u64 hits, cyc;
-        psx_vsync_query_hle_horizon_totals(&hits, &cyc);
-        EXPECT_EQ(hits - hits0, c.skipped ? 1u : 0u) << c.name;
-        EXPECT_EQ(cyc - cyc0, c.skipped) << c.name;
-        ctx = save;
-    }
-    const std::string s = stats();
-    EXPECT_TRUE(has(s, "\"extra_horizon_hits\":1,\"extra_horizon_cycles\":3000")) << s;
-    // The extra list is switched off: the extra site is no longer served.
-    psx_vsync_query_hle_set_extra_horizon_enabled(0);
-    ctx.gpr[31] = 0x80020100u;
-    g_d.load_in_progress = 1;
-    set_next_event(3000);
-    const u64 base = plain_cost();
-    const u64 c0 = psx_get_cycle_count();
-    EXPECT_EQ(psx_vsync_query_hle_try(&ctx, kFunc), 1);
-    EXPECT_EQ(psx_get_cycle_count() - c0, base);
+        EXPECT_EQ(psx_vsync_query_hle_try(&ctx, kFunc), 1);
+        EXPECT_EQ(psx_get_cycle_count() - c0, base);
+    });
 }
 
+// The site lists and the horizon totals last for the process and have no way
+// back: the case runs in a process of its own.
 TEST_F(VsyncTest, SiteLists) {
-    const u64 extra0 = stat("extra_horizon_sites");
-    for (u32 i = 0; i < 49; ++i) psx_vsync_query_hle_add_event_horizon_site(0x80030000u + 4 * i);
-    psx_vsync_query_hle_add_event_horizon_site(0x80030000u);  // duplicate
-    psx_vsync_query_hle_add_event_horizon_site(0);             // ignored
-    psx_vsync_query_hle_add_extra_event_horizon_site(0x80031000u);
-    psx_vsync_query_hle_add_extra_event_horizon_site(0x80031000u);
-    EXPECT_EQ(stat("horizon_sites"), 48u);
-    EXPECT_EQ(stat("extra_horizon_sites"), extra0 + 1);
-    // The 49th distinct site was dropped: a call from it skips nothing.
-    g_d.load_in_progress = 1;
-    set_next_event(4000);
-    ctx.gpr[31] = 0x80030000u + 4 * 48;
-    u64 hits0, hits;
-    psx_vsync_query_hle_horizon_totals(&hits0, nullptr);
-    EXPECT_EQ(psx_vsync_query_hle_try(&ctx, kFunc), 1);
-    psx_vsync_query_hle_horizon_totals(&hits, nullptr);
-    EXPECT_EQ(hits, hits0);
+    in_child([&] {
+        const u64 extra0 = stat("extra_horizon_sites");
+        for (u32 i = 0; i < 49; ++i) psx_vsync_query_hle_add_event_horizon_site(0x80030000u + 4 * i);
+        psx_vsync_query_hle_add_event_horizon_site(0x80030000u);  // duplicate
+        psx_vsync_query_hle_add_event_horizon_site(0);             // ignored
+        psx_vsync_query_hle_add_extra_event_horizon_site(0x80031000u);
+        psx_vsync_query_hle_add_extra_event_horizon_site(0x80031000u);
+        EXPECT_EQ(stat("horizon_sites"), 48u);
+        EXPECT_EQ(stat("extra_horizon_sites"), extra0 + 1);
+        // The 49th distinct site was dropped: a call from it skips nothing.
+        g_d.load_in_progress = 1;
+        set_next_event(4000);
+        ctx.gpr[31] = 0x80030000u + 4 * 48;
+        u64 hits0, hits;
+        psx_vsync_query_hle_horizon_totals(&hits0, nullptr);
+        EXPECT_EQ(psx_vsync_query_hle_try(&ctx, kFunc), 1);
+        psx_vsync_query_hle_horizon_totals(&hits, nullptr);
+        EXPECT_EQ(hits, hits0);
+    });
 }
 
 TEST_F(VsyncTest, StatsJsonMembersInOrder) {

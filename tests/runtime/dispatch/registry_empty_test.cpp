@@ -3,6 +3,7 @@
 
 #include "runtime/dispatch/bios_registry.h"
 #include "runtime/dispatch/translation_sets.h"
+#include "tests/common/own_process.h"
 
 namespace {
 
@@ -37,23 +38,27 @@ TEST(RegistryEmptyTest, WithoutSetsEveryLookupMisses) {
 
 // A built-in registered after the registry was first read still comes ahead
 // of the backends registered at run time, in the order the built-ins came.
+// The registry keeps what is registered for the process's life, so the case
+// runs in a process of its own and leaves the other cases an empty registry.
 TEST(RegistryEmptyTest, ALateBuiltInGoesAheadOfRunTimeBackends) {
-    static const PsxBiosImage user_image = {0x500, 0x4BA0, 0x1E4D4, 0, 0, 0x80000, 0, 0, "", "USER", 0};
-    static const PsxBiosImage first_image = {0x500, 0x4BA0, 0x1E4D4, 0, 0, 0x80000, 0, 0, "", "FIRST", 1};
-    static const PsxBiosImage second_image = {0x500, 0x4BA0, 0x1E4D4, 0, 0, 0x80000, 0, 0, "", "SECOND", 1};
-    static const PsxBiosBackend user = {&user_image, nullptr, nullptr, nullptr, 0, nullptr, 0};
-    static const PsxBiosBackend first = {&first_image, nullptr, nullptr, nullptr, 0, nullptr, 0};
-    static const PsxBiosBackend second = {&second_image, nullptr, nullptr, nullptr, 0, nullptr, 0};
-    const u32 before = psx_bios_registry_seeded_count();
-    ASSERT_EQ(psx_bios_register(&user), 1);
-    EXPECT_TRUE(psx_bios_register_builtin(&first));
-    EXPECT_TRUE(psx_bios_register_builtin(&second));
-    ASSERT_EQ(psx_bios_registry_seeded_count(), before + 3);
-    EXPECT_EQ(psx_bios_registry[before], &first);
-    EXPECT_EQ(psx_bios_registry[before + 1], &second);
-    EXPECT_EQ(psx_bios_registry[before + 2], &user);
-    EXPECT_EQ(psx_bios_bundled(), &first);
-    EXPECT_EQ(psx_bios_find("USER"), &user);
+    test_process::in_own_process([] {
+        static const PsxBiosImage user_image = {0x500, 0x4BA0, 0x1E4D4, 0, 0, 0x80000, 0, 0, "", "USER", 0};
+        static const PsxBiosImage first_image = {0x500, 0x4BA0, 0x1E4D4, 0, 0, 0x80000, 0, 0, "", "FIRST", 1};
+        static const PsxBiosImage second_image = {0x500, 0x4BA0, 0x1E4D4, 0, 0, 0x80000, 0, 0, "", "SECOND", 1};
+        static const PsxBiosBackend user = {&user_image, nullptr, nullptr, nullptr, 0, nullptr, 0};
+        static const PsxBiosBackend first = {&first_image, nullptr, nullptr, nullptr, 0, nullptr, 0};
+        static const PsxBiosBackend second = {&second_image, nullptr, nullptr, nullptr, 0, nullptr, 0};
+        const u32 before = psx_bios_registry_seeded_count();
+        ASSERT_EQ(psx_bios_register(&user), 1);
+        EXPECT_TRUE(psx_bios_register_builtin(&first));
+        EXPECT_TRUE(psx_bios_register_builtin(&second));
+        ASSERT_EQ(psx_bios_registry_seeded_count(), before + 3);
+        EXPECT_EQ(psx_bios_registry[before], &first);
+        EXPECT_EQ(psx_bios_registry[before + 1], &second);
+        EXPECT_EQ(psx_bios_registry[before + 2], &user);
+        EXPECT_EQ(psx_bios_bundled(), &first);
+        EXPECT_EQ(psx_bios_find("USER"), &user);
+    });
 }
 
 TEST(RegistryEmptyTest, DispatchBeforeAnyActivationRunsNothing) {
