@@ -144,6 +144,8 @@ void APIENTRY time_copy_tex(GLenum target, GLint level, GLint xo, GLint yo, GLin
     GL_TIMED(kGlPassCopy, s_counted_raw.CopyTexSubImage2D(target, level, xo, yo, x, y, w, h));
 }
 void install_counting() {
+    // A new context: the queries of an earlier one are gone with it.
+    s_timer_armed = false;
     s_counted_raw = g_gl;
     if (g_gl.DrawArrays) g_gl.DrawArrays = count_draw_arrays;
     if (g_gl.BindFramebuffer) g_gl.BindFramebuffer = count_bind_framebuffer;
@@ -158,7 +160,7 @@ void install_counting() {
     g_gl.Clear = time_clear;
     g_gl.BlitFramebuffer = time_blit;
     g_gl.CopyTexSubImage2D = time_copy_tex;
-    // A new context: new queries, nothing pending.
+    // New queries, nothing pending.
     s_counted_raw.GenQueries((GLsizei)(2 * kTimerRing), s_timer_q);
     s_timer_issued = s_timer_collected = 0;
     s_timer_thread = std::this_thread::get_id();

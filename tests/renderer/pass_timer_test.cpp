@@ -73,8 +73,17 @@ TEST(GlPassTimer, CallsAreTimedUnderTheirPassKinds) {
     EXPECT_EQ(after.untimed, before.untimed);
 }
 
-// A driver without timer queries: nothing is timed, every call is untimed.
+// A driver without timer queries: nothing is timed, every call is untimed,
+// also after a context that had them (its queries went with it).
 TEST(GlPassTimer, WithoutTimerQueriesNothingIsTimed) {
+    {
+        std::vector<uint16_t> vram;
+        const TimedBackendScope scope;
+        start_timed_backend(vram);
+        if (HasFatalFailure()) return;
+    }
+    // The figures add up over the process's contexts.
+    const GlPassTimes before = g_gl_pass_times;
     gl_set_proc_loader([](const char* name) -> GlProc {
         return std::strcmp(name, "glQueryCounter") == 0 ? nullptr : sdl3::SDL_GL_GetProcAddress(name);
     });
@@ -87,8 +96,8 @@ TEST(GlPassTimer, WithoutTimerQueriesNothingIsTimed) {
     GL_BACKEND.draw_flat_triangle(0, 0, 300, 0, 0, 200, 0x7FFF);
     gl_renderer_present_vram(0, 0, 320, 240, 0, 0);
     gl_pass_times_collect(true);
-    for (int kind = 0; kind < kGlPassKinds; ++kind) EXPECT_EQ(g_gl_pass_times.calls[kind], 0u) << kind;
-    EXPECT_GT(g_gl_pass_times.untimed, 0u);
+    for (int kind = 0; kind < kGlPassKinds; ++kind) EXPECT_EQ(g_gl_pass_times.calls[kind], before.calls[kind]) << kind;
+    EXPECT_GT(g_gl_pass_times.untimed, before.untimed);
 }
 
 }  // namespace
