@@ -1,5 +1,6 @@
-// The netplay profile interface and the netplay commits. The cases without a
-// profile come first: a profile, once registered, stays for the process.
+// The netplay profile interface and the netplay commits. A profile, once
+// registered, stays for the process: the cases without one run in a process
+// of their own.
 #include <cstring>
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include "mods/runtime/netplay_internal.h"
 #include "mods/runtime/runtime_state.h"
 #include "platform/checksum.h"
+#include "tests/common/own_process.h"
 #include "tests/mods/mod_test_util.h"
 
 using namespace QuillomarV4;
@@ -46,188 +48,196 @@ ModResolution::Plugin plugin(const char* package, const char* feature, bool view
 }  // namespace
 
 TEST(ModNetplayNoProfile, QueriesAnswerForAnUnrestrictedGame) {
-    EXPECT_EQ(psx_mod_netplay_profile(), nullptr);
-    EXPECT_EQ(psx_mod_netplay_session_id(1234), 1234u);
-    EXPECT_EQ(psx_mod_netplay_rollback_supported(), 1);
-    EXPECT_EQ(psx_mod_netplay_savestates_supported(), 1);
-    EXPECT_STREQ(psx_mod_netplay_version("fallback"), "fallback");
-    for (int r : {0, 1, 2, 7}) EXPECT_EQ(psx_mod_netplay_renderer_allowed(r), 1) << r;
-    psx_mod_netplay_set_active(1);
-    EXPECT_EQ(psx_mod_netplay_is_active(), 0) << "no profile: never active";
-    EXPECT_EQ(psx_mod_netplay_set_aspect(0), 0);
-    EXPECT_EQ(psx_mod_netplay_set_options_identity(std::string(64, 'a').c_str()), 0) << "no settings package";
-    EXPECT_EQ(psx_mod_netplay_set_options_identity(""), 1);
+    test_process::in_own_process([&] {
+        EXPECT_EQ(psx_mod_netplay_profile(), nullptr);
+        EXPECT_EQ(psx_mod_netplay_session_id(1234), 1234u);
+        EXPECT_EQ(psx_mod_netplay_rollback_supported(), 1);
+        EXPECT_EQ(psx_mod_netplay_savestates_supported(), 1);
+        EXPECT_STREQ(psx_mod_netplay_version("fallback"), "fallback");
+        for (int r : {0, 1, 2, 7}) EXPECT_EQ(psx_mod_netplay_renderer_allowed(r), 1) << r;
+        psx_mod_netplay_set_active(1);
+        EXPECT_EQ(psx_mod_netplay_is_active(), 0) << "no profile: never active";
+        EXPECT_EQ(psx_mod_netplay_set_aspect(0), 0);
+        EXPECT_EQ(psx_mod_netplay_set_options_identity(std::string(64, 'a').c_str()), 0) << "no settings package";
+        EXPECT_EQ(psx_mod_netplay_set_options_identity(""), 1);
 
-    char out[65] = "?";
-    const std::string upper = "ABCDEF0123456789" + std::string(48, 'E');
-    struct Case {
-        const char* input;
-        int result;
-        const char* written;
-    } cases[] = {{upper.c_str(), 1, nullptr}, {nullptr, 1, ""}, {"", 1, ""}};
-    for (const Case& c : cases) {
-        std::strcpy(out, "?");
-        EXPECT_EQ(psx_mod_netplay_content_identity(c.input, out), c.result);
-        if (c.written) {
-            EXPECT_STREQ(out, c.written);
+        char out[65] = "?";
+        const std::string upper = "ABCDEF0123456789" + std::string(48, 'E');
+        struct Case {
+            const char* input;
+            int result;
+            const char* written;
+        } cases[] = {{upper.c_str(), 1, nullptr}, {nullptr, 1, ""}, {"", 1, ""}};
+        for (const Case& c : cases) {
+            std::strcpy(out, "?");
+            EXPECT_EQ(psx_mod_netplay_content_identity(c.input, out), c.result);
+            if (c.written) {
+                EXPECT_STREQ(out, c.written);
+            }
         }
-    }
-    ASSERT_EQ(psx_mod_netplay_content_identity(upper.c_str(), out), 1);
-    EXPECT_EQ(std::string(out), "abcdef0123456789" + std::string(48, 'e'));
-    const std::string short63(63, 'a'), bad = std::string(63, 'a') + "g";
-    EXPECT_EQ(psx_mod_netplay_content_identity(short63.c_str(), out), 0);
-    EXPECT_EQ(psx_mod_netplay_content_identity(bad.c_str(), out), 0);
-    EXPECT_EQ(psx_mod_netplay_content_identity(upper.c_str(), nullptr), 0);
+        ASSERT_EQ(psx_mod_netplay_content_identity(upper.c_str(), out), 1);
+        EXPECT_EQ(std::string(out), "abcdef0123456789" + std::string(48, 'e'));
+        const std::string short63(63, 'a'), bad = std::string(63, 'a') + "g";
+        EXPECT_EQ(psx_mod_netplay_content_identity(short63.c_str(), out), 0);
+        EXPECT_EQ(psx_mod_netplay_content_identity(bad.c_str(), out), 0);
+        EXPECT_EQ(psx_mod_netplay_content_identity(upper.c_str(), nullptr), 0);
+    });
 }
 
 TEST(ModNetplayNoProfile, DirectOfferedAndLanFailure) {
-    const fs::path dir = work_folder();
-    mods_root(dir);
-    std::string error;
-    mod_runtime_set_session_plan_fp("before");
-    // No profile and no offer: the direct commit.
-    ASSERT_TRUE(mod_runtime_commit_for_netplay_with(NetplayOffer(), (dir / "disc.iso").string(), &error)) << error;
-    EXPECT_EQ(mod_runtime_session_plan_fp().size(), 64u);
-    EXPECT_EQ(mod_runtime_session_plan_fp(), mod_runtime_plan_fingerprint_portable());
-    EXPECT_TRUE(offline_manager_before_netplay().has_value());
-    EXPECT_EQ(state().committed_plan.plugins.size(), 2u);
-    mod_runtime_end_netplay();
-    EXPECT_FALSE(offline_manager_before_netplay().has_value());
-    EXPECT_EQ(mod_runtime_session_plan_fp(), "");
-    EXPECT_FALSE(state().committed_plan.ok);
-
-    // A file-only resource fails the commit's netplay checks; a target bound
-    // to this disc's hash gives no portable fingerprint (it is resolved
-    // without the disc). Both put the manager and the session fingerprint back.
-    uint8_t disc_hash[32];
-    const std::string disc_bytes(4096, 'x');
-    psx_sha256_compute(disc_bytes.data(), disc_bytes.size(), disc_hash);
-    std::string hex;
-    for (uint8_t b : disc_hash) {
-        char t[3];
-        std::snprintf(t, sizeof t, "%02x", b);
-        hex += t;
-    }
-    struct Case {
-        std::string extra;
-        const char* message;
-    } cases[] = {{"\n[[resource]]\nfeature = \"core\"\nid = \"art\"\nlabel = \"Art\"\ndefault = \"art.png\"\n",
-                  "vw/core: netplay requires a verified size and SHA-256 for resource art"},
-                 {"\n[[target]]\ngame_id = \"GAME\"\ndisc_sha256 = \"" + hex + "\"\n",
-                  "LAN mods did not produce a verified content fingerprint."}};
-    for (const Case& c : cases) {
-        mods_root(dir, "");
-        std::string manifest = read_text(dir / "mods" / "installed" / "vw" / "1.0.0" / "manifest.toml");
-        const size_t target = manifest.find("[[target]]\ngame_id = \"GAME\"\n");
-        if (c.extra.rfind("\n[[target]]", 0) == 0)
-            manifest.replace(target, std::strlen("[[target]]\ngame_id = \"GAME\"\n"), c.extra.substr(1));
-        else
-            manifest += c.extra;
-        write_text(dir / "mods" / "installed" / "vw" / "1.0.0" / "manifest.toml", manifest);
-        ASSERT_TRUE(mod_runtime_initialize(dir / "mods", "GAME", 0, "", &error)) << error;
-        state().manager.set_feature_enabled("vw", "look", false, nullptr);
+    test_process::in_own_process([&] {
+        const fs::path dir = work_folder();
+        mods_root(dir);
+        std::string error;
         mod_runtime_set_session_plan_fp("before");
-        EXPECT_FALSE(mod_runtime_commit_for_direct_netplay((dir / "disc.iso").string(), &error));
-        EXPECT_EQ(error, c.message);
-        EXPECT_EQ(mod_runtime_session_plan_fp(), "before");
+        // No profile and no offer: the direct commit.
+        ASSERT_TRUE(mod_runtime_commit_for_netplay_with(NetplayOffer(), (dir / "disc.iso").string(), &error)) << error;
+        EXPECT_EQ(mod_runtime_session_plan_fp().size(), 64u);
+        EXPECT_EQ(mod_runtime_session_plan_fp(), mod_runtime_plan_fingerprint_portable());
+        EXPECT_TRUE(offline_manager_before_netplay().has_value());
+        EXPECT_EQ(state().committed_plan.plugins.size(), 2u);
+        mod_runtime_end_netplay();
         EXPECT_FALSE(offline_manager_before_netplay().has_value());
-        EXPECT_FALSE(state().manager.selections.at("vw").features.at("look").enabled) << "the manager as it was";
-    }
+        EXPECT_EQ(mod_runtime_session_plan_fp(), "");
+        EXPECT_FALSE(state().committed_plan.ok);
 
-    // An offer with no packages clears; one without a fingerprint or with
-    // oversized peer texts fails.
-    NetplayOffer offer;
-    offer.valid = true;
-    EXPECT_TRUE(mod_runtime_commit_for_netplay_with(offer, (dir / "disc.iso").string(), &error));
-    EXPECT_FALSE(state().committed_plan.ok);
-    mod_runtime_set_session_plan_fp("before");
-    offer.packages.push_back({"vw", "1.0.0", "look"});
-    EXPECT_FALSE(mod_runtime_commit_for_netplay_with(offer, (dir / "disc.iso").string(), &error));
-    EXPECT_EQ(error, "Netplay mod plan is missing its fingerprint.");
-    offer.plan_fingerprint = std::string(65, 'a');
-    EXPECT_FALSE(mod_runtime_commit_for_netplay_with(offer, (dir / "disc.iso").string(), &error));
-    offer.plan_fingerprint = std::string(64, 'a');
-    offer.packages[0].features = "look,\x1b[2Jbad";
-    EXPECT_FALSE(mod_runtime_commit_for_netplay_with(offer, (dir / "disc.iso").string(), &error));
-    EXPECT_EQ(error, "vw: unknown netplay feature \\x1B[2Jbad") << "a peer's text is escaped";
-    EXPECT_EQ(mod_runtime_session_plan_fp(), "before");
+        // A file-only resource fails the commit's netplay checks; a target bound
+        // to this disc's hash gives no portable fingerprint (it is resolved
+        // without the disc). Both put the manager and the session fingerprint back.
+        uint8_t disc_hash[32];
+        const std::string disc_bytes(4096, 'x');
+        psx_sha256_compute(disc_bytes.data(), disc_bytes.size(), disc_hash);
+        std::string hex;
+        for (uint8_t b : disc_hash) {
+            char t[3];
+            std::snprintf(t, sizeof t, "%02x", b);
+            hex += t;
+        }
+        struct Case {
+            std::string extra;
+            const char* message;
+        } cases[] = {{"\n[[resource]]\nfeature = \"core\"\nid = \"art\"\nlabel = \"Art\"\ndefault = \"art.png\"\n",
+                      "vw/core: netplay requires a verified size and SHA-256 for resource art"},
+                     {"\n[[target]]\ngame_id = \"GAME\"\ndisc_sha256 = \"" + hex + "\"\n",
+                      "LAN mods did not produce a verified content fingerprint."}};
+        for (const Case& c : cases) {
+            mods_root(dir, "");
+            std::string manifest = read_text(dir / "mods" / "installed" / "vw" / "1.0.0" / "manifest.toml");
+            const size_t target = manifest.find("[[target]]\ngame_id = \"GAME\"\n");
+            if (c.extra.rfind("\n[[target]]", 0) == 0)
+                manifest.replace(target, std::strlen("[[target]]\ngame_id = \"GAME\"\n"), c.extra.substr(1));
+            else
+                manifest += c.extra;
+            write_text(dir / "mods" / "installed" / "vw" / "1.0.0" / "manifest.toml", manifest);
+            ASSERT_TRUE(mod_runtime_initialize(dir / "mods", "GAME", 0, "", &error)) << error;
+            state().manager.set_feature_enabled("vw", "look", false, nullptr);
+            mod_runtime_set_session_plan_fp("before");
+            EXPECT_FALSE(mod_runtime_commit_for_direct_netplay((dir / "disc.iso").string(), &error));
+            EXPECT_EQ(error, c.message);
+            EXPECT_EQ(mod_runtime_session_plan_fp(), "before");
+            EXPECT_FALSE(offline_manager_before_netplay().has_value());
+            EXPECT_FALSE(state().manager.selections.at("vw").features.at("look").enabled) << "the manager as it was";
+        }
+
+        // An offer with no packages clears; one without a fingerprint or with
+        // oversized peer texts fails.
+        NetplayOffer offer;
+        offer.valid = true;
+        EXPECT_TRUE(mod_runtime_commit_for_netplay_with(offer, (dir / "disc.iso").string(), &error));
+        EXPECT_FALSE(state().committed_plan.ok);
+        mod_runtime_set_session_plan_fp("before");
+        offer.packages.push_back({"vw", "1.0.0", "look"});
+        EXPECT_FALSE(mod_runtime_commit_for_netplay_with(offer, (dir / "disc.iso").string(), &error));
+        EXPECT_EQ(error, "Netplay mod plan is missing its fingerprint.");
+        offer.plan_fingerprint = std::string(65, 'a');
+        EXPECT_FALSE(mod_runtime_commit_for_netplay_with(offer, (dir / "disc.iso").string(), &error));
+        offer.plan_fingerprint = std::string(64, 'a');
+        offer.packages[0].features = "look,\x1b[2Jbad";
+        EXPECT_FALSE(mod_runtime_commit_for_netplay_with(offer, (dir / "disc.iso").string(), &error));
+        EXPECT_EQ(error, "vw: unknown netplay feature \\x1B[2Jbad") << "a peer's text is escaped";
+        EXPECT_EQ(mod_runtime_session_plan_fp(), "before");
+    });
 }
 
 TEST(ModNetplayNoProfile, AnOfferedPlanIsCommittedAndTheSessionEndPutsTheSelectionsBack) {
-    const fs::path dir = work_folder();
-    mods_root(dir);
-    // The host's plan: "vw" with only "look"; its fingerprint as the host
-    // computes it.
-    ASSERT_TRUE(state().manager.set_feature_enabled("vw", "core", false, nullptr));
-    const std::string fingerprint = mod_runtime_plan_fingerprint_portable();
-    ASSERT_EQ(fingerprint.size(), 64u);
-    ASSERT_TRUE(state().manager.set_feature_enabled("vw", "core", true, nullptr));
+    test_process::in_own_process([&] {
+        const fs::path dir = work_folder();
+        mods_root(dir);
+        // The host's plan: "vw" with only "look"; its fingerprint as the host
+        // computes it.
+        ASSERT_TRUE(state().manager.set_feature_enabled("vw", "core", false, nullptr));
+        const std::string fingerprint = mod_runtime_plan_fingerprint_portable();
+        ASSERT_EQ(fingerprint.size(), 64u);
+        ASSERT_TRUE(state().manager.set_feature_enabled("vw", "core", true, nullptr));
 
-    NetplayOffer offer;
-    offer.valid = true;
-    offer.plan_fingerprint = fingerprint;
-    offer.packages.push_back({"vw", "1.0.0", "look"});
-    std::string error;
-    ASSERT_TRUE(mod_runtime_commit_for_netplay_with(offer, (dir / "disc.iso").string(), &error)) << error;
-    ASSERT_EQ(state().committed_plan.plugins.size(), 1u);
-    EXPECT_EQ(state().committed_plan.plugins[0].id, "test.view");
-    EXPECT_EQ(mod_runtime_session_plan_fp(), fingerprint);
-    EXPECT_FALSE(state().manager.feature_enabled("vw", "core"));
-    mod_runtime_end_netplay();
-    EXPECT_TRUE(state().manager.feature_enabled("vw", "core")) << "the offline selections are back";
-    EXPECT_EQ(mod_runtime_session_plan_fp(), "");
+        NetplayOffer offer;
+        offer.valid = true;
+        offer.plan_fingerprint = fingerprint;
+        offer.packages.push_back({"vw", "1.0.0", "look"});
+        std::string error;
+        ASSERT_TRUE(mod_runtime_commit_for_netplay_with(offer, (dir / "disc.iso").string(), &error)) << error;
+        ASSERT_EQ(state().committed_plan.plugins.size(), 1u);
+        EXPECT_EQ(state().committed_plan.plugins[0].id, "test.view");
+        EXPECT_EQ(mod_runtime_session_plan_fp(), fingerprint);
+        EXPECT_FALSE(state().manager.feature_enabled("vw", "core"));
+        mod_runtime_end_netplay();
+        EXPECT_TRUE(state().manager.feature_enabled("vw", "core")) << "the offline selections are back";
+        EXPECT_EQ(mod_runtime_session_plan_fp(), "");
 
-    // Another fingerprint: the installation's check refuses the plan, and the
-    // manager and the session fingerprint are put back.
-    offer.plan_fingerprint = std::string(64, 'b');
-    mod_runtime_set_session_plan_fp("before");
-    EXPECT_FALSE(mod_runtime_commit_for_netplay_with(offer, (dir / "disc.iso").string(), &error));
-    EXPECT_FALSE(error.empty());
-    EXPECT_EQ(mod_runtime_session_plan_fp(), "before");
-    EXPECT_TRUE(state().manager.feature_enabled("vw", "core"));
-    EXPECT_FALSE(offline_manager_before_netplay().has_value());
-    // A version that is not installed.
-    offer.packages[0].version = "9.9.9";
-    EXPECT_FALSE(mod_runtime_commit_for_netplay_with(offer, (dir / "disc.iso").string(), &error));
-    EXPECT_TRUE(state().manager.feature_enabled("vw", "core"));
+        // Another fingerprint: the installation's check refuses the plan, and the
+        // manager and the session fingerprint are put back.
+        offer.plan_fingerprint = std::string(64, 'b');
+        mod_runtime_set_session_plan_fp("before");
+        EXPECT_FALSE(mod_runtime_commit_for_netplay_with(offer, (dir / "disc.iso").string(), &error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(mod_runtime_session_plan_fp(), "before");
+        EXPECT_TRUE(state().manager.feature_enabled("vw", "core"));
+        EXPECT_FALSE(offline_manager_before_netplay().has_value());
+        // A version that is not installed.
+        offer.packages[0].version = "9.9.9";
+        EXPECT_FALSE(mod_runtime_commit_for_netplay_with(offer, (dir / "disc.iso").string(), &error));
+        EXPECT_TRUE(state().manager.feature_enabled("vw", "core"));
+    });
 }
 
 TEST(ModNetplayNoProfile, ViewFeaturesAndTheOwnViewCommit) {
-    // Verdicts: an input plug-in whose feature writes memory is no view
-    // feature; a package with a derived disc gives none.
-    ModResolution r;
-    r.plugins = {plugin("a", "in", false, true), plugin("a", "view", true, false), plugin("a", "mixed", true, false),
-                 plugin("a", "mixed", false, false), plugin("b", "view", true, false)};
-    ModResolution::Write w;
-    w.package = "a";
-    w.feature = "in";
-    r.writes.push_back(w);
-    EXPECT_EQ(mod_runtime_netplay_view_features(r), (std::vector<std::string>{"a/view", "b/view"}));
-    ModResolution::DerivedDisc d;
-    d.package = "b";
-    r.derived_discs.push_back(d);
-    EXPECT_EQ(mod_runtime_netplay_view_features(r), std::vector<std::string>{"a/view"});
+    test_process::in_own_process([&] {
+        // Verdicts: an input plug-in whose feature writes memory is no view
+        // feature; a package with a derived disc gives none.
+        ModResolution r;
+        r.plugins = {plugin("a", "in", false, true), plugin("a", "view", true, false), plugin("a", "mixed", true, false),
+                     plugin("a", "mixed", false, false), plugin("b", "view", true, false)};
+        ModResolution::Write w;
+        w.package = "a";
+        w.feature = "in";
+        r.writes.push_back(w);
+        EXPECT_EQ(mod_runtime_netplay_view_features(r), (std::vector<std::string>{"a/view", "b/view"}));
+        ModResolution::DerivedDisc d;
+        d.package = "b";
+        r.derived_discs.push_back(d);
+        EXPECT_EQ(mod_runtime_netplay_view_features(r), std::vector<std::string>{"a/view"});
 
-    const fs::path dir = work_folder();
-    mods_root(dir);
-    std::string error = "?";
-    ASSERT_TRUE(mod_runtime_commit_netplay_view((dir / "disc.iso").string(), &error));
-    EXPECT_EQ(error, "");
-    ASSERT_EQ(state().committed_plan.plugins.size(), 1u);
-    EXPECT_EQ(state().committed_plan.plugins[0].id, "test.view");
-    EXPECT_TRUE(mod_runtime_netplay_view_active());
-    EXPECT_FALSE(mod_runtime_netplay_input_active());
-    EXPECT_TRUE(state().manager.feature_enabled("vw", "core")) << "the user's selections stay";
+        const fs::path dir = work_folder();
+        mods_root(dir);
+        std::string error = "?";
+        ASSERT_TRUE(mod_runtime_commit_netplay_view((dir / "disc.iso").string(), &error));
+        EXPECT_EQ(error, "");
+        ASSERT_EQ(state().committed_plan.plugins.size(), 1u);
+        EXPECT_EQ(state().committed_plan.plugins[0].id, "test.view");
+        EXPECT_TRUE(mod_runtime_netplay_view_active());
+        EXPECT_FALSE(mod_runtime_netplay_input_active());
+        EXPECT_TRUE(state().manager.feature_enabled("vw", "core")) << "the user's selections stay";
 
-    // Nothing to keep: still true, nothing committed.
-    state().manager.set_feature_enabled("vw", "look", false, nullptr);
-    EXPECT_TRUE(mod_runtime_commit_netplay_view((dir / "disc.iso").string(), &error));
-    EXPECT_FALSE(state().committed_plan.ok);
-    EXPECT_FALSE(mod_runtime_netplay_view_active());
+        // Nothing to keep: still true, nothing committed.
+        state().manager.set_feature_enabled("vw", "look", false, nullptr);
+        EXPECT_TRUE(mod_runtime_commit_netplay_view((dir / "disc.iso").string(), &error));
+        EXPECT_FALSE(state().committed_plan.ok);
+        EXPECT_FALSE(mod_runtime_netplay_view_active());
 
-    mod_runtime_set_netplay_content_negotiation(true);
-    EXPECT_TRUE(mod_runtime_netplay_content_negotiation());
-    mod_runtime_set_netplay_content_negotiation(false);
+        mod_runtime_set_netplay_content_negotiation(true);
+        EXPECT_TRUE(mod_runtime_netplay_content_negotiation());
+        mod_runtime_set_netplay_content_negotiation(false);
+    });
 }
 
 namespace {

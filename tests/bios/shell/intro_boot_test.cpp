@@ -103,7 +103,9 @@ protected:
         // Only the boot's launch may put the shell into RAM.
         std::memset(g_psx_ram + (kShellRam & 0x1FFFFFu), 0, 0x45088u - 0x30000u);
         spu_init();
-        cdrom_init(nullptr);
+        // An empty drive (a null path would keep the disc an earlier case
+        // inserted).
+        cdrom_init("/nonexistent/none.bin");
         gpu_init();
         gr_set_backend(0);
         gpu_set_vblank_callback(count_vblank);
@@ -120,7 +122,7 @@ protected:
         intro_gpu_reset();
         g_probes.clear();
         g_stop_at_verdict = false;
-        cdrom_init(nullptr);
+        cdrom_init("/nonexistent/none.bin");
     }
     // From the reset vector until the given number of VBlanks has passed.
     void boot(u32 vblanks) {

@@ -2,6 +2,7 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "devices/disc/disc_fixtures.h"
 #include "devices/disc/disc_identity.h"
@@ -9,6 +10,7 @@
 
 using namespace QuillomarV4;
 using namespace disc_test;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -82,7 +84,12 @@ TEST(DiscIdentity, NetplayExpectations) {
     EXPECT_FALSE(id.netplay_ok);
     EXPECT_EQ(id.netplay_message, "Disc lead-out LBA " + std::to_string(id.leadout_lba) + " != required " +
                                       std::to_string(id.leadout_lba + 1) + ".");
-    DiscIdentity bare = identify_disc(iso_path(), "", 0, false, false, &e);
+    // A bare image alone in its folder: beside the shared fixtures a cue sheet
+    // that names test.iso would own it.
+    const fs::path alone = fs::path(work_dir()) / "bare_alone";
+    fs::create_directories(alone);
+    fs::copy_file(iso_path(), alone / "test.iso", fs::copy_options::overwrite_existing);
+    DiscIdentity bare = identify_disc((alone / "test.iso").string(), "", 0, false, false, &e);
     EXPECT_FALSE(bare.netplay_ok);
     EXPECT_EQ(bare.netplay_message,
               "Netplay requires the full .cue (with all track files), not a bare .bin / incomplete dump.");
