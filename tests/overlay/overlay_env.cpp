@@ -132,6 +132,14 @@ int OverlayCache::publish(const std::string& so) {
     return overlay_loader_commit_published(p);
 }
 
+int OverlayCache::publish_routine_module(const ModuleSpec& spec) {
+    put_routine();
+    const std::string so = tier_dir() + "/000A0000_00000000.so";
+    build(so, spec, manifest_for({{kRoutine, {{kRoutine, 16}}}}));
+    init();
+    return publish(so);
+}
+
 bool OverlayCache::publish_in_child(const std::string& so) {
     std::fflush(nullptr);
     const pid_t pid = fork();

@@ -72,6 +72,9 @@ protected:
     int call(u32 address, u32 a0, u32 a1, u32* v0);
     void put_routine(u32 address = kRoutine, const std::vector<u32>& words = kRoutineWords);
     OverlayDispatchCounters counters() const;
+    // The routine in RAM, a module of it built from `spec` into the gcc tier,
+    // the loader initialised and the module published: the commit's result.
+    int publish_routine_module(const ModuleSpec& spec = {});
 
     std::string root;
 };

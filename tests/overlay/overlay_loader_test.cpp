@@ -243,11 +243,7 @@ TEST_F(OverlayCache, IdenticalPairLoadedTwiceGivesMinusOne) {
 
 TEST_F(OverlayCache, BytesWrittenThenRestoredGoStaleThenValid) {
     in_own_process([&] {
-        put_routine();
-        const std::string so = tier_dir() + "/000A0000_00000000.so";
-        build(so, {}, manifest_for({{kRoutine, {{kRoutine, 16}}}}));
-        init();
-        ASSERT_EQ(publish(so), 1) << last();
+        ASSERT_EQ(publish_routine_module(), 1) << last();
         ASSERT_EQ(call(kRoutine, 1, 1, nullptr), 1);
         psx_write_byte(kRoutine + 1, 0x11);
         EXPECT_EQ(call(kRoutine, 1, 1, nullptr), 0);
@@ -266,13 +262,9 @@ TEST_F(OverlayCache, BytesWrittenThenRestoredGoStaleThenValid) {
 
 TEST_F(OverlayCache, AWriteIntoTheRunningFunctionBlacklistsItOnce) {
     in_own_process([&] {
-        put_routine();
         ModuleSpec s;
         s.self_write = true;
-        const std::string so = tier_dir() + "/000A0000_00000000.so";
-        build(so, s, manifest_for({{kRoutine, {{kRoutine, 16}}}}));
-        init();
-        ASSERT_EQ(publish(so), 1) << last();
+        ASSERT_EQ(publish_routine_module(s), 1) << last();
         EXPECT_EQ(call(kRoutine, 1, 1, nullptr), 1);
         EXPECT_NE(last().find("blacklist self-mod entry 0x000A0000 (write 0x000A0000)"), std::string::npos) << last();
         EXPECT_EQ(counters().selfmod, 1u);
@@ -283,13 +275,9 @@ TEST_F(OverlayCache, AWriteIntoTheRunningFunctionBlacklistsItOnce) {
 
 TEST_F(OverlayCache, BadEntryHandsTheAddressToTheInterpreter) {
     in_own_process([&] {
-        put_routine();
         ModuleSpec s;
         s.bad_entry = true;
-        const std::string so = tier_dir() + "/000A0000_00000000.so";
-        build(so, s, manifest_for({{kRoutine, {{kRoutine, 16}}}}));
-        init();
-        ASSERT_EQ(publish(so), 1) << last();
+        ASSERT_EQ(publish_routine_module(s), 1) << last();
         EXPECT_EQ(call(kRoutine, 1, 1, nullptr), 0);
         EXPECT_EQ(counters().native, 0u);
         EXPECT_EQ(counters().bad_entries, 1u);
@@ -441,11 +429,7 @@ TEST_F(OverlayCache, NativeBlockSeedsOnePhysicalEntry) {
 
 TEST_F(OverlayCache, BlocklistedEntryIsInterpretedAndCounted) {
     in_own_process([&] {
-        put_routine();
-        const std::string so = tier_dir() + "/000A0000_00000000.so";
-        build(so, {}, manifest_for({{kRoutine, {{kRoutine, 16}}}}));
-        init();
-        ASSERT_EQ(publish(so), 1) << last();
+        ASSERT_EQ(publish_routine_module(), 1) << last();
         overlay_loader_native_block_add(kRoutine);
         EXPECT_EQ(call(kRoutine, 1, 1, nullptr), 0);
         EXPECT_EQ(overlay_loader_native_block_hits(), 1u);

@@ -153,4 +153,15 @@ size_t count(const std::string& text, const std::string& what) {
     return n;
 }
 
+void copy_program_folder(const fs::path& build, const fs::path& binary, const fs::path& to) {
+    fs::create_directories(to / "bios");
+    fs::copy_file(binary, to / "zendrel");
+    fs::copy_file(build / "bios" / "openbios.bin", to / "bios" / "openbios.bin");
+    fs::copy(build / "assets", to / "assets", fs::copy_options::recursive);
+    fs::copy_file(build / "game.toml", to / "game.toml");
+    // The description's folder marker.
+    fs::create_directories(to / "licenses");
+    fs::copy_file(build / "licenses" / "quillomar-LICENSE", to / "licenses" / "quillomar-LICENSE");
+}
+
 }  // namespace launcher_test

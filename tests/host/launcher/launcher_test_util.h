@@ -47,6 +47,11 @@ RunResult run_probe(const fs::path& folder, const std::vector<std::string>& args
 
 size_t count(const std::string& text, const std::string& what);
 
+// The program folder the build `build` makes, copied to `to` as a user copies
+// it: `binary` as the program "zendrel", the built-in BIOS, the assets and the
+// game's description with its root marker.
+void copy_program_folder(const fs::path& build, const fs::path& binary, const fs::path& to);
+
 // A stand-in BIOS toolchain in <root>/overlay_toolchain whose interpreter is a
 // shell script: it appends its arguments to <root>/builds.txt, prints the
 // progress prefixes and then, by `behaviour`: "good" copies the test-built

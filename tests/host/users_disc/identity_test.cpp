@@ -104,15 +104,9 @@ protected:
                 "_" + std::to_string(::getpid()));
         fs::remove_all(root);
         program = root / "zendrel-copy";
-        fs::create_directories(program / "bios");
         fs::create_directories(root / "work");
         fs::create_directories(root / "discs");
-        fs::copy_file(USERS_DISC_PROBE, program / "zendrel");
-        fs::copy_file(kBuild / "bios" / "openbios.bin", program / "bios" / "openbios.bin");
-        fs::copy(kBuild / "assets", program / "assets", fs::copy_options::recursive);
-        fs::copy_file(kBuild / "game.toml", program / "game.toml");
-        fs::create_directories(program / "licenses");
-        fs::copy_file(kBuild / "licenses" / "quillomar-LICENSE", program / "licenses" / "quillomar-LICENSE");
+        copy_program_folder(kBuild, USERS_DISC_PROBE, program);
     }
     void TearDown() override {
         child.reset();
