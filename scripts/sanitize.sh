@@ -12,20 +12,8 @@ build=${ZENDREL_ASAN_BUILD_DIR:-$root/build-asan}
 bash "$root/scripts/setup.sh"
 flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 link_flags="-fsanitize=address,undefined -Wl,-z,pack-relative-relocs"
-# The plain build is the one held free of warnings (-Werror); the sanitizers'
-# instrumentation makes the compiler warn of what it cannot follow (fences under
-# ThreadSanitizer, object sizes under the address checks), so here a warning is
-# printed and does not stop the build.
-if [[ ! -f "$build/build.ninja" ]]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
-    -DZENDREL_BUILD_BENCH=OFF \
-    -DZENDREL_WERROR=OFF \
-    -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
-    -DCMAKE_EXE_LINKER_FLAGS="$link_flags" \
-    -DCMAKE_SHARED_LINKER_FLAGS="$link_flags"
-fi
+source "$root/scripts/sanitizer_configure.sh"
+configure_sanitized "$build" "$flags" "$link_flags"
 cmake --build "$build" -j "$(nproc)"
 
 source "$root/scripts/test_display.sh" 131 170

@@ -11,9 +11,12 @@ longest programs (by ctest's recorded times of their cases) start first.
 
   python3 scripts/test_whole.py --build build [ctest selection arguments]
 
-The shuffle seed is gtest's own (from the clock) unless ZENDREL_SHUFFLE_SEED is
-set; a failing program's log (build/whole-runs/<program>.log) names its seed,
-and the line to run it again is printed. Exit status 1 when any program failed.
+The shuffle seed is fixed (DEFAULT_SEED), so that a run's order is the same on
+every machine and a failure can be run again; ZENDREL_SHUFFLE_SEED sets another
+(1-99999), or "clock" for gtest's own from the clock. A failing program's log
+(build/whole-runs/<program>.log) names its seed, and the line to run it again is
+printed. A program is stopped when it runs far past its cases' times in ctest's
+run (a hang). Exit status 1 when any program failed.
 """
 import argparse
 import concurrent.futures
@@ -23,6 +26,8 @@ import re
 import subprocess
 import sys
 import time
+
+DEFAULT_SEED = "1"
 
 
 def case_costs(build):
@@ -71,7 +76,10 @@ def run_program(exe, p, logs, seed):
     name = os.path.basename(exe)
     log = os.path.join(logs, name + ".log")
     start = time.monotonic()
-    timeout = min(max(p["timeout"], 600.0), 3600.0)
+    # Its cases took p["cost"] seconds in ctest's run (one process each, as many
+    # at once as here): several times that, at least five minutes, stops a hang
+    # without stopping a slow machine, and never more than its cases' timeouts.
+    timeout = min(max(5.0 * p["cost"], 300.0), p["timeout"], 1800.0)
     with open(log, "wb") as f:
         try:
             code = subprocess.run(args, cwd=p["cwd"], env=env, stdout=f, stderr=subprocess.STDOUT,
@@ -108,7 +116,9 @@ def main():
     programs = selected_programs(build, ctest_args)
     logs = os.path.join(build, "whole-runs")
     os.makedirs(logs, exist_ok=True)
-    seed = os.environ.get("ZENDREL_SHUFFLE_SEED", "")
+    seed = os.environ.get("ZENDREL_SHUFFLE_SEED", DEFAULT_SEED)
+    if seed == "clock":
+        seed = ""
     start = time.monotonic()
     # The longest programs first (their cases' times in ctest's last run), so
     # that the last to finish is not a long one started late.

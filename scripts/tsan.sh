@@ -30,22 +30,9 @@ targets=(
 # device's pace.
 real_time_cases=(AudioOutput.ToneReachesTheDiskFileAtTheDeviceRateAndTheFillSettles)
 
-# Line tables only (-g1): reports keep files and lines, and the build stays small.
 flags="-fsanitize=thread -fno-omit-frame-pointer"
-# The plain build is the one held free of warnings (-Werror); the sanitizers'
-# instrumentation makes the compiler warn of what it cannot follow (fences under
-# ThreadSanitizer, object sizes under the address checks), so here a warning is
-# printed and does not stop the build.
-if [[ ! -f "$build/build.ninja" ]]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
-    -DZENDREL_BUILD_BENCH=OFF \
-    -DZENDREL_WERROR=OFF \
-    -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
-    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" \
-    -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=thread"
-fi
+source "$root/scripts/sanitizer_configure.sh"
+configure_sanitized "$build" "$flags" "-fsanitize=thread"
 cmake --build "$build" -j "${ZENDREL_TSAN_JOBS:-$(nproc)}" --target "${targets[@]}"
 
 source "$root/scripts/test_display.sh" 171 199
