@@ -192,6 +192,10 @@ TEST_F(WindowStartup, HiddenWindowStaysWindowedWithFullscreenConfigured) {
 // A driver that offers no OpenGL 3.3 core context: the hidden mode refuses to
 // fall back to software.
 TEST_F(WindowStartup, HiddenOpenGlModeRefusesTheSoftwareFallback) {
+    // The driver reads the version override when it is first loaded: the
+    // start runs in a fresh process, not a fork of one where an earlier case
+    // of this program loaded it already.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(run_startup(folder, args({"--headless-opengl"}), {{"MESA_GL_VERSION_OVERRIDE", "3.0"}}),
                 ::testing::ExitedWithCode(1), "");
     const std::string err = read_text(folder / "stderr.txt");

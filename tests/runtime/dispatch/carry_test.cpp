@@ -246,6 +246,8 @@ protected:
         psx_cycles_reset_for_boot();
         psx_icache_reset();
         psx_load_delay_enabled();
+        // The guard's page notes of an earlier run start again, as at a boot.
+        dirty_ram_reset_for_boot();
         static u8 text_image[0x2400];
         dirty_ram_register_text_image(0x10000, text_image, sizeof text_image);
         write32(0x1000, 3);  // the words the caller and the callee load
