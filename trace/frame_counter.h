@@ -6,5 +6,18 @@
 
 extern uint64_t s_frame_count;
 
+// A thread that runs work the emulation thread recorded (the render thread
+// running a recorded present) points this at the record's frame and guest
+// cycle for the length of the record (trace/recorded_stamp.cpp): what it
+// stamps is the recording's, and it never reads the emulation thread's
+// counters while they move.
+struct RecordedStamp {
+    uint64_t frame, cycle;
+};
+extern thread_local constinit const RecordedStamp* t_recorded_stamp;
+
+// The frame counter as the calling thread may read it.
+inline uint64_t frame_count_now() { return t_recorded_stamp ? t_recorded_stamp->frame : s_frame_count; }
+
 // Its low 32 bits, for callers of C linkage.
 extern "C" uint32_t psx_host_frame_number(void);

@@ -21,8 +21,11 @@ struct TraceStamps {
 
 extern TraceStamps g_trace_stamps;
 
-inline uint64_t trace_stamp_cycle() { return g_trace_stamps.cycle ? g_trace_stamps.cycle() : 0; }
-inline uint32_t trace_stamp_frame() { return static_cast<uint32_t>(s_frame_count); }
+inline uint64_t trace_stamp_cycle() {
+    if (t_recorded_stamp) return t_recorded_stamp->cycle;
+    return g_trace_stamps.cycle ? g_trace_stamps.cycle() : 0;
+}
+inline uint32_t trace_stamp_frame() { return static_cast<uint32_t>(frame_count_now()); }
 inline uint32_t trace_stamp_func() { return g_trace_stamps.current_func ? *g_trace_stamps.current_func : 0; }
 inline uint32_t trace_stamp_store_pc() { return g_trace_stamps.last_store_pc ? *g_trace_stamps.last_store_pc : 0; }
 inline uint32_t trace_stamp_irq_status() { return g_trace_stamps.irq_status ? *g_trace_stamps.irq_status : 0; }

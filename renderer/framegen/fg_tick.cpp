@@ -267,7 +267,7 @@ void generate_one(double phase) {
         query = true;
     }
     const uint64_t t_start = perf_ns();
-    if (s_fg_real_p && s_fg_real_p_bytes >= 80) rth_install_overlays(s_fg_real_p);
+    if (s_fg_real_p && s_fg_real_p_bytes >= kRthPresentHeaderBytes) rth_install_overlays(s_fg_real_p);
     const uint64_t swap_before = s_rthf_swap_ns;
     const bool presented = draw_generated(phase);
     if (query) {

@@ -337,7 +337,7 @@ void pres_record(int path, int sx, int sy, int sw, int sh, int x, int y, int w, 
     }
     GlPresRecord& r = s_pres_ring[s_pres_seq % 4096];
     r = GlPresRecord{};
-    r.frame = (uint32_t)s_frame_count;
+    r.frame = (uint32_t)frame_count_now();
     r.ms = (uint32_t)sdl3::SDL_GetTicks();
     r.path = (uint8_t)path;
     r.src_x = (uint16_t)sx;
@@ -591,8 +591,8 @@ bool keep_real_frame(int win_w, int win_h) {
 void gl_swap_with_osd() {
     int win_w = 0, win_h = 0;
     window_size(&win_w, &win_h);
-    vr_native_surface_offer(win_w, win_h, s_frame_count);
-    if (s_ctx) gl_present_ring_capture(win_w, win_h, (int32_t)s_frame_count);  // thumbnails for the debug server
+    vr_native_surface_offer(win_w, win_h, frame_count_now());
+    if (s_ctx) gl_present_ring_capture(win_w, win_h, (int32_t)frame_count_now());  // thumbnails for the debug server
     if (s_present_prog && s_ctx && win_w > 0 && win_h > 0) {
         const int s = osd_scale_for(win_h), m = 8 * s;
         const uint32_t* px = nullptr;

@@ -314,7 +314,7 @@ uint32_t gl_renderer_pass_plan(uint32_t period, uint32_t offset, uint32_t* out, 
     const double ms = freq > 0 ? 1000.0 / freq : 0;
     RenderPassPlanDiag& d = s_pass_plan_diag;
     ++d.plans;
-    d.frame = s_frame_count;
+    d.frame = frame_count_now();
     if (c > 0 && n == 0 && in.budget <= 0) ++d.starved;
     d.idle_ms = s_last_idle * ms;
     d.present_ms = s_last_present * ms;

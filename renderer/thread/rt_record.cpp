@@ -16,6 +16,8 @@
 #include "renderer/gl/gl_state.h"
 #include "renderer/thread/rt_ring.h"
 #include "renderer/thread/rt_sync.h"
+#include "trace/frame_counter.h"
+#include "trace/stamps.h"
 #include "renderer/thread/thread_services.h"
 #include "renderer/vram/vram_track.h"
 #include "renderer/vram/wide.h"
@@ -498,9 +500,15 @@ int rth_record_present(uint16_t op, int count, const int32_t* words) {
         float slide;
         int32_t args[8];
         int32_t count;
+        // Read here, so that the render thread never reads the counters.
+        uint32_t frame;
+        uint32_t reserved;
+        uint64_t cycle;
     } h{};
-    static_assert(sizeof(Header) == 80, "a present record's header is 80 bytes");
+    static_assert(sizeof(Header) == kRthPresentHeaderBytes, "a present record's header is 96 bytes");
     h.needs_present = host_view_osd_needs_present();
+    h.frame = (uint32_t)s_frame_count;
+    h.cycle = trace_stamp_cycle();
     const uint32_t* px[4] = {};
     uint64_t pixels = 0;
     for (int i = 0; i < 4; ++i) {
@@ -518,7 +526,7 @@ int rth_record_present(uint16_t op, int count, const int32_t* words) {
     count = std::clamp(count, 0, 8);
     for (int i = 0; i < count; ++i) h.args[i] = words[i];
     h.count = count;
-    const uint64_t bytes = 80 + 4 * pixels;
+    const uint64_t bytes = kRthPresentHeaderBytes + 4 * pixels;
     void* at = bytes <= 0xFFFFFFFFull ? rt_cmd_begin(op, 0, (uint32_t)bytes) : nullptr;
     if (!at) return 0;
     uint8_t* out = static_cast<uint8_t*>(at);
@@ -538,7 +546,7 @@ int rth_record_present(uint16_t op, int count, const int32_t* words) {
 }
 
 void rth_install_overlays(const void* payload) {
-    int32_t head[20];
+    int32_t head[kRthPresentHeaderBytes / 4];
     std::memcpy(head, payload, sizeof head);
     s_rth_ov = RthOverlays{};
     s_rth_ov.active = 1;
@@ -547,7 +555,9 @@ void rth_install_overlays(const void* payload) {
     std::memcpy(&slide, &head[10], sizeof slide);
     s_rth_ov.slide = slide;
     const uint32_t flags = (uint32_t)head[1];
-    const uint8_t* img = static_cast<const uint8_t*>(payload) + 80;
+    s_rth_ov.frame = (uint32_t)head[20];
+    std::memcpy(&s_rth_ov.cycle, &head[22], sizeof s_rth_ov.cycle);
+    const uint8_t* img = static_cast<const uint8_t*>(payload) + kRthPresentHeaderBytes;
     for (int i = 0; i < 4; ++i)
         if (flags & (1u << i)) {
             s_rth_ov.pixels[i] = reinterpret_cast<const uint32_t*>(img);
@@ -561,10 +571,13 @@ void rth_present_payload(uint16_t op, const void* payload) {
     int32_t head[20];
     std::memcpy(head, payload, sizeof head);
     rth_install_overlays(payload);
+    const RecordedStamp stamp{s_rth_ov.frame, s_rth_ov.cycle};
+    t_recorded_stamp = &stamp;
     const int32_t* a = &head[11];
     if (op == RTH_PRESENT_VRAM)
         gl_renderer_present_vram(a[0], a[1], a[2], a[3], a[4], a[5]);
     else
         gl_renderer_present_wide_fbo(a[0], a[1], a[2], a[3]);
+    t_recorded_stamp = nullptr;
     s_rth_ov.active = 0;
 }

@@ -39,7 +39,11 @@ struct RthOverlays {
     const uint32_t* pixels[4];  // on-screen display, volume, rewind, savestate menu
     int width[4], height[4];
     float slide;
+    uint64_t frame, cycle;  // the host frame and guest cycle when the present was recorded
 };
+// A present record's header: the overlays' sizes, the present's arguments and
+// the frame it belongs to; the overlay images follow it.
+constexpr uint32_t kRthPresentHeaderBytes = 96;
 extern RthOverlays s_rth_ov;
 extern uint64_t s_rth_presents, s_rth_presents_stale;
 

@@ -398,7 +398,7 @@ void present_dirty_rect(int x0, int y0, int x1, int y1, int set) {
 
 void coh_note(int kind, int x1, int y1, int x2, int y2, bool publish) {
     GlCohRecord& r = s_coh_ring[s_coh_seq % GL_COH_RING];
-    r = GlCohRecord{(uint32_t)s_frame_count, (uint8_t)kind, (int16_t)x1, (int16_t)y1, (int16_t)x2, (int16_t)y2};
+    r = GlCohRecord{(uint32_t)frame_count_now(), (uint8_t)kind, (int16_t)x1, (int16_t)y1, (int16_t)x2, (int16_t)y2};
     if (publish) ++s_coh_seq;
 }
 

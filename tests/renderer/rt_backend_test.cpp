@@ -227,12 +227,12 @@ TEST_F(GlRenderThread, RecordingCases) {
     rt_get_stats(&after);
     EXPECT_EQ(after.records - before.records, 1u);
     EXPECT_EQ(after.bytes - before.bytes, 32u);
-    // A present without overlays: an 80-byte payload.
+    // A present without overlays: its header alone after the record's.
     rt_get_stats(&before);
     const uint64_t presents0 = s_rth_presents;
     EXPECT_EQ(gl_renderer_present_vram(0, 0, 320, 240, 0, 0), 1);
     rt_get_stats(&after);
-    EXPECT_EQ(after.bytes - before.bytes, 96u);
+    EXPECT_EQ(after.bytes - before.bytes, 16u + kRthPresentHeaderBytes);
     EXPECT_EQ(s_rth_presents, presents0 + 1);
     // A fifth wide target: no slot, op 24 recorded all the same.
     b.wide_configure(424, 52);
@@ -322,9 +322,9 @@ TEST_F(GlRenderThread, TwoFramesBehindEverySecondPresentIsSkipped) {
     rt_frame_end();
     EXPECT_EQ(rt_frames_ahead(), 2u);
     rthf_reset_for_test();
-    uint8_t rec[16 + 80] = {};
+    uint8_t rec[16 + kRthPresentHeaderBytes] = {};
     RtRecordHeader* h = reinterpret_cast<RtRecordHeader*>(rec);
-    *h = RtRecordHeader{96, RTH_PRESENT_VRAM, 0, 80, 0};
+    *h = RtRecordHeader{16 + kRthPresentHeaderBytes, RTH_PRESENT_VRAM, 0, kRthPresentHeaderBytes, 0};
     int32_t* args = reinterpret_cast<int32_t*>(rec + 16 + 44);
     args[2] = 320, args[3] = 240;
     reinterpret_cast<int32_t*>(rec + 16)[19] = 6;

@@ -41,7 +41,7 @@ void exec(uint16_t op, const std::vector<uint32_t>& w) {
 }
 
 void present(int y) {
-    std::vector<uint32_t> p(20, 0);
+    std::vector<uint32_t> p(kRthPresentHeaderBytes / 4, 0);
     const int32_t args[6] = {0, y, k_w, k_h, 0, 0};
     for (int i = 0; i < 6; ++i) p[11 + i] = (uint32_t)args[i];
     p[19] = 6;
