@@ -19,6 +19,7 @@
 
 #include "devices/disc/disc_fixtures.h"
 #include "host/common/child_program.h"
+#include "host/common/program_copy.h"
 #include "host/launcher/launcher_test_util.h"
 
 using namespace launcher_test;
@@ -49,53 +50,14 @@ uint32_t root_file_lba(const Bytes& iso, const std::string& id) {
     return 0;
 }
 
-class DiscGuard : public ::testing::Test {
+class DiscGuard : public host_test::ProgramCopyTest {
 protected:
-    void SetUp() override {
-        root = fs::temp_directory_path() / ("zendrel_disc_guard_" +
-                                            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                                            "_" + std::to_string(::getpid()));
-        fs::remove_all(root);
-        program = root / "zendrel-copy";
-        fs::create_directories(root / "work");
-        fs::create_directories(root / "discs");
-        copy_program_folder(kBuild, USERS_DISC_PROBE, program);
-    }
-    void TearDown() override {
-        child.reset();
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-    void start(const fs::path& disc) {
-        child = std::make_unique<host_test::Child>();
-        std::string error;
-        ASSERT_TRUE(child->start((program / "zendrel").string(), {"--headless", "--disc", disc.string()}, root / "work",
-                                 {{"HOME", (root / "work").string()},
-                                  {"XDG_CONFIG_HOME", (root / "work" / ".config").string()},
-                                  {"XDG_STATE_HOME", (root / "work" / ".state").string()},
-                                  {"SDL_AUDIODRIVER", "dummy"},
-                                  {"SDL_VIDEODRIVER", "dummy"}},
-                                 &error))
-            << error;
-    }
-    bool wait_output(const std::string& text, int seconds) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (child->running() && std::chrono::steady_clock::now() < until &&
-               child->output_now().find(text) == std::string::npos)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        return child->output_now().find(text) != std::string::npos;
-    }
+    void SetUp() override { make_copy("zendrel_disc_guard_", kBuild, USERS_DISC_PROBE); }
     // Native game calls counted so far (-1 before the first count).
     long native() {
         const std::string t = read_text(root / "work" / "native.txt");
         return t.empty() ? -1 : std::atol(t.c_str());
     }
-    std::string stop() {
-        child->stop(5000);
-        return child->output_now();
-    }
-    fs::path root, program;
-    std::unique_ptr<host_test::Child> child;
 };
 
 // The demo's own disc files with its TEST.EXE padded to the game's text size,

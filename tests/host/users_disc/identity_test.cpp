@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "host/common/child_program.h"
+#include "host/common/program_copy.h"
 #include "host/launcher/launcher_test_util.h"
 
 using namespace launcher_test;
@@ -96,46 +97,16 @@ Bytes foreign_exe() {
     return exe;
 }
 
-class GameIdentity : public ::testing::Test {
+class GameIdentity : public host_test::ProgramCopyTest {
 protected:
-    void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("zendrel_identity_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                "_" + std::to_string(::getpid()));
-        fs::remove_all(root);
-        program = root / "zendrel-copy";
-        fs::create_directories(root / "work");
-        fs::create_directories(root / "discs");
-        copy_program_folder(kBuild, USERS_DISC_PROBE, program);
-    }
-    void TearDown() override {
-        child.reset();
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
+    void SetUp() override { make_copy("zendrel_identity_", kBuild, USERS_DISC_PROBE); }
     // A disc of SYSTEM.CNF and MAIN.EXE.
     fs::path disc_of(const std::string& name, const Bytes& exe) {
         return make_iso(root / "discs", name, {{"SYSTEM.CNF", system_cnf()}, {"MAIN.EXE", exe}});
     }
     void start(const fs::path& disc) {
         fs::remove(root / "work" / "native.txt");
-        child = std::make_unique<host_test::Child>();
-        std::string error;
-        ASSERT_TRUE(child->start((program / "zendrel").string(), {"--headless", "--disc", disc.string()}, root / "work",
-                                 {{"HOME", (root / "work").string()},
-                                  {"XDG_CONFIG_HOME", (root / "work" / ".config").string()},
-                                  {"XDG_STATE_HOME", (root / "work" / ".state").string()},
-                                  {"SDL_AUDIODRIVER", "dummy"},
-                                  {"SDL_VIDEODRIVER", "dummy"}},
-                                 &error))
-            << error;
-    }
-    bool wait_output(const std::string& text, int seconds) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (child->running() && std::chrono::steady_clock::now() < until &&
-               child->output_now().find(text) == std::string::npos)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        return child->output_now().find(text) != std::string::npos;
+        ProgramCopyTest::start(disc);
     }
     // The probe's counts: native game calls, vertical blanks, and 1 once the
     // title's frame loop runs past its fade (all -1 before the first count).
@@ -154,12 +125,6 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         return counts().title == 1;
     }
-    std::string stop() {
-        child->stop(5000);
-        return child->output_now();
-    }
-    fs::path root, program;
-    std::unique_ptr<host_test::Child> child;
 };
 
 TEST_F(GameIdentity, OnlyTheGamesTextArmsTheTranslatedCode) {
