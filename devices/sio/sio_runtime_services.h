@@ -9,23 +9,17 @@
 // `line` of I_STAT, refreshes the CPU's interrupt-pending bit and notes `tag`
 // in the device trace; never calls back into a device.
 #include "runtime/irq/interrupts.h"
-// Guest address of the translated function now running, guest PC of the last store.
-extern std::uint32_t g_debug_current_func_addr;
-extern std::uint32_t g_debug_last_store_pc;
+// Guest address of the translated function now running (g_debug_current_func_addr)
+// and guest PC of the last store (g_debug_last_store_pc, cpu_state.h).
+#include "runtime/dispatch/dispatch.h"
+// Current guest CPU cycle, psx_get_cycle_count (counter plus cycles batched but
+// not yet charged).
+#include "runtime/cpu/cycles.h"
 
-extern "C" {
-
-// Current guest CPU cycle (counter plus cycles batched but not yet charged).
-std::uint64_t psx_get_cycle_count(void);
-
-// Diagnostics layer (the debug server's poll goes through trace/control.h).
-// Appends one record to the device event ring.
-void event_ring_record_aux(std::uint32_t kind, std::uint32_t detail, std::uint32_t value);
-// Appends a memory-card read summary (the first 16 data bytes are kept).
-void card_read_summary_record(std::uint32_t slot, std::uint32_t command, std::uint32_t sector,
-                              std::uint32_t checksum, std::uint32_t index, const std::uint8_t* data);
-// Stores the four values and arms the memory-card data-write watch.
-void card_data_writes_arm(std::uint32_t value, std::uint32_t state, std::uint32_t index,
-                          std::uint32_t slot);
-
-}  // extern "C"
+// Diagnostics layer (the debug server's poll goes through trace/control.h):
+// event_ring_record_aux appends one record to the device event ring.
+#include "trace/event_ring.h"
+// card_read_summary_record appends a memory-card read summary (the first 16
+// data bytes are kept); card_data_writes_arm stores the four values and arms
+// the memory-card data-write watch.
+#include "trace/rings.h"

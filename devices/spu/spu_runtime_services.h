@@ -4,18 +4,18 @@
 
 #include <cstdint>
 
-// Current guest CPU cycle (33,868,800 per second), batched cycles included.
-extern "C" uint64_t psx_get_cycle_count(void);
+// Current guest CPU cycle, psx_get_cycle_count (33,868,800 per second),
+// batched cycles included.
+#include "runtime/cpu/cycles.h"
 
 // psx_irq_raise(line, detail): sets interrupt line `line` in the interrupt
 // controller; `detail` goes to the device trace.
 #include "runtime/irq/interrupts.h"
 
-// Audio event ring: type 1 register write, 7 CD push, 9 silent XA run.
-void audio_trace_event(int type, uint32_t value, uint32_t argument);
-
-// Audio tap statistics: `count` interleaved stereo frames for tap 0..3.
-void audio_trace_pcm(int tap, const int16_t* frames, int count);
+// Audio event ring, audio_trace_event (type 1 register write, 7 CD push, 9
+// silent XA run), and audio tap statistics, audio_trace_pcm (`count`
+// interleaved stereo frames for tap 0..3).
+#include "trace/rings.h"
 
 // Host frame counter, incremented once per VBlank.
 #include "trace/frame_counter.h"  // s_frame_count

@@ -3,6 +3,7 @@
 
 #include "devices/spu/spu.h"
 #include "devices/spu/spu_runtime_services.h"
+#include "devices/cdrom/cdrom.h"
 
 int32_t xa_stream_active;
 uint8_t xa_stream_file = 255;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/sdl3/sdl3_audio.h"
+#include "host/services/host_services.h"
 
 namespace {
 SDL_AudioStream* s_audio_stream = nullptr;

@@ -12,10 +12,9 @@
 #include "host/audio/audio_glue.h"
 #include "host/input/host_keys.h"
 #include "runtime/irq/interrupts.h"
-
-// Diagnostics of the audio path (the debug services own them).
-void audio_trace_init();
-void audio_trace_set_tap_rate(int tap, int rate);
+#include "host/services/host_services.h"
+#include "host/startup/startup_settings.h"
+#include "debug/commands/rings.h"
 
 RabState s_drc;
 bool s_drc_ready = false;

@@ -24,6 +24,7 @@
 #include "runtime/dispatch/mixed_dispatch.h"
 #include "runtime/interp/interpreter.h"
 #include "runtime/irq/interrupts.h"
+#include "host/netplay/netplay.h"
 
 uint64_t g_frame_report_wait_ticks = 0;
 
@@ -39,10 +40,6 @@ uint32_t g_stack_used_now_kb = 0;
 uint32_t g_stack_used_max_kb = 0;
 StackProfRecord g_stack_prof[512] = {};
 uint32_t g_stack_prof_seq = 0;
-
-// Netplay entry points (inert in this system).
-int psx_netplay_rb_take_replay_ticks();
-int psx_netplay_in_load_barrier();
 
 namespace {
 

@@ -21,13 +21,8 @@
 #include "runtime/diagnostics/vsync_accel.h"
 #include "runtime/memory/mmio.h"
 #include "runtime/services/memory_services.h"
-
-// Renderer and overlay-runtime queries (least stand-ins answer while those are not built).
-void gl_renderer_present_probe_take(uint64_t* skips, uint64_t* swaps, uint64_t* dirty_marks, int* forced);
-bool gl_renderer_present_rect_dirty(int x, int y, int w, int h);
-void overlay_loader_get_ci_skip_diag(uint64_t* unit, uint64_t* suppressed, uint64_t* none, uint64_t* sr,
-                                     uint64_t* delivered, uint64_t* entered);
-int overlay_loader_call_unit_depth();
+#include "overlay/overlay_loader.h"
+#include "renderer/passes/renderer_records.h"
 
 int32_t s_post_load_probe_left = 0;
 int32_t s_post_load_probe_i = 0;

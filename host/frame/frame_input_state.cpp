@@ -3,6 +3,9 @@
 // from the event drain so that readers do not pull in the whole frame.
 #include <cstdint>
 
+#include "host/frame/host_frame.h"
+#include "host/services/pad_input_neighbours.h"
+
 bool savestate_menu_open = false;
 int32_t savestate_menu_slot = 0;
 int32_t savestate_menu_open_key = 0;

@@ -6,6 +6,7 @@
 #include "host/savestate/savestate.h"
 #include "runtime/diagnostics/bios_hle.h"
 #include "runtime/diagnostics/fntrace.h"
+#include "host/startup/startup_settings.h"
 
 int32_t g_turbo_loads_enabled = 0;
 int32_t g_turbo_load_release_frames = 6;

@@ -17,6 +17,7 @@
 #include "host/startup/port/port_ini.h"
 #include "host/startup/user_file.h"
 #include "platform/atomic_file.h"
+#include "host/services/host_services.h"
 
 PlayerInput g_players[2];
 

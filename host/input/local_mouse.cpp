@@ -9,6 +9,7 @@
 #include "host/input/keybinds.h"
 #include "platform/sdl3/sdl3_keyboard.h"
 #include "platform/sdl3/sdl3_mouse.h"
+#include "host/services/host_services.h"
 
 namespace psx {
 

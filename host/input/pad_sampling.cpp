@@ -17,6 +17,7 @@
 #include "host/input/pad_capture.h"
 #include "host/services/pad_input_neighbours.h"
 #include "platform/sdl3/sdl3_mouse.h"
+#include "host/startup/machine_startup.h"
 
 std::uint32_t g_savestate_input_guard_min_until = 0;
 std::uint32_t g_savestate_input_guard_max_until = 0;

@@ -39,33 +39,22 @@
 #include "runtime/diagnostics/fntrace.h"
 #include "runtime/gte/gte_enhance.h"
 #include "runtime/gte/mdec.h"
+#include "host/services/savestate_neighbours.h"
+#include "host/netplay/netplay.h"
+#include "mods/runtime/mod_runtime.h"
+#include "renderer/effects/frame_blend.h"
+#include "renderer/framegen/fg_projection.h"
+#include "renderer/gl/gl_present.h"
+#include "renderer/passes/renderer_records.h"
+#include "renderer/passes/vr_hooks.h"
 
 using namespace sdl3;
 
-// What this file uses of its neighbours beyond their headers (the pad
-// sampling's input guard, the local mouse policy, the renderer, the mod runtime
-// and netplay); their headers pull in SDL's own, which this file does not mix
-// with the SDL layer's.
+// The pad sampling's input guard and the local mouse policy's reset: their
+// headers pull in SDL's own, which this file does not mix with the SDL layer's.
 extern std::uint32_t g_savestate_input_guard_min_until;
 extern std::uint32_t g_savestate_input_guard_max_until;
 void psx_local_mouse_reset();
-int psx_netplay_input_player();
-extern "C" int psx_netplay_is_resimulating(void);
-int gl_renderer_set_interpolation_blend(int mode);
-int gl_renderer_restage_vram_after_savestate();
-void gl_renderer_invalidate_present();
-void gl_renderer_sync_cpu();
-int gl_renderer_cpu_auth_dual();
-void vk_renderer_restage_vram_after_savestate();
-void psx_projection_reset_session();
-extern "C" void mod_runtime_on_savestate_loaded(void);
-void psx_netplay_on_rb_snap_loaded();
-// Software presentation: the next frame is presented even when the display
-// stays blank (the host frame's after-load flags).
-void present_after_load();
-extern bool s_netplay_sw_gpu_locked;
-extern bool s_netplay_gl_present;
-extern bool s_netplay_sim_native_scale;
 
 double g_fov_scale = 1.0;
 int g_mod_native_vblank_rate = 0;

@@ -9,6 +9,8 @@
 #include "host/services/input_neighbours.h"
 #include "host/services/pad_input_neighbours.h"
 #include "host/startup/startup_settings.h"
+#include "host/present/window_cadence.h"
+#include "host/services/host_services.h"
 
 PsxModControllerPolicy g_mod_controller_policy[2] = {{nullptr, 1, 0}, {nullptr, 1, 0}};
 std::int32_t g_mod_controller_mode_override[2] = {-1, -1};

@@ -12,6 +12,8 @@
 #include "host/input/host_keys.h"
 #include "host/savestate/savestate.h"
 #include "platform/sdl3/sdl3_render.h"
+#include "host/services/host_services.h"
+#include "host/services/input_neighbours.h"
 
 using namespace sdl3;
 

@@ -19,21 +19,18 @@
 #include "host/startup/video_settings.h"
 #include "host/present/window_cadence.h"
 #include "platform/sdl3/sdl3_render.h"
+#include "host/netplay/netplay.h"
+#include "renderer/effects/frame_blend.h"
+#include "renderer/gl/gl_present.h"
+#include "renderer/passes/vr_hooks.h"
 
 using namespace sdl3;
 
-// Neighbours whose headers bring in SDL's own (not mixed with the SDL layer's
-// here): the pad sampling's input guard, the local mouse policy, the renderer
-// and netplay.
+// The pad sampling's input guard and the local mouse policy's reset: their
+// headers bring in SDL's own, which is not mixed with the SDL layer's here.
 extern std::uint32_t g_savestate_input_guard_min_until;
 extern std::uint32_t g_savestate_input_guard_max_until;
 void psx_local_mouse_reset();
-void gl_renderer_set_interpolation_suspended(int on);
-int gl_renderer_present_hold_last();
-void vk_renderer_present_blank();
-int psx_netplay_is_host();
-int psx_netplay_request_save();
-int psx_netplay_request_load();
 
 ZendrelDialogService g_zendrel_dialog_service = zendrel_dialog_sdl;
 

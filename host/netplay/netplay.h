@@ -77,6 +77,20 @@ void psx_netplay_rb_flush_resume();
 int psx_netplay_catchup_budget();
 void psx_netplay_catchup_consume_frame();
 void psx_netplay_finish_frame();
+// What the menus, the frame diagnostics and the host views ask of a session
+// (all inert here).
+int psx_netplay_input_player();
+int psx_netplay_is_host();
+int psx_netplay_request_save();
+int psx_netplay_request_load();
+int psx_netplay_in_load_barrier();
+int psx_netplay_input_desync();
+int psx_netplay_resolved_through();
+int psx_netplay_rollback_mode();
+int psx_netplay_rb_take_replay_ticks();
+int psx_netplay_local_view_shed();
+void psx_netplay_local_view_clear();
+void psx_netplay_on_rb_snap_loaded();
 extern "C" {
 int psx_netplay_is_resimulating(void);
 unsigned psx_netplay_sim_tick(void);

@@ -14,6 +14,7 @@
 #include "host/services/mods_services.h"
 #include "platform/clock.h"
 #include "runtime/cpu/cpu_state.h"
+#include "host/services/pad_input_neighbours.h"
 
 namespace {
 

@@ -17,8 +17,7 @@
 #include "platform/sdl3/sdl3_video.h"
 #include "runtime/diagnostics/fntrace.h"
 #include "runtime/gte/mdec.h"
-
-bool autocompile_busy();
+#include "overlay/overlay_capture.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 // 60 FPS smoothing and frame blend (see present_smoothing.h).
 #include "host/present/present_smoothing.h"
+#include "host/startup/startup_settings.h"
 
 #include <cstdio>
 #include <cstdlib>

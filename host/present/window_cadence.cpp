@@ -15,9 +15,7 @@
 #include "host/startup/video_settings.h"
 #include "platform/sdl3/sdl3_video.h"
 #include "runtime/irq/interrupts.h"
-
-// A mod fixed the guest's VBlank rate (frontend settings).
-extern int g_mod_native_vblank_rate;
+#include "host/services/mods_services.h"
 
 SDL_Window* sdl_window = nullptr;
 SDL_Renderer* sdl_renderer = nullptr;

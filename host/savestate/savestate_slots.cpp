@@ -30,6 +30,7 @@
 #include "runtime/irq/interrupts.h"
 #include "runtime/irq/threads.h"
 #include "runtime/services/neighbour_services.h"
+#include "host/services/host_services.h"
 
 namespace fs = std::filesystem;
 

@@ -22,6 +22,10 @@
 #include "runtime/memory/memory.h"
 #include "runtime/services/guest_services.h"
 #include "runtime/services/memory_services.h"
+#include "host/audio/audio_output.h"
+#include "host/services/host_services.h"
+#include "host/services/input_neighbours.h"
+#include "host/services/pad_input_neighbours.h"
 
 namespace {
 

@@ -24,15 +24,6 @@
 #include "trace/mods_host_view.h"
 #include "trace/port_fill.h"
 
-// The netplay entry points that shed and clear the local views (netplay/netplay_entry.cpp).
-int psx_netplay_local_view_shed();
-void psx_netplay_local_view_clear();
-// The netplay session's figures (netplay/netplay_entry.cpp).
-int psx_netplay_is_host();
-int psx_netplay_rollback_mode();
-int psx_netplay_resolved_through();
-int psx_netplay_input_desync();
-
 void host_view_install() {
     HostView& v = g_host_view;
     port_fill(v.osd_needs_present, host_osd_needs_present);

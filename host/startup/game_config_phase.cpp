@@ -35,6 +35,7 @@
 #include "runtime/dispatch/precise_slice.h"
 #include "runtime/irq/threads.h"
 #include "runtime/diagnostics/vsync_accel.h"
+#include "host/services/pad_input_neighbours.h"
 
 namespace fs = std::filesystem;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/input/input_config.h"
+#include "host/startup/presentation_startup.h"
 
 void startup_apply_player_deadzones(const char* argv0) {
     load_input_config(argv0);

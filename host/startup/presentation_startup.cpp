@@ -28,9 +28,6 @@
 #include "platform/sdl3/sdl3_video.h"
 #include "runtime/gte/gte_enhance.h"
 
-// Dead zones of the players' input slots (input configuration).
-void startup_apply_player_deadzones(const char* argv0);
-
 namespace {
 
 constexpr long long k_bezel_max_bytes = 64ll << 20;

@@ -7,3 +7,7 @@
 // into the OpenGL renderer; a file above 64 MiB or a picture above 8192 x 8192
 // is refused before decoding.
 void presentation_load_bezel(const std::filesystem::path& exe_dir);
+
+// Loads the input configuration beside `argv0` and settles the players' dead
+// zones (presentation_players.cpp).
+void startup_apply_player_deadzones(const char* argv0);

@@ -14,6 +14,8 @@
 #include "debug/crash/crash_report.h"
 #include "runtime/cpu/cpu_state.h"
 #include "runtime/dispatch/dispatch.h"
+#include "host/services/input_neighbours.h"
+#include "host/services/pad_input_neighbours.h"
 
 // The port INI ("zendrel-port.ini" beside the program), loaded once at start.
 ZendrelPortConfig zendrel_port;

@@ -27,6 +27,7 @@
 #include "host/startup/startup_settings.h"
 #include "host/startup/user_file.h"
 #include "host/startup/video_settings.h"
+#include "host/services/pad_input_neighbours.h"
 
 namespace fs = std::filesystem;
 

@@ -1,5 +1,7 @@
 // Built-in defaults of the host shell's video and presentation settings.
 #include "host/startup/video_settings.h"
+#include "host/present/window_cadence.h"
+#include "host/startup/startup_settings.h"
 
 int g_video_renderer = 0;
 int g_video_scale = 1;

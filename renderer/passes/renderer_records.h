@@ -1,7 +1,8 @@
 #pragma once
 // What the debug commands read of the OpenGL renderer beyond its components'
 // own headers: the read-backs of VRAM and of the display, the comparison of
-// the two VRAM copies and the swap interval (renderer/vram/vram_mirror.cpp,
+// the two VRAM copies, the restaging after a load, the present probe and the
+// swap interval (renderer/vram/vram_mirror.cpp,
 // renderer/gl/gl_context.cpp), and the render passes' records
 // (renderer/passes/pass_records.cpp).
 #include <cstdint>
@@ -26,6 +27,16 @@ struct StereoPublished {
 
 // The CPU copy of VRAM brought up to date from the GPU's.
 void gl_renderer_sync_cpu();
+// Whether the CPU copy of VRAM and the GPU's are both authoritative (1) or not (0).
+int gl_renderer_cpu_auth_dual();
+// VRAM staged again from the CPU copy after a savestate load; 0 while the
+// renderer has no VRAM.
+int gl_renderer_restage_vram_after_savestate();
+// The present probe's skipped presents, swaps and dirty marks since it was
+// last taken (reset here), and the forced presents still to come.
+void gl_renderer_present_probe_take(uint64_t* skips, uint64_t* swaps, uint64_t* dirty_marks, int* forced);
+// Whether a VRAM rectangle was drawn into since the last present.
+bool gl_renderer_present_rect_dirty(int x, int y, int w, int h);
 // The display rectangle at the internal resolution into dst (at most
 // capacity_texels); its size in *out_w, *out_h; non-zero when read.
 int gl_renderer_read_display_hires(int x, int y, int w, int h, uint32_t* dst, int capacity_texels, int* out_w,

@@ -10,6 +10,10 @@
 #include "runtime/memory/memory.h"
 #include "runtime/services/time_services.h"
 #include "trace/core_host_view.h"
+#include "runtime/services/dispatch_trace_services.h"
+#include "runtime/services/guest_services.h"
+#include "runtime/services/interp_services.h"
+#include "runtime/services/memory_services.h"
 
 extern "C" {
 

@@ -6,6 +6,7 @@
 
 #include "runtime/cpu/cycles.h"
 #include "runtime/cpu/icache_miss.h"
+#include "runtime/services/interp_services.h"
 
 extern "C" {
 u32 g_psx_icache_tv[256 * 4];

@@ -3,6 +3,7 @@
 // psx_icache_fetch_fn, is the model's own, in icache.cpp).
 #include "runtime/cpu/icache.h"
 #include "runtime/cpu/icache_miss.h"
+#include "runtime/cpu/guest_hooks.h"
 
 #include <cstring>
 

@@ -13,6 +13,8 @@
 #include "runtime/services/dispatch_trace_services.h"
 #include "runtime/irq/interrupts.h"
 #include "runtime/memory/memory.h"
+#include "runtime/services/guest_services.h"
+#include "runtime/services/memory_services.h"
 
 namespace fs = std::filesystem;
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "runtime/diagnostics/dispatch_trace.h"
+#include "runtime/services/interp_services.h"
 
 namespace {
 

@@ -14,6 +14,9 @@
 #include "runtime/irq/interrupts.h"
 #include "runtime/memory/memory.h"
 #include "runtime/services/neighbour_services.h"
+#include "runtime/cpu/cycles.h"
+#include "runtime/services/guest_services.h"
+#include "runtime/services/memory_services.h"
 
 extern "C" {
 int g_ls_mode = 0;            // lockstep mode: 0 off, 1 record, 2 replay

@@ -11,6 +11,10 @@
 #include "runtime/dispatch/translation_sets.h"
 #include "runtime/services/interp_services.h"
 #include "runtime/memory/memory.h"
+#include "runtime/dispatch/mixed_dispatch.h"
+#include "runtime/services/dispatch_trace_services.h"
+#include "runtime/services/guest_services.h"
+#include "runtime/services/memory_services.h"
 
 extern "C" {
 

@@ -7,6 +7,7 @@
 
 #include "runtime/gte/gte_hooks.h"
 #include "runtime/services/gte_services.h"
+#include "runtime/cpu/guest_hooks.h"
 
 GteHooks g_gte_hooks = {};
 

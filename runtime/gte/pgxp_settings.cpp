@@ -8,6 +8,8 @@
 #include "runtime/gte/gte_enhance.h"
 #include "runtime/gte/gte_enhance_neighbours.h"
 #include "runtime/gte/pgxp_internal.h"
+#include "runtime/cpu/translated_kit.h"
+#include "runtime/services/interp_services.h"
 
 extern "C" {
 int g_pgxp_active = 0;

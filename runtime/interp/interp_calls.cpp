@@ -13,6 +13,8 @@
 #include "runtime/memory/memory.h"
 #include "runtime/dispatch/mixed_dispatch.h"
 #include "runtime/services/neighbour_services.h"
+#include "runtime/services/guest_services.h"
+#include "runtime/services/time_services.h"
 
 extern "C" {
 

@@ -22,6 +22,7 @@
 #include "runtime/services/neighbour_services.h"
 #include "runtime/cpu/traps.h"
 #include "trace/device_port.h"
+#include "runtime/cpu/cpu_step.h"
 
 extern "C" {
 int g_dma_exec_depth = 0;

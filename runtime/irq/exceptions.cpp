@@ -27,6 +27,7 @@
 #include "runtime/cpu/traps.h"
 #include "trace/control.h"
 #include "trace/core_host_view.h"
+#include "runtime/services/interp_services.h"
 
 extern "C" {
 u32 s_compiled_interrupt_resume_pc = 0;

@@ -14,6 +14,7 @@
 #include "runtime/irq/timers.h"
 #include "trace/core_host_view.h"
 #include "trace/device_port.h"
+#include "runtime/services/time_services.h"
 
 extern "C" {
 int g_idle_skip_enabled = -1;

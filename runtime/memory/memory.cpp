@@ -18,6 +18,10 @@
 #include "runtime/services/neighbour_services.h"
 #include "trace/config_guest_view.h"
 #include "trace/port_fill.h"
+#include "runtime/cpu/translated_block.h"
+#include "runtime/services/dispatch_trace_services.h"
+#include "runtime/services/guest_services.h"
+#include "runtime/services/interp_services.h"
 
 extern "C" {
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "runtime/cpu/cpu_state.h"
+#include "trace/hooks.h"
 
 // 8 MB of RAM storage (2 MB or 8 MB addressable). Every buffer the raw layer
 // reads or writes has a 4-byte guard past its end: the layer forces no
@@ -75,7 +76,7 @@ int psx_peek_word(u32 addr, u32* out);
 // read in place; anything else goes to the accessor.
 extern int g_ls_mode;                // lockstep mode
 extern int g_ds_recording;           // data-shard capture records
-extern int g_ram_read_watch_active;  // a RAM read watch is armed
+// g_ram_read_watch_active: a RAM read watch is armed (trace/hooks.h).
 inline u32 psx_read_word_inline(u32 addr) {
     const u32 p = addr & 0x1FFFFFFFu;
     if (__builtin_expect(((u32)(g_ls_mode | g_ds_recording | g_ram_read_watch_active) | (p >> 23)) == 0 &&

@@ -14,6 +14,7 @@
 #include "runtime/services/memory_services.h"
 #include "trace/hooks.h"
 #include "runtime/memory/mod_arenas.h"
+#include "runtime/services/guest_services.h"
 
 extern "C" {
 u64 g_mmio_access_count = 0, g_io_openbus_reads = 0, g_io_openbus_writes = 0, g_vblank_ack_count = 0;

@@ -8,6 +8,8 @@
 #include "runtime/memory/memory.h"
 #include "runtime/services/memory_services.h"
 #include "runtime/memory/mmio.h"
+#include "runtime/gte/gte_enhance_neighbours.h"
+#include "runtime/services/guest_services.h"
 
 extern "C" {
 alignas(64) u8 mod_memory[PSX_MOD_MEMORY_SIZE + 4];

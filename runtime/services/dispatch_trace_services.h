@@ -10,6 +10,7 @@
 #include "runtime/cpu/cpu_state.h"
 
 #include "runtime/memory/memory.h"  // i_stat, i_mask
+#include "trace/rings.h"
 
 extern "C" {
 
@@ -45,7 +46,7 @@ int dirty_ram_text_image_registered(void);
 enum : u32 { PSX_STANDIN_TEXT_XLATE_ON_DISPATCH = 1u, PSX_STANDIN_MOD_RUNTIME_ON_DISPATCH = 2u };
 extern u32 g_dispatch_hook_standins;
 typedef u32 (*PsxParityReadFn)(CPUState* ctx, u32 address);
-void parity_trace_record(u32 kind, u32 value, u32 a, u32 b, u32 extra, PsxParityReadFn reader, CPUState* ctx);
+// parity_trace_record: trace/rings.h.
 
 // Per-frame dispatch histories of fixed game sites, kept by the mixed dispatch
 // and the interpreter; their JSON is written by the diagnostics.

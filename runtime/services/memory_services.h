@@ -51,16 +51,15 @@ int render_pass_mmio_read_allowed(u32 addr, u32 size);
 // Overlay runtime: flush of cycles charged inside a running native overlay
 // function and the shadow run's MMIO watch (trace/overlay_port.h).
 
-// Diagnostics: store and read watches, MMIO traces.
-extern int g_ram_read_watch_active;
-// Non-zero while the parity trace is armed and while the memory-card
-// data-write watch is armed: RAM stores call parity_trace_note_write and
-// card_data_writes_check only then (their owners keep these flags).
-extern int g_parity_trace_armed;
-extern int g_card_data_writes_armed;
-void debug_server_trace_ram_read_watch(u32 addr, u32 value);
-void parity_trace_note_write(u32 addr, u32 size, u32 pc);
-int card_data_writes_check(u32 addr, u32 value, u32 size);
-extern CPUState* debug_cpu_ptr;
+// Diagnostics: store and read watches, MMIO traces. The RAM read watch
+// (g_ram_read_watch_active, debug_server_trace_ram_read_watch) and the debug
+// CPU (debug_cpu_ptr) are trace/hooks.h's; g_parity_trace_armed and
+// g_card_data_writes_armed are non-zero while the parity trace and the
+// memory-card data-write watch are armed: RAM stores call
+// parity_trace_note_write and card_data_writes_check only then
+// (trace/rings.h, whose owners keep these flags).
 
 }  // extern "C"
+
+#include "trace/hooks.h"
+#include "trace/rings.h"

@@ -11,6 +11,7 @@
 #include "host/startup/startup.h"
 #include "platform/environment.h"
 #include "platform/executable.h"
+#include "host/services/input_neighbours.h"
 
 namespace {
 
