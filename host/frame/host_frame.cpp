@@ -47,6 +47,7 @@
 #include "runtime/diagnostics/fntrace.h"
 #include "runtime/dispatch/dispatch.h"
 #include "runtime/gte/mdec.h"
+#include "renderer/gl/gl_present_thread.h"
 
 using namespace sdl3;
 

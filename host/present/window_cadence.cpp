@@ -16,6 +16,7 @@
 #include "platform/sdl3/sdl3_video.h"
 #include "runtime/irq/interrupts.h"
 #include "host/services/mods_services.h"
+#include "renderer/passes/vr_hooks.h"
 
 SDL_Window* sdl_window = nullptr;
 SDL_Renderer* sdl_renderer = nullptr;

@@ -16,16 +16,10 @@
 // (declared with the mod runtime).
 #include "mods/psx_mod.h"
 
-// Mod runtime: plug-in activation, per-session resets, disc patches.
-void mod_runtime_activate_plugins();
-void mod_controller_source_reset();
-void mod_pad_transform_reset();
-void psx_mod_internal_resolution_reset();
-int psx_mod_internal_resolution_request();
-// Scene predicates of the plug-in interface (none: null).
-typedef int (*PsxModScenePredicate)(void);
-void psx_mod_set_world_scene_predicate(PsxModScenePredicate predicate);
-void psx_mod_set_retained_scene_predicate(PsxModScenePredicate predicate);
-void psx_mod_set_native_wide_projection_correction(int on);
-extern "C" void psx_mod_set_adaptive_backdrop_preload(int on);
+// Mod runtime: plug-in activation, per-session resets of the mod pad (its
+// header) and of the internal resolution request, disc patches; the scene
+// predicates and the projection correction of the plug-in interface, which
+// the widescreen layout defines.
+#include "devices/sio/mod_pad.h"
+#include "gpu/widescreen.h"
 extern int g_mod_native_vblank_rate;

@@ -49,5 +49,5 @@ extern std::uint32_t g_direct_shortcut_allowed;
 extern std::uint32_t g_p1_claimed_buttons;
 extern bool savestate_menu_open;
 
-// Guest core: a render pass re-runs guest code.
-extern "C" int g_psx_render_pass_active;
+// Guest core: a render pass re-runs guest code (g_psx_render_pass_active).
+#include "runtime/cpu/cycles.h"

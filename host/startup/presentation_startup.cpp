@@ -27,6 +27,7 @@
 #include "platform/file_chooser.h"
 #include "platform/sdl3/sdl3_video.h"
 #include "runtime/gte/gte_enhance.h"
+#include "renderer/passes/vr_hooks.h"
 
 namespace {
 

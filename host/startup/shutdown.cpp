@@ -24,6 +24,7 @@
 #include "runtime/interp/interpreter.h"
 #include "runtime/services/neighbour_services.h"
 #include "runtime/dispatch/precise_slice.h"
+#include "renderer/passes/vr_hooks.h"
 
 void write_exit_trace(const CPUState* ctx, const char* path) {
     FILE* f = std::fopen(path, "wb");

@@ -13,6 +13,7 @@
 #include "renderer/draw/batch.h"
 #include "renderer/draw/geometry.h"
 #include "renderer/gl/gl_backend.h"
+#include "renderer/gl/gl_context.h"
 #include "renderer/gl/gl_present.h"
 #include "renderer/gl/gl_present_thread.h"
 #include "renderer/gl/gl_programs.h"

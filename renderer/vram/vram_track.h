@@ -7,6 +7,13 @@
 
 #include "renderer/draw/batch.h"
 
+// Makes the CPU copy of VRAM authoritative beside the GPU's (1) or not (0);
+// returns the flag.
+int gl_renderer_set_cpu_auth_dual(int on);
+// Flushes the pending draws and uploads the queued CPU writes of VRAM to the
+// GPU's copy now.
+void gl_renderer_flush_cpu_uploads();
+
 // Present-dirty tiles: one word per band of 16 rows, one bit per 16 columns.
 extern uint64_t s_present_dirty[32];
 extern uint64_t s_probe_dirty_marks, s_probe_skip, s_probe_swap;

@@ -12,11 +12,10 @@ extern "C" {
 // Diagnostics (the fatal halt and the crash dump go through trace/control.h):
 // psx_unknown_dispatch_record and the crash trace's dispatch ring are
 // trace/hooks.h's. The parity trace's, the device trace's, the GPU timeline's
-// and the audio trace's entries are declared here rather than through
-// trace/rings.h, whose <atomic> the core's files do not take in.
-int parity_trace_is_armed(void);
-typedef u32 (*PsxParityReader)(CPUState* ctx, u32 address);
-void parity_trace_record(u32 kind, u32 value, u32 a, u32 b, u32 extra, PsxParityReader reader, CPUState* ctx);
+// and the audio trace's entries are trace/rings.h's, which the files that
+// record them include (through runtime/services/memory_services.h and
+// runtime/services/dispatch_trace_services.h); this header does not, so that
+// the core's files without a record keep out its <atomic>.
 
 // Mod runtime and plug-ins (reached through trace/mods_port.h): the hook
 // context saved around an exception.
@@ -40,10 +39,5 @@ void mod_runtime_function_entry_context_restore(const PsxModFunctionEntryContext
 // the same with a value; the debug server's poll goes through trace/control.h).
 #include "trace/event_ring.h"
 #include "trace/hooks.h"
-
-extern "C" void device_trace_note(u32 line, u32 tag);
-// Diagnostics: the GPU timeline (linked-list walks) and the audio trace (SPU DMA blocks).
-void gpu_timeline_note(int kind, int32_t a, int32_t b);
-void audio_trace_event(int kind, uint32_t a, uint32_t b);
 
 // The host shell's poll points and the determinism self-check: trace/core_host_view.h.
