@@ -8,7 +8,7 @@
 #include "content/gpu_hd_textures.h"
 #include "gpu/gpu_display.h"
 #include "gpu/sw_raster.h"
-#include "gpu/widescreen.h"
+#include "gpu/widescreen.h"  // g_ws_bd_phase_mode, the backdrop test's phase rule
 #include "gpu/ws_prims.h"
 #include "renderer/draw/batch.h"
 #include "renderer/gl/gl_backend.h"
@@ -21,7 +21,6 @@
 #include "renderer/thread/thread_services.h"
 #include "renderer/vram/vram_track.h"
 #include "renderer/vram/wide.h"
-#include "gpu/widescreen.h"  // g_ws_bd_phase_mode, the backdrop test's phase rule
 
 int s_rthm_scale = 1, s_rthm_wide_w = 0, s_rthm_wide_off = 0, s_rthm_cur = 0;
 int s_rthm_base[4] = {-1, -1, -1, -1}, s_rthm_area[4] = {0, 0, 0, 0};

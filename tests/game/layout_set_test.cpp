@@ -276,6 +276,20 @@ TEST(GameSetLayout, TheGuardComparesExactlyTheCallsTheTablesName) {
 // resume point (or call return) the room's descriptions name has moved on by
 // one word: that room's table fails, naming the address. The unchanged copy
 // passes, so the failure is the move's.
+// The messages a room's layout table check gives against a changed copy of the set.
+std::vector<std::string> layout_failures(const LayoutSet& set, const LayoutTable& table) {
+    ::testing::TestPartResultArray failures;
+    {
+        ::testing::ScopedFakeTestPartResultReporter reporter(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        LayoutSetScope scope(set);
+        check_layout(table);
+    }
+    std::vector<std::string> out;
+    for (int i = 0; i < failures.size(); ++i) out.push_back(failures.GetTestPartResult(i).message());
+    return out;
+}
+
 TEST(GameSetLayout, AResumePointMovedByOneWordFailsItsRoomsTable) {
     struct Mutation {
         const LayoutTable* table;
@@ -299,18 +313,7 @@ TEST(GameSetLayout, AResumePointMovedByOneWordFailsItsRoomsTable) {
         const LayoutSet scratch{rows.data(),           (u32)rows.size(),           index.data(),
                                 k_psx_game_code_ranges, k_psx_game_code_range_count, k_psx_game_call_sites,
                                 k_psx_game_call_site_count};
-        const auto failures_of = [&scratch, &m] {
-            ::testing::TestPartResultArray failures;
-            {
-                ::testing::ScopedFakeTestPartResultReporter reporter(
-                    ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
-                LayoutSetScope scope(scratch);
-                check_layout(*m.table);
-            }
-            std::vector<std::string> out;
-            for (int i = 0; i < failures.size(); ++i) out.push_back(failures.GetTestPartResult(i).message());
-            return out;
-        };
+        const auto failures_of = [&scratch, &m] { return layout_failures(scratch, *m.table); };
         EXPECT_TRUE(failures_of().empty()) << "the unchanged copy fails";
         const u32 w = ((m.moved & 0x1FFFFFFFu) - PSX_GAME_INDEX_BASE) / 4;
         const u16 n = index[w];
@@ -364,18 +367,7 @@ TEST(GameSetLayout, ACallMovedByOneWordFailsItsRoomsTable) {
         const LayoutSet scratch{k_psx_game_dispatch,    k_psx_game_dispatch_count,  k_psx_game_dispatch_index,
                                 k_psx_game_code_ranges, k_psx_game_code_range_count, calls.data(),
                                 (u32)calls.size()};
-        const auto failures_of = [&scratch, &m] {
-            ::testing::TestPartResultArray failures;
-            {
-                ::testing::ScopedFakeTestPartResultReporter reporter(
-                    ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
-                LayoutSetScope scope(scratch);
-                check_layout(*m.table);
-            }
-            std::vector<std::string> out;
-            for (int i = 0; i < failures.size(); ++i) out.push_back(failures.GetTestPartResult(i).message());
-            return out;
-        };
+        const auto failures_of = [&scratch, &m] { return layout_failures(scratch, *m.table); };
         EXPECT_TRUE(failures_of().empty()) << "the unchanged copy fails";
         const auto c = std::find_if(calls.begin(), calls.end(), [&m](const PsxGameCallSite& x) { return x.site == m.site; });
         ASSERT_NE(c, calls.end()) << std::hex << "no call at 0x" << m.site;

@@ -60,9 +60,24 @@ protected:
         launcher_reset_services();
     }
     Captured phase4() { return capture([&] { return startup_user_settings(v, argv_storage.data()); }); }
+    // Loads a game description as `zendrel --game <game>` does, into game_values.
+    Captured load_game(const fs::path& game) {
+        game_args = {"zendrel", "--game", game.string()};
+        game_argv.clear();
+        for (std::string& a : game_args) game_argv.push_back(a.data());
+        game_argv.push_back(nullptr);
+        game_values = StartupValues{};
+        game_values.exe_dir = folder;
+        game_values.writable_dir = folder;
+        read_command_line((int)game_args.size(), game_argv.data(), game_values);
+        return capture([&] { return startup_game_config(game_values, game_argv.data()); });
+    }
     fs::path folder;
     StartupValues v;
     std::vector<char*> argv_storage;
+    std::vector<std::string> game_args;
+    std::vector<char*> game_argv;
+    StartupValues game_values;
 };
 
 TEST_F(HostRepairs, ASettingsEntryThatIsNoRegularFileIsReportedAndLeftWhereItIs) {
@@ -165,17 +180,9 @@ TEST_F(HostRepairs, BrokenFilesAreToldWithTheirLine) {
     g_boxes.clear();
     const fs::path game = folder / "broken" / "game.toml";
     write_text(game, "[game]\nname = \"x\"\nexe = 5\n");
-    std::vector<std::string> args = {"zendrel", "--game", game.string()};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    StartupValues w;
-    w.exe_dir = folder;
-    w.writable_dir = folder;
-    read_command_line((int)args.size(), argv.data(), w);
-    const Captured g = capture([&] { return startup_game_config(w, argv.data()); });
+    const Captured g = load_game(game);
     EXPECT_FALSE(g.ok);
-    EXPECT_EQ(w.exit_code, 1);
+    EXPECT_EQ(game_values.exit_code, 1);
     EXPECT_EQ(count(g_boxes, "[Game Description Not Loaded]"), 1u) << g_boxes;
     EXPECT_NE(g_boxes.find(game.string() + "\n"), std::string::npos) << g_boxes;
     EXPECT_NE(g_boxes.find("at line 3, column 7 (exe = 5): the actual type is integer\n"), std::string::npos)
@@ -428,15 +435,7 @@ TEST_F(HostRepairs, AGameDescriptionThatDoesNotLoadIsToldInWords) {
         g_boxes.clear();
         const fs::path game = folder / "game.toml";
         write_text(game, k.toml);
-        std::vector<std::string> args = {"zendrel", "--game", game.string()};
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        StartupValues w;
-        w.exe_dir = folder;
-        w.writable_dir = folder;
-        read_command_line((int)args.size(), argv.data(), w);
-        const Captured g = capture([&] { return startup_game_config(w, argv.data()); });
+        const Captured g = load_game(game);
         EXPECT_FALSE(g.ok);
         EXPECT_EQ(count(g_boxes, "[Game Description Not Loaded]"), 1u) << g_boxes;
         EXPECT_NE(g_boxes.find(k.where), std::string::npos) << g_boxes;

@@ -4,8 +4,13 @@
 // choices) is the test's own.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
+#include <system_error>
+
+#include "tests/common/process_folder.h"
 
 namespace told_test {
 
@@ -23,6 +28,21 @@ inline fs::path stage_program(const fs::path& folder) {
         fs::copy(styles, dir / "zendrel-postfx", fs::copy_options::recursive);
     return program;
 }
+
+// A test with a work folder of its own, named for the test, which goes when the
+// test passed (a failed test's folder stays to be looked at).
+class TestFolderTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        std::error_code ec;
+        if (!folder.empty() && !HasFailure()) fs::remove_all(folder, ec);
+    }
+    void make_folder() {
+        folder = test_folders::process_folder(ZENDREL_TEST_BINARY_DIR,
+                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    }
+    fs::path folder;
+};
 
 // A game.toml for the demo disc (absolute paths) with `extra` lines in its
 // [runtime] table. An `id` the demo disc does not carry is warned of in a

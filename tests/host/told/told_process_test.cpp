@@ -27,17 +27,12 @@ size_t count(const std::string& text, const std::string& what) {
     return n;
 }
 
-class ToldProcess : public ::testing::Test {
+// The folder holds a link to the program (a whole copy once the program is
+// built again).
+class ToldProcess : public TestFolderTest {
 protected:
-    // The folder holds a link to the program (a whole copy once the program is
-    // built again): it goes when the test passed.
-    void TearDown() override {
-        std::error_code ec;
-        if (!folder.empty() && !HasFailure()) fs::remove_all(folder, ec);
-    }
     void SetUp() override {
-        folder = test_folders::process_folder(ZENDREL_TEST_BINARY_DIR,
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        make_folder();
         program = stage_program(folder);
         id = "TOLD" + std::to_string(::getpid());
     }
@@ -56,7 +51,7 @@ protected:
         run.stop(2000);
         return run.output_now();
     }
-    fs::path folder, program;
+    fs::path program;
     std::string id;
 };
 

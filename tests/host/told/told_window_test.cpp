@@ -45,20 +45,18 @@ bool has_child_named(int pid, const std::string& name) {
     return false;
 }
 
-class ToldWindow : public ::testing::Test {
+// The folder holds a link to the program (a whole copy once the program is
+// built again).
+class ToldWindow : public told_test::TestFolderTest {
 protected:
-    // The folder holds a link to the program (a whole copy once the program is
-    // built again): it goes when the test passed.
     void TearDown() override {
         program.stop();
-        std::error_code ec;
-        if (!folder.empty() && !HasFailure()) fs::remove_all(folder, ec);
+        TestFolderTest::TearDown();
     }
     void SetUp() override {
         if (!fs::exists(ZENDREL_XVFB)) GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";
         if (std::string(ZENDREL_XCAPTURE).empty()) GTEST_SKIP() << "xcapture was not built (no X11 library)";
-        folder = test_folders::process_folder(ZENDREL_TEST_BINARY_DIR,
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        make_folder();
         std::string error;
         ASSERT_TRUE(x.start(ZENDREL_XVFB, folder, 260, 319, &error)) << error;
     }
@@ -91,7 +89,6 @@ protected:
         EXPECT_TRUE(press_keys(ZENDREL_XKEY, x.display(), "zendrel", keys, 60, &report)) << report;
     }
 
-    fs::path folder;
     PrivateXServer x;
     Child program;
     std::string report;

@@ -48,15 +48,10 @@ private:
     std::vector<Saved> saved_;
 };
 
-class TrueProcess : public ::testing::Test {
+class TrueProcess : public TestFolderTest {
 protected:
-    void TearDown() override {
-        std::error_code ec;
-        if (!folder.empty() && !HasFailure()) fs::remove_all(folder, ec);
-    }
     void SetUp() override {
-        folder = test_folders::process_folder(ZENDREL_TEST_BINARY_DIR,
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        make_folder();
         program = stage_program(folder);
     }
     // Runs the staged program to its end: its exit code.
@@ -68,7 +63,7 @@ protected:
         *out = child.output_now();
         return code;
     }
-    fs::path folder, program;
+    fs::path program;
 };
 
 // The program's own game description beside it, no --disc and no display:

@@ -23,18 +23,16 @@ inline size_t count(const std::string& text, const std::string& what) {
     return n;
 }
 
-class TrueWindow : public ::testing::Test {
+class TrueWindow : public told_test::TestFolderTest {
 protected:
     void TearDown() override {
         program.stop();
-        std::error_code ec;
-        if (!folder.empty() && !HasFailure()) fs::remove_all(folder, ec);
+        TestFolderTest::TearDown();
     }
     void SetUp() override {
         if (!fs::exists(ZENDREL_XVFB)) GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";
         if (std::string(ZENDREL_XCAPTURE).empty()) GTEST_SKIP() << "xcapture was not built (no X11 library)";
-        folder = test_folders::process_folder(ZENDREL_TEST_BINARY_DIR,
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        make_folder();
         staged = told_test::stage_program(folder);
         std::string error;
         ASSERT_TRUE(x.start(ZENDREL_XVFB, folder, 320, 379, &error)) << error;
@@ -56,7 +54,7 @@ protected:
         return host_test::capture_window(ZENDREL_XCAPTURE, x.display(), title, folder / "shot.ppm", seconds, &report);
     }
 
-    fs::path folder, staged;
+    fs::path staged;
     host_test::PrivateXServer x;
     Child program;
     std::string report;
