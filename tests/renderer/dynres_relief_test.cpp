@@ -142,10 +142,16 @@ TEST(DynresRelief, OverloadedThenRelievedTheDemoStepsBackUpToItsCeiling) {
     };
     wait_for([&] { return !rows.empty(); }, 60);
     ASSERT_FALSE(rows.empty()) << "no trace row within 60 s:\n" << child.output_now();
-    // Eight spinning threads per CPU leave the program a small share of each.
-    auto busy = std::make_unique<BusyLoops>(cpus, 8);
+    // Sixteen spinning threads per CPU leave the program a small share of the two.
+    // The demo's steady frames take about a tenth of one CPU, and a thread that
+    // sleeps between frames keeps its fair share: with eight per CPU the frames
+    // often still made their periods once the demo had booted, and no step down
+    // came. Frames squeezed past the gap length count as gaps (the program stood
+    // still) until late frames or a run of busy long frames bring the step: on
+    // that path it came after some 40 s, hence the 180 s limit.
+    auto busy = std::make_unique<BusyLoops>(cpus, 16);
     move_threads(pid, pinned);
-    wait_for([&] { return step_to(rows, 0, kFloor) < rows.size(); }, 120);
+    wait_for([&] { return step_to(rows, 0, kFloor) < rows.size(); }, 180);
     const std::size_t floor_row = step_to(rows, 0, kFloor);
     busy->stop();
     move_threads(pid, allowed);
