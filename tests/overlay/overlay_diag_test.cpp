@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -104,6 +105,7 @@ TEST(OverlayFpLog, RingKeepsTheNewest65536OldestFirst) {
         EXPECT_EQ(overlay_loader_write_fp_file("/nonexistent-dir/x/fp.json"), -1);
         ASSERT_EQ(overlay_loader_write_fp_file(path.c_str()), 65536);
         EXPECT_EQ(slurp(path), text);
+        std::remove(path.c_str());  // 63 MB: not left behind in the temporary folder
     });
 }
 
@@ -126,6 +128,7 @@ TEST(OverlayFpLog, EmptyLogIsAnEmptyArray) {
         const std::string path = ::testing::TempDir() + "/fp-empty-" + std::to_string(getpid()) + ".json";
         ASSERT_EQ(overlay_loader_write_fp_file(path.c_str()), 0);
         EXPECT_EQ(slurp(path), "[]\n");
+        std::remove(path.c_str());
     });
 }
 
