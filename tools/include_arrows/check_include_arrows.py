@@ -511,7 +511,8 @@ def link_order(output, items):
         if item in seen:
             found.append((f"twice build.ninja {output}",
                           f"build.ninja: the link of {output} names {item} twice; each library is named once, "
-                          f"in floor order, so that a call that runs up fails to link"))
+                          f"in floor order, so that the linker reads each once from the top floor down (the floor "
+                          f"probes fail on a call that runs up)"))
         elif last is not None and FLOORS[top_of(item)] > FLOORS[top_of(last)]:
             found.append((f"order build.ninja {output}",
                           f"build.ninja: the link of {output} names {item} after {last}, a lower floor's; "
