@@ -15,8 +15,13 @@ set(ZENDREL_FLOOR_ORDER
 # and the ones after it (the built-in plug-ins stand on the mod runtime).
 set(ZENDREL_FLOOR_OBJECT_LIBRARIES mods_builtin:mods_runtime)
 
+# The checks the probes run after their link.
+get_filename_component(ZENDREL_FLOOR_CHECKS ${CMAKE_CURRENT_LIST_DIR}/../tools/include_arrows ABSOLUTE)
+
 # The probes check weak references in the plain build only: the sanitizers'
-# run-time support adds weak references of its own.
+# run-time support adds weak references of its own (their weak definitions
+# are checked in every build: the instrumentation adds none outside the
+# compiler's inline copies).
 set(ZENDREL_FLOOR_PROBES_CHECK_WEAK TRUE)
 if(CMAKE_CXX_FLAGS MATCHES "-fsanitize" OR CMAKE_EXE_LINKER_FLAGS MATCHES "-fsanitize" OR ZENDREL_FUZZ)
   set(ZENDREL_FLOOR_PROBES_CHECK_WEAK FALSE)
@@ -162,19 +167,33 @@ function(zendrel_order_link_lines)
   endforeach()
 endfunction()
 
-# zendrel_floor_probes(): one program per floor library, built by default, that
-# links the library's whole archive (an object library's objects) with only the
-# libraries it links, each of them after it in ZENDREL_FLOOR_ORDER: a reference
-# to a name that only a library before it defines (a call that runs up) leaves
-# the name unresolved and fails the build, whether or not a program uses the
-# member that makes it. The
-# configure step refuses a library that links one before it. In the plain
-# build a probe also fails on an unresolved weak reference, which the linker
-# lets through (tools/include_arrows/check_weak_refs.py). Probes keep no debug
-# information. tests/layout/floor_probe_test.py plants upward calls in copies
-# of the archives and links them by the probes' commands.
+# zendrel_floor_probes([PROGRAMS <target>...]): one program per floor library,
+# built by default, that links the library's whole archive (an object library's
+# objects) with only the libraries it links, each of them after it in
+# ZENDREL_FLOOR_ORDER: a reference to a name that only a library before it
+# defines (a call that runs up) leaves the name unresolved and fails the build,
+# whether or not a program uses the member that makes it. A probe also fails on
+# a weak definition in what it probes that is no inline copy
+# (tools/include_arrows/check_weak_defs.py): a weak stand-in for a higher
+# floor's name would resolve the call up in the probe and give way to the
+# higher floor's definition in the program. In the plain build a probe also
+# fails on an unresolved weak reference, which the linker lets through
+# (tools/include_arrows/check_weak_refs.py). The configure step refuses a
+# library that links one before it. Each of the PROGRAMS depends on every
+# probe, so building the program alone (scripts/run.sh) runs them too and stops
+# before the program links. Probes keep no debug information.
+# tests/layout/floor_probe_test.py plants upward calls and weak stand-ins in
+# copies of the archives and links them by the probes' commands.
 function(zendrel_floor_probes)
+  cmake_parse_arguments(PARSE_ARGV 0 arg "" "" "PROGRAMS")
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  if(CMAKE_READELF)
+    set(readelf ${CMAKE_READELF})
+  else()
+    find_program(ZENDREL_READELF NAMES readelf llvm-readelf REQUIRED)
+    set(readelf ${ZENDREL_READELF})
+  endif()
+  set(probes)
   set(probe_dir ${PROJECT_BINARY_DIR}/floor_probes)
   set(probe_main ${probe_dir}/probe_main.c)
   if(NOT EXISTS ${probe_main})
@@ -227,15 +246,30 @@ function(zendrel_floor_probes)
     endif()
     set_target_properties(${probe} PROPERTIES ZENDREL_FLOOR_PROBE TRUE RUNTIME_OUTPUT_DIRECTORY ${probe_dir})
     target_link_options(${probe} PRIVATE "LINKER:--strip-debug")
+    list(APPEND probes ${probe})
+    if(type STREQUAL "STATIC_LIBRARY")
+      set(probed_files $<TARGET_FILE:${library}>)
+    else()
+      set(probed_files $<TARGET_OBJECTS:${library}>)
+    endif()
+    add_custom_command(TARGET ${probe} POST_BUILD
+      COMMAND Python3::Interpreter ${ZENDREL_FLOOR_CHECKS}/check_weak_defs.py
+              ${probed_files} --readelf ${readelf}
+      COMMAND_EXPAND_LISTS VERBATIM)
     if(ZENDREL_FLOOR_PROBES_CHECK_WEAK)
       set(libs)
       foreach(lib IN LISTS checked)
         list(APPEND libs --lib ${lib})
       endforeach()
       add_custom_command(TARGET ${probe} POST_BUILD
-        COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tools/include_arrows/check_weak_refs.py
+        COMMAND Python3::Interpreter ${ZENDREL_FLOOR_CHECKS}/check_weak_refs.py
                 $<TARGET_FILE:${probe}> ${libs} --nm ${CMAKE_NM}
         VERBATIM)
+    endif()
+  endforeach()
+  foreach(program IN LISTS arg_PROGRAMS)
+    if(TARGET ${program})
+      add_dependencies(${program} ${probes})
     endif()
   endforeach()
 endfunction()

@@ -1,6 +1,10 @@
-// Services of the debug diagnostics, content replacement, the mod
-// runtime and the OpenGL renderer that the GPU calls. Declared here only;
-// their subsystems define them (tests link doubles from tests/gpu/).
+// What the GPU reaches outside the machine core: the owners' headers of
+// what it calls on its floor and below (the frame counter and the core's host
+// view, the diagnostic rings, the serial port), and the ports of trace/
+// through which it reaches the content replacement, the mod runtime and the
+// OpenGL renderer above it, which fill them at start-up. Nothing here is left
+// for a higher floor to define: the GPU's floor probe fails the build on a
+// call up and on a weak stand-in.
 #pragma once
 
 #include "trace/content_port.h"

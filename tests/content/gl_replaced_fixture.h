@@ -13,16 +13,12 @@
 #include "content/gpu_hd_textures.h"
 #include "content/hd_texture_pack.h"
 #include "gpu/gr_backend.h"
+#include "renderer/draw/geometry.h"
 #include "renderer/gl/gl_backend.h"
+#include "renderer/gl/gl_context.h"
+#include "renderer/passes/renderer_records.h"
 #include "tests/content/content_test_util.h"
 #include "tests/renderer/gl_fixture.h"
-
-void gl_renderer_shutdown();
-void gl_renderer_sync_cpu();
-int gl_renderer_restage_vram_after_savestate();
-void gl_renderer_set_dithering(int mode);
-int gl_renderer_read_display_hires(int x, int y, int w, int h, uint32_t* dst, int capacity_texels, int* out_w,
-                                   int* out_h);
 
 namespace content_test {
 

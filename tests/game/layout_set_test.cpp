@@ -270,6 +270,15 @@ TEST(GameSetLayout, TheGuardComparesExactlyTheCallsTheTablesName) {
     std::printf("%zu calls named with their callee, %u of them jal words the guard compares; %u return addresses "
                 "checked as returns\n",
                 named.size(), direct, returns);
+    // Per room: its return addresses checked as returns and its other
+    // instruction words named (checked inside code, outside the guard).
+    u32 code = 0;
+    for (const LayoutTable* t : layout_tables()) {
+        code += (u32)t->code.size();
+        std::printf("  %-16s %3zu returns checked, %3zu other instruction words\n", t->room, t->returns.size(),
+                    t->code.size());
+    }
+    std::printf("  %u other instruction words named in all rooms\n", code);
 }
 
 // The tables against a scratch copy of the generated rows in which one

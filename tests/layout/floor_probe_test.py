@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""The floor probes of the build (cmake/FloorLinks.cmake) fail on a call that runs up.
+"""The floor probes of the build (cmake/FloorLinks.cmake) fail on a call that runs up and on a weak
+stand-in.
 
 Each case copies one floor library's archive into a work folder, plants one
 member in the copy and links it by the very command of that library's probe
@@ -10,7 +11,12 @@ member in the copy and links it by the very command of that library's probe
     content replacement that calls the renderer above it, fail the link,
     which names the planted member's unresolved call;
   - a weak reference upwards, which the linker lets through, fails the
-    probe's weak-reference check (when the probes make it: the plain build).
+    probe's weak-reference check (when the probes make it: the plain build);
+  - a weak stand-in for the host's pad sampler beside a call to it, which
+    resolves the call in the probe, fails the probe's weak-definition check,
+    as do a weak object and a weak alias; a member whose weak definitions are
+    the compiler's inline copies (an inline function, a template, a vtable)
+    links.
 
 And the configure step refuses a library that links one before it in the
 floor order (a small project of two libraries, configured in the work folder).
@@ -30,6 +36,16 @@ HOST_CALL = "void host_frame_sample_pads();\nvoid planted_upward_call() { host_f
 RENDERER_CALL = "void flush_line_batch();\nvoid planted_upward_call() { flush_line_batch(); }\n"
 WEAK_HOST_CALL = ("__attribute__((weak)) void host_frame_sample_pads();\n"
                   "void planted_upward_call() { if (&host_frame_sample_pads) host_frame_sample_pads(); }\n")
+WEAK_STANDIN = ("__attribute__((weak)) void host_frame_sample_pads() {}\n"
+                "void planted_upward_call() { host_frame_sample_pads(); }\n")
+WEAK_OBJECT = "[[gnu::weak]] int planted_weak_count = 3;\nint planted_upward_call() { return planted_weak_count; }\n"
+WEAK_ALIAS = ('extern "C" void planted_target() {}\n'
+              'extern "C" void planted_alias() __attribute__((weak, alias("planted_target")));\n')
+INLINE_COPIES = ("inline int planted_twice(int v) { return 2 * v; }\n"
+                 "template <class T> T planted_sum(T a, T b) { return a + b; }\n"
+                 "struct PlantedShape { virtual ~PlantedShape() {} virtual int sides() { return 3; } };\n"
+                 "int (*planted_keep)(int) = &planted_twice;\nlong (*planted_keep_sum)(long, long) = &planted_sum<long>;\n"
+                 "PlantedShape* planted_shape() { return new PlantedShape; }\n")
 
 # (library, its archive in the build dir, the planted member's source or None,
 #  whether the probe links, texts its output holds, needs the weak check)
@@ -42,6 +58,13 @@ CASES = [
      ["planted_upward.cpp", "undefined reference to `flush_line_batch()'"], False),
     ("runtime", "runtime/libruntime.a", WEAK_HOST_CALL, False,
      ["weak reference host_frame_sample_pads() stays unresolved"], True),
+    ("runtime", "runtime/libruntime.a", WEAK_STANDIN, False,
+     ["planted_upward.cpp", "defines host_frame_sample_pads() weakly"], False),
+    ("runtime", "runtime/libruntime.a", WEAK_OBJECT, False, ["planted_upward.cpp", "defines planted_weak_count weakly"],
+     False),
+    ("content", "content/libcontent.a", WEAK_ALIAS, False, ["planted_upward.cpp", "defines planted_alias weakly"],
+     False),
+    ("runtime", "runtime/libruntime.a", INLINE_COPIES, True, [], False),
 ]
 
 REFUSED = """cmake_minimum_required(VERSION 3.25)

@@ -18,6 +18,7 @@
 #include "mod_test_util.h"
 #include "mods/plugin_registry.h"
 #include "mods/plugins/plugin_context.h"
+#include "mods/plugins/texture_banks.h"
 #include "mods/psx_mod.h"
 #include "runtime/cpu/cpu_state.h"
 #include "runtime/dispatch/dispatch.h"
@@ -27,10 +28,6 @@
 
 using namespace QuillomarV4;
 using namespace mod_test;
-
-const uint16_t* mod_texture_bank_pixels(int bank, int* width, int* height);
-uint32_t mod_texture_packet_bank(uint32_t address, const uint32_t* words, int count);
-bool mod_texture_packet_precision(uint32_t address, float weights[3], float positions[6]);
 
 namespace {
 

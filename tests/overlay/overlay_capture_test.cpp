@@ -15,10 +15,10 @@
 #include "platform/checksum.h"
 #include "runtime/diagnostics/dispatch_trace.h"
 #include "runtime/dispatch/dirty_ram.h"
+#include "runtime/dispatch/mixed_dispatch.h"
 #include "runtime/irq/dma.h"
 #include "runtime/memory/memory.h"
 
-extern u64 g_dirty_window_dispatches;
 // The host frame counter the autocapture reads (the host shell is not linked here).
 uint64_t s_frame_count = 0;
 

@@ -14,10 +14,9 @@
 
 #include "overlay/overlay_capture.h"
 #include "overlay_env.h"
+#include "runtime/cpu/translated_kit.h"
 #include "runtime/diagnostics/dispatch_trace.h"
 #include "runtime/memory/memory.h"
-
-extern "C" int g_psx_cps_mode;
 
 namespace overlay_test {
 namespace {

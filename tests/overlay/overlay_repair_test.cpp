@@ -14,8 +14,8 @@
 
 #include "overlay_env.h"
 
-extern "C" int g_psx_cps_mode;
 #include "runtime/cpu/cycles.h"
+#include "runtime/cpu/translated_kit.h"
 #include "runtime/irq/interrupts.h"
 #include "runtime/memory/memory.h"
 #include "runtime/dispatch/dirty_ram.h"

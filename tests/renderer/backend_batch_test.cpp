@@ -12,11 +12,10 @@
 #include "gpu/sw_raster.h"
 #include "renderer/draw/batch.h"
 #include "renderer/gl/gl_backend.h"
+#include "renderer/gl/gl_context.h"
 #include "renderer/gl/gl_programs.h"
 #include "renderer/gl/gl_state.h"
 #include "tests/common/process_folder.h"
-
-void gl_renderer_shutdown();
 
 namespace {
 

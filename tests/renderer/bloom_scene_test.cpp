@@ -17,12 +17,11 @@
 #include "renderer/draw/batch.h"
 #include "renderer/effects/postfx.h"
 #include "renderer/gl/gl_backend.h"
+#include "renderer/gl/gl_context.h"
 #include "renderer/gl/gl_present.h"
 #include "renderer/gl/gl_state.h"
+#include "renderer/passes/renderer_records.h"
 #include "tests/common/process_folder.h"
-
-void gl_renderer_shutdown();
-int gl_renderer_restage_vram_after_savestate();
 
 namespace {
 

@@ -21,16 +21,11 @@
 #include "renderer/draw/geometry.h"
 #include "renderer/gl/gl_api.h"
 #include "renderer/gl/gl_backend.h"
+#include "renderer/gl/gl_context.h"
 #include "renderer/gl/gl_programs.h"
 #include "renderer/gl/gl_state.h"
+#include "renderer/passes/renderer_records.h"
 #include "renderer/vram/vram_track.h"
-
-void gl_renderer_shutdown();
-void gl_renderer_sync_cpu();
-int gl_renderer_restage_vram_after_savestate();
-int gl_renderer_vram_diff(int* out_count, int out_bbox[4], int32_t* sample_xy, uint16_t* sample_words);
-int gl_renderer_fbo_peek(int x, int y, int w, int h, uint16_t* words);
-bool gl_renderer_present_rect_dirty(int x, int y, int w, int h);
 
 namespace {
 

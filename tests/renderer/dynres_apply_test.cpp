@@ -18,8 +18,10 @@
 #include "host/present/dynres.h"
 #include "platform/png_writer.h"
 #include "renderer/gl/gl_backend.h"
+#include "renderer/gl/gl_context.h"
 #include "renderer/gl/gl_present.h"
 #include "renderer/gl/gl_state.h"
+#include "renderer/passes/renderer_records.h"
 #include "renderer/thread/rt_ring.h"
 #include "renderer/thread/rt_start.h"
 #include "renderer/thread/rt_sync.h"
@@ -28,9 +30,6 @@
 #include "renderer/vram/vram_track.h"
 #include "renderer/vram/wide.h"
 #include "tests/common/process_folder.h"
-
-void gl_renderer_shutdown();
-int gl_renderer_restage_vram_after_savestate();
 
 namespace {
 

@@ -4,9 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "gl_fixture.h"
+#include "renderer/gl/gl_context.h"
 #include "renderer/gl/gl_state.h"
-
-void gl_renderer_shutdown();
 
 namespace {
 

@@ -19,14 +19,13 @@
 #include "platform/png_writer.h"
 #include "renderer/effects/render_diag.h"
 #include "renderer/gl/gl_backend.h"
+#include "renderer/gl/gl_context.h"
 #include "renderer/gl/gl_present.h"
 #include "renderer/gl/gl_state.h"
+#include "renderer/passes/renderer_records.h"
 #include "renderer/thread/rt_sync.h"
 #include "renderer/vram/vram_track.h"
 #include "tests/common/process_folder.h"
-
-void gl_renderer_shutdown();
-int gl_renderer_restage_vram_after_savestate();
 
 namespace {
 

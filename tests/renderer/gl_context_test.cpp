@@ -7,10 +7,9 @@
 #include <string>
 
 #include "gl_fixture.h"
+#include "renderer/gl/gl_context.h"
 #include "renderer/gl/gl_state.h"
-
-void gl_renderer_shutdown();
-int gl_renderer_get_swap_interval();
+#include "renderer/passes/renderer_records.h"
 
 namespace {
 

@@ -7,9 +7,8 @@
 #include "gpu/gr_backend.h"
 #include "platform/png_writer.h"
 #include "renderer/gl/gl_backend.h"
+#include "renderer/gl/gl_context.h"
 #include "renderer/gl/gl_state.h"
-
-int gl_renderer_init_context(SDL_Window* window);
 
 namespace gl_test {
 namespace {

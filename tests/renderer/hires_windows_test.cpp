@@ -18,16 +18,15 @@
 #include "gpu/gr_backend.h"
 #include "platform/png_writer.h"
 #include "renderer/gl/gl_backend.h"
+#include "renderer/gl/gl_context.h"
+#include "renderer/gl/gl_present.h"
 #include "renderer/gl/gl_state.h"
+#include "renderer/passes/renderer_records.h"
 #include "renderer/vram/draw_queue.h"
 #include "renderer/vram/hires_windows.h"
 #include "renderer/vram/vram_track.h"
 #include "renderer/vram/wide.h"
 #include "tests/common/process_folder.h"
-
-void gl_renderer_shutdown();
-int gl_renderer_restage_vram_after_savestate();
-int gl_renderer_present_vram(int x, int y, int w, int h, int smooth, int force_4_3);
 
 namespace {
 

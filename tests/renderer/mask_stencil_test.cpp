@@ -13,12 +13,10 @@
 #include "gpu/gr_backend.h"
 #include "renderer/draw/batch.h"
 #include "renderer/gl/gl_backend.h"
+#include "renderer/gl/gl_context.h"
 #include "renderer/gl/gl_state.h"
+#include "renderer/passes/renderer_records.h"
 #include "renderer/vram/vram_track.h"
-
-void gl_renderer_shutdown();
-int gl_renderer_restage_vram_after_savestate();
-void gl_renderer_sync_cpu();
 
 namespace {
 

@@ -26,6 +26,7 @@
 #include "platform/executable.h"
 #include "renderer/draw/batch.h"
 #include "renderer/gl/gl_backend.h"
+#include "renderer/gl/gl_context.h"
 #include "renderer/gl/gl_present.h"
 #include "renderer/gl/gl_state.h"
 #include "renderer/passes/blend_neighbours.h"
@@ -33,6 +34,7 @@
 #include "renderer/passes/pass_plan.h"
 #include "renderer/passes/pass_plugin.h"
 #include "renderer/passes/render_pass.h"
+#include "renderer/passes/renderer_records.h"
 #include "renderer/passes/vr_hooks.h"
 #include "runtime/cpu/cycles.h"
 #include "runtime/irq/interrupts.h"
@@ -43,9 +45,6 @@
 #include "overlay/overlay_loader.h"
 #include "tests/host/savestate/device_set.h"
 #include "tests/common/process_folder.h"
-
-void gl_renderer_shutdown();
-int gl_renderer_restage_vram_after_savestate();
 
 namespace fs = std::filesystem;
 

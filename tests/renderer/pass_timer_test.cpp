@@ -13,10 +13,9 @@
 #include "gpu/gr_backend.h"
 #include "renderer/gl/gl_api.h"
 #include "renderer/gl/gl_backend.h"
+#include "renderer/gl/gl_context.h"
 #include "renderer/gl/gl_present.h"
-
-int gl_renderer_restage_vram_after_savestate();
-void gl_renderer_shutdown();
+#include "renderer/passes/renderer_records.h"
 
 namespace {
 

@@ -22,15 +22,14 @@
 #include "renderer/draw/batch.h"
 #include "renderer/draw/pgxp.h"
 #include "renderer/gl/gl_backend.h"
+#include "renderer/gl/gl_context.h"
 #include "renderer/gl/gl_programs.h"
 #include "renderer/gl/gl_present.h"
 #include "renderer/gl/gl_state.h"
+#include "renderer/passes/renderer_records.h"
 #include "renderer/vram/vram_track.h"
 #include "tests/common/own_process.h"
 #include "tests/common/process_folder.h"
-
-void gl_renderer_shutdown();
-int gl_renderer_restage_vram_after_savestate();
 
 namespace {
 

@@ -13,11 +13,10 @@
 #include "platform/png_writer.h"
 #include "renderer/effects/postfx.h"
 #include "renderer/gl/gl_backend.h"
+#include "renderer/gl/gl_context.h"
 #include "renderer/gl/gl_state.h"
 #include "renderer/draw/batch.h"
 #include "renderer/vram/wide.h"
-
-void gl_renderer_shutdown();
 
 namespace {
 

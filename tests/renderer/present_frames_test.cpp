@@ -15,14 +15,12 @@
 #include "host/menus/frontend_settings.h"
 #include "platform/executable.h"
 #include "renderer/gl/gl_backend.h"
+#include "renderer/gl/gl_context.h"
 #include "renderer/gl/gl_present.h"
 #include "renderer/gl/gl_state.h"
+#include "renderer/passes/renderer_records.h"
 
-void gl_renderer_shutdown();
-int gl_renderer_restage_vram_after_savestate();
 void gl_renderer_present_probe_reset();
-void gl_renderer_present_probe_take(uint64_t* skips, uint64_t* swaps, uint64_t* dirty_marks, int* forced);
-
 
 namespace {
 

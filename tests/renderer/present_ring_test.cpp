@@ -15,11 +15,10 @@
 #include "gpu/gr_backend.h"
 #include "platform/sdl3/sdl3_video.h"
 #include "renderer/gl/gl_backend.h"
+#include "renderer/gl/gl_context.h"
 #include "renderer/gl/gl_present.h"
 #include "renderer/gl/gl_present_ring.h"
-
-void gl_renderer_shutdown();
-int gl_renderer_restage_vram_after_savestate();
+#include "renderer/passes/renderer_records.h"
 
 namespace {
 

@@ -17,17 +17,15 @@
 #include "gpu/gpu_state.h"
 #include "gpu/gr_backend.h"
 #include "renderer/gl/gl_backend.h"
+#include "renderer/gl/gl_context.h"
+#include "renderer/gl/gl_present.h"
 #include "renderer/gl/gl_present_thread.h"
 #include "renderer/gl/gl_state.h"
+#include "renderer/passes/renderer_records.h"
 #include "renderer/thread/rt_record.h"
 #include "renderer/thread/rt_ring.h"
 #include "renderer/thread/rt_start.h"
 #include "renderer/thread/rt_sync.h"
-
-void gl_renderer_shutdown();
-void gl_renderer_sync_cpu();
-int gl_renderer_restage_vram_after_savestate();
-int gl_renderer_present_vram(int x, int y, int w, int h, int smooth, int force_4_3);
 
 namespace {
 

@@ -25,17 +25,15 @@
 #include "host/present/dynres.h"
 #include "platform/executable.h"
 #include "renderer/gl/gl_backend.h"
+#include "renderer/gl/gl_context.h"
 #include "renderer/gl/gl_present.h"
 #include "renderer/gl/gl_state.h"
+#include "renderer/passes/renderer_records.h"
 #include "renderer/thread/rt_exec.h"
 #include "renderer/thread/rt_record.h"
 #include "renderer/thread/rt_ring.h"
 #include "renderer/thread/rt_start.h"
 #include "renderer/thread/rt_sync.h"
-
-void gl_renderer_shutdown();
-void gl_renderer_sync_cpu();
-int gl_renderer_restage_vram_after_savestate();
 
 namespace {
 

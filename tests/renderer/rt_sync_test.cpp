@@ -16,13 +16,11 @@
 #include "gpu/gpu_state.h"
 #include "gpu/gr_backend.h"
 #include "renderer/gl/gl_backend.h"
+#include "renderer/gl/gl_context.h"
 #include "renderer/gl/gl_state.h"
+#include "renderer/passes/renderer_records.h"
 #include "renderer/thread/rt_ring.h"
 #include "renderer/thread/rt_sync.h"
-
-void gl_renderer_shutdown();
-void gl_renderer_sync_cpu();
-void gl_renderer_set_swap_interval(int interval);
 
 namespace {
 

@@ -12,11 +12,10 @@
 #include "gpu/gr_backend.h"
 #include "renderer/effects/scale_info.h"
 #include "renderer/gl/gl_backend.h"
+#include "renderer/gl/gl_context.h"
 #include "renderer/gl/gl_state.h"
 #include "renderer/vram/dynres_apply.h"
 #include "renderer/vram/hires_windows.h"
-
-void gl_renderer_shutdown();
 
 namespace {
 

@@ -10,10 +10,9 @@
 #include "gpu/gr_backend.h"
 #include "renderer/draw/batch.h"
 #include "renderer/gl/gl_backend.h"
+#include "renderer/gl/gl_context.h"
 #include "renderer/gl/gl_programs.h"
 #include "renderer/gl/gl_state.h"
-
-void gl_renderer_shutdown();
 
 namespace {
 

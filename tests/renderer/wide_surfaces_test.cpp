@@ -14,14 +14,13 @@
 #include "gpu/widescreen.h"
 #include "renderer/draw/batch.h"
 #include "renderer/gl/gl_backend.h"
+#include "renderer/gl/gl_context.h"
+#include "renderer/gl/gl_present.h"
 #include "renderer/gl/gl_state.h"
+#include "renderer/passes/renderer_records.h"
 #include "renderer/vram/draw_queue.h"
 #include "renderer/vram/wide.h"
 #include "tests/common/process_folder.h"
-
-void gl_renderer_shutdown();
-int gl_renderer_restage_vram_after_savestate();
-int gl_renderer_present_wide_fbo(int base, int y, int h, int smooth);
 
 namespace {
 

@@ -25,6 +25,7 @@
 #include "runtime/dispatch/dispatch.h"
 #include "runtime/dispatch/dispatch_arm.h"
 #include "runtime/dispatch/dispatch_hooks.h"
+#include "runtime/dispatch/mixed_dispatch.h"
 #include "runtime/irq/interrupts.h"
 #include "runtime/memory/memory.h"
 #include "runtime/services/dispatch_trace_services.h"
@@ -41,9 +42,6 @@
 #ifndef PORTS_FILLED
 #error "PORTS_FILLED must be 0 or 1"
 #endif
-
-// The mixed dispatch's entry the dispatcher's table holds (runtime/dispatch/mixed_dispatch.cpp).
-extern "C" int dirty_ram_dispatch_entered(CPUState* ctx, u32 target, u32 stop);
 
 namespace {
 

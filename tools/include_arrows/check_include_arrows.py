@@ -44,18 +44,21 @@ Every source of the floors' folders is read for copied declarations and weak
 names (declarations.py): a declaration the compiler never holds against its
 definition (a prototype or `extern` in a source file that does not define the
 name, a header's declaration that no file defining the name includes) and every
-weak name, defined or referenced.
+weak name, defined or referenced. So is every source of tests/, for its copies
+of the names the floors' sources define (a declaration of such a name in a
+file that does not define it) and its weak names.
 
 The upward includes, calls, stand-ins, links and copied declarations the tree still has are listed in
-the baseline, tools/include_arrows/upward_baseline.txt (one line each, sorted).
-The check fails on every one that is not in the baseline, and on every
-baseline line that no longer occurs, so the baseline only shrinks. The check
-never writes it; --write-baseline does, and only that:
+the baseline, tools/include_arrows/upward_baseline.txt (one line each, sorted),
+and those of tests/ in a baseline of their own, tools/include_arrows/tests_baseline.txt.
+The check fails on every one that is not in its baseline, and on every
+baseline line that no longer occurs, so the baselines only shrink. The check
+never writes them; --write-baseline does, and only that:
 
   python3 tools/include_arrows/check_include_arrows.py . --build build --write-baseline
 
-Usage: check_include_arrows.py <source root> [--build <build dir>] [--baseline <file>] [--nm <nm>] [--ar <ar>]
-                                [--write-baseline]
+Usage: check_include_arrows.py <source root> [--build <build dir>] [--baseline <file>]
+                                [--tests-baseline <file>] [--nm <nm>] [--ar <ar>] [--write-baseline]
 Prints one line per finding and exits 1 when there is any.
 """
 
@@ -90,6 +93,9 @@ SKIP_DIRS = {".git"}
 SOURCE_SUFFIXES = (".h", ".hh", ".hpp", ".hxx", ".inl", ".inc", ".c", ".cc", ".cpp", ".cxx", ".S")
 INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
 BASELINE = os.path.join("tools", "include_arrows", "upward_baseline.txt")
+TESTS_BASELINE = os.path.join("tools", "include_arrows", "tests_baseline.txt")
+# The folder whose sources are read for copies of the floors' names and weak names.
+READERS = "tests"
 # One symbol line of nm's default output: address (blank when undefined), type, name.
 NM_SYMBOL = re.compile(r"^([0-9a-fA-F]+| +) (\S) (.+)$")
 # nm's types of a defined weak symbol (a function, an object).
@@ -151,8 +157,10 @@ def resolved_includes(root, rel):
 
 def copied_declarations(root):
     """Returns (baseline line, message) for every copied declaration and weak name of the floors'
-    folders."""
-    files = [rel for rel in source_files(root) if top_of(rel) in FLOORS]
+    folders and of tests/."""
+    every = list(source_files(root))
+    files = [rel for rel in every if top_of(rel) in FLOORS]
+    readers = [rel for rel in every if top_of(rel) == READERS]
     cache = {}
 
     def includes_of(rel):
@@ -160,7 +168,7 @@ def copied_declarations(root):
             cache[rel] = resolved_includes(root, rel)
         return cache[rel]
 
-    return declarations.copied_declarations(root, files, includes_of)
+    return declarations.copied_declarations(root, files, includes_of, readers)
 
 
 def upward_includes(root):
@@ -503,7 +511,8 @@ def link_order(output, items):
         if item in seen:
             found.append((f"twice build.ninja {output}",
                           f"build.ninja: the link of {output} names {item} twice; each library is named once, "
-                          f"in floor order, so that a call that runs up fails to link"))
+                          f"in floor order, so that the linker reads each once from the top floor down (the floor "
+                          f"probes fail on a call that runs up)"))
         elif last is not None and FLOORS[top_of(item)] > FLOORS[top_of(last)]:
             found.append((f"order build.ninja {output}",
                           f"build.ninja: the link of {output} names {item} after {last}, a lower floor's; "
@@ -524,6 +533,33 @@ HEADER = ("# Upward includes, calls, weak stand-ins, link lines and copied decla
           "# tools/include_arrows/check_include_arrows.py fails on any other and on any line\n"
           "# here that no longer occurs. Regenerate after removing some (never to admit new ones):\n"
           "#   python3 tools/include_arrows/check_include_arrows.py . --build build --write-baseline\n")
+TESTS_HEADER = ("# Copies of the floors' names and weak names tests/ still has;\n"
+                "# tools/include_arrows/check_include_arrows.py fails on any other and on any line\n"
+                "# here that no longer occurs. Regenerate after removing some (never to admit new ones):\n"
+                "#   python3 tools/include_arrows/check_include_arrows.py . --build build --write-baseline\n")
+
+
+def of_tests(line):
+    """Whether a baseline line is one of tests/ ("copied tests/... name", "weak tests/... n")."""
+    parts = line.split(" ", 2)
+    return len(parts) > 1 and parts[1].startswith(READERS + "/")
+
+
+def judge(root, path, baseline, found, with_build):
+    """The failures of the findings against one baseline."""
+    listed = set(baseline)
+    failures = [message for line, message in found if line not in listed]
+    lines = {line for line, _ in found}
+    shown = os.path.relpath(path, root)
+    for line in baseline:
+        if line in lines:
+            continue
+        if not line.startswith(("include ", "copied ", "weak ")) and not with_build:
+            continue  # calls and link lines are judged only with a build
+        failures.append(f"{shown}: \"{line}\" no longer occurs; remove it from the baseline")
+    if baseline != sorted(baseline) or len(set(baseline)) != len(baseline):
+        failures.append(f"{shown}: lines are not sorted and unique")
+    return failures
 
 
 def main(argv):
@@ -531,17 +567,18 @@ def main(argv):
     parser.add_argument("root")
     parser.add_argument("--build", help="build dir whose static libraries and link lines are checked too")
     parser.add_argument("--baseline", help=f"baseline file (default: <root>/{BASELINE})")
+    parser.add_argument("--tests-baseline", help=f"baseline file of tests/ (default: <root>/{TESTS_BASELINE})")
     parser.add_argument("--nm", default="nm")
     parser.add_argument("--ar", default="ar")
     parser.add_argument("--write-baseline", action="store_true",
-                        help="write today's upward findings as the baseline (needs --build)")
+                        help="write today's upward findings as the baselines (needs --build)")
     args = parser.parse_args(argv[1:])
     root = os.path.abspath(args.root)
     if not os.path.isdir(root):
         parser.error(f"{args.root}: no such folder")
     if args.write_baseline and not args.build:
         parser.error("--write-baseline needs --build, or the baseline would lose its calls and links")
-    baseline_path = args.baseline or os.path.join(root, BASELINE)
+    paths = (args.baseline or os.path.join(root, BASELINE), args.tests_baseline or os.path.join(root, TESTS_BASELINE))
 
     found, problems = upward_includes(root)
     found += copied_declarations(root)
@@ -554,27 +591,20 @@ def main(argv):
         print(problem)
     if problems:
         return 1
-    lines = {line: message for line, message in found}
+    parts = ([f for f in found if not of_tests(f[0])], [f for f in found if of_tests(f[0])])
 
     if args.write_baseline:
-        with open(baseline_path, "w", encoding="utf-8") as f:
-            f.write(HEADER)
-            f.writelines(line + "\n" for line in sorted(lines))
-        print(f"{baseline_path}: {len(lines)} line(s)")
+        for path, header, part in zip(paths, (HEADER, TESTS_HEADER), parts):
+            lines = sorted({line for line, _ in part})
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(header)
+                f.writelines(line + "\n" for line in lines)
+            print(f"{path}: {len(lines)} line(s)")
         return 0
 
-    baseline = read_baseline(baseline_path)
-    listed = set(baseline)
-    failures = [message for line, message in found if line not in listed]
-    for line in baseline:
-        if line in lines:
-            continue
-        if not line.startswith(("include ", "copied ", "weak ")) and not args.build:
-            continue  # calls and link lines are judged only with a build
-        failures.append(f"{os.path.relpath(baseline_path, root)}: \"{line}\" no longer occurs; "
-                        f"remove it from the baseline")
-    if baseline != sorted(baseline) or len(set(baseline)) != len(baseline):
-        failures.append(f"{os.path.relpath(baseline_path, root)}: lines are not sorted and unique")
+    failures = []
+    for path, part in zip(paths, parts):
+        failures += judge(root, path, read_baseline(path), part, bool(args.build))
     for failure in failures:
         print(failure)
     if failures:

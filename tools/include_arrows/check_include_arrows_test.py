@@ -7,8 +7,9 @@ lower floor reaching a higher one through a table it defines and the higher
 floor fills), each upward include, call, weak stand-in or link line, each
 cycle between libraries, each rescanning link group, each link command that
 names a library twice or out of floor order, each copied declaration and each
-weak name added to it is reported, the baseline admits exactly its lines, and
-a baseline line that no longer occurs fails.
+weak name added to it (and each copy of a floor's name and each weak name in a
+test) is reported, the baselines (the floors' and the tests' own) admit exactly
+their lines, and a baseline line that no longer occurs fails.
 
 Usage: check_include_arrows_test.py [--cc <c compiler>] [--ar <ar>] [--nm <nm>]
 """
@@ -28,6 +29,7 @@ import check_include_arrows  # noqa: E402
 
 CHECK = check_include_arrows.__file__
 BASELINE = "tools/include_arrows/upward_baseline.txt"
+TESTS_BASELINE = "tools/include_arrows/tests_baseline.txt"
 
 # Files whose includes are all allowed.
 CLEAN = {
@@ -79,7 +81,9 @@ CLEAN = {
     # Declarations that are no copies: a file's own functions declared ahead,
     # names of internal linkage, definitions in a C block, class members, a
     # pointer object, a macro's use, a header its definition includes, a name
-    # of the system's libraries that no other file names, and a test's double.
+    # of the system's libraries that no other file names, and in a test its own
+    # names, a double of a floor's name it defines, and a declaration of a
+    # name no floor defines.
     "gpu/gpu_forward.cpp": "static int helper(void);\nnamespace {\nint hidden(int value);\n}\nint gpu_forward(int);\n"
                            "int gpu_forward(int v) { return helper() + hidden(v); }\n"
                            "static int helper(void) { return 1; }\nnamespace {\nint hidden(int value) { return value; }\n}\n",
@@ -91,7 +95,10 @@ CLEAN = {
                           "int gpu_configure(int v) { return gpu_setting = v; }\n",
     "gpu/gpu_user.cpp": '#include "gpu/gpu_config.h"\nint gpu_user() { return gpu_configure(2); }\n',
     "platform/process.cpp": "extern char** environ;\nchar** platform_environment() { return environ; }\n",
-    "tests/gpu/gpu_double.cpp": "extern int cdrom_state;\n__attribute__((weak)) int gpu_double();\n",
+    "tests/gpu/gpu_double.cpp": '#include "devices/cdrom/cdrom.h"\n#include "tests/gpu/gpu_double.h"\n'
+                                "int gpu_double(void) { return cdrom_state; }\nint debug_server_poll(void);\n"
+                                "int debug_server_poll(void) { return 0; }\nextern char** environ;\n",
+    "tests/gpu/gpu_double.h": "#pragma once\nint gpu_double(void);\nextern int gpu_double_calls;\n",
 }
 # Static libraries: path in the build dir -> the folder whose .c files it holds.
 LIBRARIES = {
@@ -161,13 +168,13 @@ UPWARD = [
      [("devices/sio/sio.c: uses debug_server_poll", "call devices/sio/sio.c -> debug/ debug_server_poll"),
       ("devices/sio/sio_standin.c: defines a weak stand-in for debug_server_poll",
        "standin devices/sio/sio_standin.c -> debug/ debug_server_poll"),
-      ("devices/sio/sio_standin.c:1: a weak name", "weak devices/sio/sio_standin.c:1"), CALL_INTO_DEBUG_COPY]),
+      ("devices/sio/sio_standin.c:1: a weak name", "weak devices/sio/sio_standin.c 1"), CALL_INTO_DEBUG_COPY]),
     # So does one in the calling file itself, whose call nm does not show.
     ({"devices/sio/sio.c": '#include "trace/control.h"\n' + STANDIN +
       "int sio_step(void) { trace_poll(); return debug_server_poll(); }\n"},
      [("devices/sio/sio.c: defines a weak stand-in for debug_server_poll",
        "standin devices/sio/sio.c -> debug/ debug_server_poll"),
-      ("devices/sio/sio.c:2: a weak name", "weak devices/sio/sio.c:2")]),
+      ("devices/sio/sio.c:2: a weak name", "weak devices/sio/sio.c 1")]),
     # A symbol with weak definitions only (as an inline function has) is found
     # on the caller's own floor: cdrom_peek.c's call passes, and the weak names
     # are reported as such.
@@ -177,8 +184,8 @@ UPWARD = [
       "devices/cdrom/cdrom_peek.c": '#include "devices/cdrom/helper.h"\nint cdrom_peek(void) { return cdrom_helper(); }\n',
       "debug/switches_helper.c": '#include "devices/cdrom/helper.h"\n__attribute__((weak)) int cdrom_helper(void) '
                                  "{ return 2; }\n"},
-     [("devices/cdrom/helper.c:2: a weak name", "weak devices/cdrom/helper.c:2"),
-      ("debug/switches_helper.c:2: a weak name", "weak debug/switches_helper.c:2")]),
+     [("devices/cdrom/helper.c:2: a weak name", "weak devices/cdrom/helper.c 1"),
+      ("debug/switches_helper.c:2: a weak name", "weak debug/switches_helper.c 1")]),
     ({"link:devices": ("devices", "trace;zendrel_debug")},
      [("link_lines.txt: devices (devices/) links zendrel_debug (debug/)", "link devices -> zendrel_debug")]),
     ({"link:trace": ("trace", "$<LINK_ONLY:devices>")},
@@ -222,10 +229,24 @@ UPWARD = [
                           "int gpu_weak_c() __attribute__((weak));\nint gpu_weak_b() { return gpu_weak_a() + 1; }\n"
                           "#define GPU_WEAK __attribute__((weak))\nGPU_WEAK int gpu_weak_d();\n"
                           "// no __attribute__((weak)) here\nconst char* gpu_text = \"[[gnu::weak]]\";\n"},
-     [("gpu/gpu_weak.cpp:1: a weak name", "weak gpu/gpu_weak.cpp:1"),
-      ("gpu/gpu_weak.cpp:2: a weak name", "weak gpu/gpu_weak.cpp:2"),
-      ("gpu/gpu_weak.cpp:3: a weak name", "weak gpu/gpu_weak.cpp:3"),
-      ("gpu/gpu_weak.cpp:5: a weak name", "weak gpu/gpu_weak.cpp:5")]),
+     [("gpu/gpu_weak.cpp:1: a weak name", "weak gpu/gpu_weak.cpp 1"),
+      ("gpu/gpu_weak.cpp:2: a weak name", "weak gpu/gpu_weak.cpp 2"),
+      ("gpu/gpu_weak.cpp:3: a weak name", "weak gpu/gpu_weak.cpp 3"),
+      ("gpu/gpu_weak.cpp:5: a weak name", "weak gpu/gpu_weak.cpp 4")]),
+    # A test holds to the floors' names as they do: a copy of one in a test
+    # source (at namespace scope, in a function) or a test header, and a weak
+    # name, each go to the tests' own baseline.
+    ({"tests/gpu/gpu_copy_test.cpp": "extern int cdrom_state;\nint gpu_copy_test() {\n"
+                                     "    extern int debug_server_armed;\n    return cdrom_state + debug_server_armed;\n}\n",
+      "tests/gpu/gpu_env.h": "#pragma once\nint config_parse(void);\n",
+      "tests/gpu/gpu_weak_double.cpp": "// a double\n__attribute__((weak)) int gpu_weak_double(void) { return 0; }\n"},
+     [("tests/gpu/gpu_copy_test.cpp:1: declares cdrom_state (defined in devices/cdrom/cdrom.c) itself",
+       "copied tests/gpu/gpu_copy_test.cpp cdrom_state"),
+      ("tests/gpu/gpu_copy_test.cpp:3: declares debug_server_armed (defined in debug/switches.c) itself",
+       "copied tests/gpu/gpu_copy_test.cpp debug_server_armed"),
+      ("tests/gpu/gpu_env.h:2: declares config_parse (defined in config/toml_reader.c) itself",
+       "copied tests/gpu/gpu_env.h config_parse"),
+      ("tests/gpu/gpu_weak_double.cpp:2: a weak name", "weak tests/gpu/gpu_weak_double.cpp 1")]),
     # The content replacement calling back into the renderer above it: an upward
     # call, and with the renderer's calls down a cycle the link cannot order.
     ({"content/session_sync.c": UPWARD_CONTENT_CALL},
@@ -290,6 +311,24 @@ def build_libraries(root, tools, links):
     return build
 
 
+def of_tests(line):
+    return line.split(" ", 2)[1].startswith("tests/")
+
+
+def write_baselines(root, lines):
+    """Writes the floors' lines into their baseline and the tests' lines into theirs."""
+    write_tree(root, {BASELINE: "".join(line + "\n" for line in lines if not of_tests(line)),
+                      TESTS_BASELINE: "".join(line + "\n" for line in lines if of_tests(line))})
+
+
+def read_baselines(root):
+    lines = []
+    for path in (BASELINE, TESTS_BASELINE):
+        with open(os.path.join(root, path)) as f:
+            lines += [line.rstrip("\n") for line in f if not line.startswith("#")]
+    return lines
+
+
 def make_tree(root, tools, changes, baseline=None):
     """Writes the clean tree with the changes ("link:<target>" keys change a link line,
     "build:<file>" keys write a file of the build dir)."""
@@ -297,7 +336,7 @@ def make_tree(root, tools, changes, baseline=None):
     write_tree(root, dict(CLEAN, **{key: value for key, value in changes.items()
                                     if not key.startswith(("link:", "build:"))}))
     if baseline is not None:
-        write_tree(root, {BASELINE: "".join(line + "\n" for line in baseline)})
+        write_baselines(root, baseline)
     build = build_libraries(root, tools, links)
     write_tree(build, {key[6:]: value for key, value in changes.items() if key.startswith("build:")})
     return build
@@ -355,16 +394,23 @@ def main():
             if code != 1 or len(found) != len(expected) or any(
                     sum(f.startswith(start) for f in found) != 1 for start, _ in expected):
                 failures.append(f"{name}: exit {code}, output {out!r}")
-            # The baseline lines admit exactly these findings, and --write-baseline writes them.
-            write_tree(root, {BASELINE: "".join(line + "\n" for line in lines)})
+            # The baseline lines admit exactly these findings, each in its own baseline, and
+            # --write-baseline writes them there.
+            if any(of_tests(line) for line in lines):
+                write_tree(root, {BASELINE: "".join(line + "\n" for line in lines)})
+                code, out = run(root, build, tools)
+                if code != 1 or any(not any(f.startswith(start) for f in out.splitlines())
+                                    for start, line in expected if of_tests(line)):
+                    failures.append(f"{name}: the tests' lines in the floors' baseline: exit {code}, output {out!r}")
+            write_baselines(root, lines)
             code, out = run(root, build, tools)
             if code != 0 or out:
-                failures.append(f"{name} in the baseline as {lines!r}: exit {code}, output {out!r}")
+                failures.append(f"{name} in the baselines as {lines!r}: exit {code}, output {out!r}")
             os.remove(os.path.join(root, BASELINE))
+            os.remove(os.path.join(root, TESTS_BASELINE))
             code, _ = run(root, build, tools, "--write-baseline")
-            with open(os.path.join(root, BASELINE)) as f:
-                written = [l.rstrip("\n") for l in f if not l.startswith("#")]
-            if code != 0 or written != lines:
+            written = read_baselines(root)
+            if code != 0 or sorted(written) != lines:
                 failures.append(f"{name}: --write-baseline exit {code}, wrote {written!r}")
 
     # A baseline line that no longer occurs fails, as does a new finding beside
@@ -374,7 +420,9 @@ def main():
              "group host",
              "include devices/spu/spu.cpp -> host/frame/frame_counter.h",
              "link devices -> zendrel_debug",
-             "standin devices/sio/sio_standin.c -> debug/ debug_server_poll"]
+             "standin devices/sio/sio_standin.c -> debug/ debug_server_poll",
+             "copied tests/gpu/gpu_copy_test.cpp cdrom_state",
+             "weak tests/gpu/gpu_weak_double.cpp 1"]
     for line in stale:
         with tempfile.TemporaryDirectory() as root:
             build = make_tree(root, tools, {}, baseline=[line])

@@ -1,4 +1,4 @@
-"""Finds copied declarations and weak names in the floors' sources.
+"""Finds copied declarations and weak names in the floors' sources and in their readers (the tests).
 
 A reader includes its owner's header, so that the compiler holds the
 declaration it reads through against the definition. A declaration the
@@ -17,6 +17,10 @@ needed) and finds
     or a weak alias, defined or only declared. A weak reference reads as null
     when nothing defines the name, and a weak definition gives way to any
     other, so neither says at build time which one the program runs.
+
+A reader outside the floors (a test) is held to the same rules for the names
+the floors' sources define: each of its declarations of such a name that it
+does not define itself is a copy, and each of its weak names is reported.
 
 Names are matched by their namespace and their own name. A header's
 declaration of a name that no scanned source defines (a generated unit's, the
@@ -321,18 +325,19 @@ def is_source(path):
     return path.endswith(SOURCE_SUFFIXES)
 
 
-def copied_declarations(root, files, includes_of):
-    """Returns (baseline line, message) for every copied declaration and weak name of the files.
+def copied_declarations(root, files, includes_of, readers=()):
+    """Returns (baseline line, message) for every copied declaration and weak name of the files
+    and of the readers (whose declarations are judged against the files' definitions only).
 
-    files: paths from the root; includes_of(path) gives the files a file includes, resolved."""
+    files, readers: paths from the root; includes_of(path) gives the files a file includes, resolved."""
     scans = {}
-    for rel in files:
+    for rel in list(files) + list(readers):
         with open(os.path.join(root, rel), encoding="utf-8", errors="replace") as f:
             scans[rel] = scan(rel, f.read())
     definers = {}
-    for rel, found in scans.items():
+    for rel in files:
         if is_source(rel):
-            for key in found.defined:
+            for key in scans[rel].defined:
                 definers.setdefault(key, set()).add(rel)
     closure = {}
 
@@ -347,19 +352,27 @@ def copied_declarations(root, files, includes_of):
             closure[rel] = seen
         return closure[rel]
 
+    reader_set = set(readers)
     findings = {}
     for rel, found in sorted(scans.items()):
-        for line in found.weak:
-            findings[f"weak {rel}:{line}"] = (
+        # A weak name's line is named by its place among the file's weak names,
+        # so that the line stays as lines above it come and go.
+        for number, line in enumerate(found.weak, 1):
+            findings[f"weak {rel} {number}"] = (
                 f"{rel}:{line}: a weak name; declare it in its owner's header and link its owner, or reach a "
                 f"higher floor through a table in trace/ (a weak name does not say at build time what runs)")
         for d in found.declarations:
             owners = sorted(definers.get(d.key, ()))
-            if is_source(rel):
+            if rel in reader_set:
+                if not owners or d.key in found.defined:
+                    continue
+                findings[f"copied {rel} {d.shown}"] = (
+                    f"{rel}:{d.line}: declares {d.shown} (defined in {', '.join(owners)}) itself; include its "
+                    f"owner's header, so that the compiler holds the declaration against the definition")
+            elif is_source(rel):
                 if d.key in found.defined:
                     continue
-                if not owners and not any(d.name in other.names for other_rel, other in scans.items()
-                                          if other_rel != rel):
+                if not owners and not any(d.name in scans[other].names for other in files if other != rel):
                     continue  # a name of the system's libraries (environ), which no other file names
                 where = f" (defined in {', '.join(owners)})" if owners else ""
                 findings[f"copied {rel} {d.shown}"] = (

@@ -43,8 +43,7 @@
 #include "runtime/dispatch/mixed_dispatch.h"
 #include "runtime/memory/memory.h"
 #include "standin_child.h"
-
-extern "C" CPUState* debug_cpu_ptr;
+#include "trace/hooks.h"
 
 namespace {
 

@@ -87,13 +87,13 @@ inline const LayoutTable k_layout_sdk_libc = {
     {},
     // Code ranges of exactly these bytes.
     {},
-    // Return addresses the descriptions name, with the routine whose call returns there (0: a
-    // call through a register): a row, and that call 8 bytes before it.
+    // Return addresses the descriptions name, with the routine whose call returns there (0: not
+    // named, or a call through a register): a row, and that call 8 bytes before it.
     {
         {0x800279A8u, 0x800279BCu}, {0x80027CC8u, 0x8002805Cu}, {0x80027CECu, 0x8002793Cu},
-        {0x80027E88u, 0x800280ACu}, {0x80027EACu, 0x800280ACu}, {0x80027EC0u, 0x800280ACu},
-        {0x80027ECCu, 0x800280ACu}, {0x80027EF8u, 0x800280ACu}, {0x80027F28u, 0x800280ACu},
-        {0x80027F58u, 0x800280ACu}, {0x80027FACu, 0x800280ACu}, {0x80027FF4u, 0x800281A8u},
+        {0x80027E88u, 0x800280ACu}, {0x80027EACu, 0x00000000u}, {0x80027EC0u, 0x00000000u},
+        {0x80027ECCu, 0x00000000u}, {0x80027EF8u, 0x00000000u}, {0x80027F28u, 0x00000000u},
+        {0x80027F58u, 0x00000000u}, {0x80027FACu, 0x00000000u}, {0x80027FF4u, 0x00000000u},
         {0x80028018u, 0x800280ACu}, {0x800280E0u, 0x800280ACu}, {0x800280F4u, 0x800280ACu},
         {0x80028170u, 0x80028FF8u}, {0x800281CCu, 0x80028FF8u}, {0x80028218u, 0x800280ACu},
         {0x8002822Cu, 0x800280ACu}, {0x800282A8u, 0x80028FF8u}, {0x800282F4u, 0x80028FF8u},

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "devices/sio/sio.h"
 #include "harness/game_machine.h"
 
 namespace game_test {
@@ -22,4 +23,3 @@ extern FakeMultitap g_fake_multitap;
 
 }  // namespace game_test
 
-void sio_write(std::uint32_t addr, std::uint32_t value);

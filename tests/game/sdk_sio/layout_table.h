@@ -37,10 +37,11 @@ inline const LayoutTable k_layout_sdk_sio = {
     {
         0x80038A8Cu, 0x80038AA0u, 0x80038AB4u, 0x80038AC0u, 0x80038CA8u, 0x80038CACu,
         0x80038CCCu, 0x80038CD0u, 0x80038CF0u, 0x80038CF8u, 0x80038CFCu, 0x80038D68u,
-        0x80038DDCu, 0x80038E00u, 0x80038E10u, 0x80038E34u, 0x80038E5Cu, 0x80038E6Cu,
-        0x80038E8Cu, 0x80038EB0u, 0x80038ED0u, 0x80038ED8u, 0x80038EE0u, 0x80038EE8u,
-        0x80038F08u, 0x80038F1Cu, 0x80038F24u, 0x80038F2Cu, 0x80038F34u, 0x80038F6Cu,
-        0x800395C0u, 0x80039A84u, 0x8003A55Cu,
+        0x80038DDCu, 0x80038E00u, 0x80038E08u, 0x80038E10u, 0x80038E24u, 0x80038E2Cu,
+        0x80038E34u, 0x80038E3Cu, 0x80038E54u, 0x80038E5Cu, 0x80038E64u, 0x80038E6Cu,
+        0x80038E8Cu, 0x80038EA0u, 0x80038EA8u, 0x80038EB0u, 0x80038EB8u, 0x80038ED0u,
+        0x80038ED8u, 0x80038EE0u, 0x80038EE8u, 0x80038F08u, 0x80038F1Cu, 0x80038F24u,
+        0x80038F2Cu, 0x80038F34u, 0x80038F6Cu, 0x800395C0u, 0x80039A84u, 0x8003A55Cu,
     },
     // Code ranges laid exactly.
     {},
@@ -75,19 +76,16 @@ inline const LayoutTable k_layout_sdk_sio = {
     {},
     // Code ranges of exactly these bytes.
     {},
-    // Return addresses the descriptions name, with the routine whose call returns there (0: a
-    // call through a register): a row, and that call 8 bytes before it.
+    // Return addresses the descriptions name, with the routine whose call returns there (0: not
+    // named, or a call through a register): a row, and that call 8 bytes before it.
     {
         {0x80038ABCu, 0x00000000u}, {0x80038BC4u, 0x80038C60u}, {0x80038BE0u, 0x00000000u},
         {0x80038C20u, 0x80038F94u}, {0x80038CB4u, 0x80039F34u}, {0x80038D44u, 0x00000000u},
-        {0x80038D90u, 0x00000000u}, {0x80038DA8u, 0x00000000u}, {0x80038E08u, 0x80039F54u},
-        {0x80038E24u, 0x80039F34u}, {0x80038E2Cu, 0x80039524u}, {0x80038E3Cu, 0x800395B4u},
-        {0x80038E54u, 0x80039F34u}, {0x80038E64u, 0x80039F54u}, {0x80038EA0u, 0x80039F34u},
-        {0x80038EA8u, 0x80039524u}, {0x80038EB8u, 0x800395B4u}, {0x80038FD0u, 0x00000000u},
-        {0x80039638u, 0x80039EACu}, {0x8003964Cu, 0x80039EC0u}, {0x80039660u, 0x80039F00u},
+        {0x80038D90u, 0x00000000u}, {0x80038DA8u, 0x00000000u}, {0x80038FD0u, 0x00000000u},
+        {0x80039638u, 0x00000000u}, {0x8003964Cu, 0x00000000u}, {0x80039660u, 0x00000000u},
         {0x8003984Cu, 0x800398E0u}, {0x8003986Cu, 0x00000000u}, {0x800398C0u, 0x80039918u},
-        {0x80039958u, 0x00000000u}, {0x80039A3Cu, 0x80039F00u}, {0x80039A50u, 0x80039EE0u},
-        {0x80039A74u, 0x80039EC0u}, {0x8003A010u, 0x00000000u}, {0x8003A02Cu, 0x80039084u},
+        {0x80039958u, 0x00000000u}, {0x80039A3Cu, 0x00000000u}, {0x80039A50u, 0x00000000u},
+        {0x80039A74u, 0x00000000u}, {0x8003A010u, 0x00000000u}, {0x8003A02Cu, 0x80039084u},
         // The query step's epilogue, where its 4Bh builder call returns straight (its callee is
         // not bound here: that call's word is not among those the guard compares).
         {0x80039A84u, 0u},

@@ -109,8 +109,8 @@ inline const LayoutTable k_layout_sdk_sound = {
     {
         {0x80034420u, 0x80034433u}, {0x80034430u, 0x80034433u},
     },
-    // Return addresses the descriptions name, with the routine whose call returns there (0: a
-    // call through a register): a row, and that call 8 bytes before it.
+    // Return addresses the descriptions name, with the routine whose call returns there (0: not
+    // named, or a call through a register): a row, and that call 8 bytes before it.
     {
         {0x80032E68u, 0x800292A8u}, {0x80032E70u, 0x80033968u}, {0x80032E78u, 0x80035F58u},
         {0x80032E80u, 0x80032E98u}, {0x80032ED8u, 0x80033088u}, {0x80032FB4u, 0x80035478u},
@@ -127,8 +127,8 @@ inline const LayoutTable k_layout_sdk_sound = {
         {0x80033CA0u, 0x80033D88u}, {0x80033CFCu, 0x800345E0u}, {0x80033D04u, 0x800345E0u},
         {0x80033D0Cu, 0x800345E0u}, {0x80033D14u, 0x800345E0u}, {0x80033D2Cu, 0x800345E0u},
         {0x80033D34u, 0x800345E0u}, {0x80033D3Cu, 0x800345E0u}, {0x80033D44u, 0x800345E0u},
-        {0x80033DC8u, 0x800345E0u}, {0x80033E2Cu, 0x800345E0u}, {0x80033E70u, 0x8002797Cu},
-        {0x80033EA0u, 0x800345E0u}, {0x80033EA8u, 0x800345E0u}, {0x80033F04u, 0x8002797Cu},
+        {0x80033DC8u, 0x00000000u}, {0x80033E2Cu, 0x00000000u}, {0x80033E70u, 0x00000000u},
+        {0x80033EA0u, 0x00000000u}, {0x80033EA8u, 0x00000000u}, {0x80033F04u, 0x00000000u},
     },
 };
 

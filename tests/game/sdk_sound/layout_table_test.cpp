@@ -7,7 +7,7 @@ namespace {
 using namespace game_test;
 
 TEST(SdkSoundLayoutTable, EveryGivenAddressMatchesTheGeneratedRows) {
-    EXPECT_EQ(check_layout(k_layout_sdk_sound), 374u);
+    EXPECT_EQ(check_layout(k_layout_sdk_sound), 368u);
 }
 
 }  // namespace

@@ -18,8 +18,7 @@
 #include "runtime/gte/gte_enhance.h"
 #include "runtime/memory/memory.h"
 #include "tests/runtime/common/guest_context.h"
-
-extern uint32_t s_frame_count;
+#include "trace/frame_counter.h"
 
 namespace ws_interp {
 

@@ -10,9 +10,8 @@
 
 #include "../startup/rom_program.h"
 #include "../startup/startup_test_util.h"
+#include "runtime/diagnostics/dispatch_trace.h"
 #include "savestate_test_util.h"
-
-extern "C" int fntrace_restore_game_started(int flag);
 
 namespace {
 

@@ -19,12 +19,11 @@
 #include "../startup/startup_test_util.h"
 #include "host/savestate/savestate.h"
 #include "host/startup/startup.h"
+#include "runtime/diagnostics/dispatch_trace.h"
 #include "runtime/memory/memory.h"
+#include "trace/hooks.h"
 
 using namespace startup_test;
-
-extern "C" int fntrace_restore_game_started(int flag);
-extern "C" CPUState* debug_cpu_ptr;
 
 namespace {
 

@@ -13,7 +13,8 @@
 // sector, and so is an executable whose header's text size the boot would not
 // load; nothing is armed and the boot ends in its error. Bytes past the
 // header's text size are no part of the text; the undamaged BIN arms and
-// reaches the title.
+// reaches the title. A text that differs only at calls no description ties
+// to their callee arms; one call more, and it is refused.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -346,6 +347,47 @@ TEST_F(GameIdentity, ADamagedSectorOrAnUnloadableTextSizeIsRefusedAndTheBinArms)
     EXPECT_EQ(out.find("could not be read"), std::string::npos) << out;
     EXPECT_EQ(out.find("FATAL"), std::string::npos) << out;
     EXPECT_GT(calls, 1000) << out;
+}
+
+// The calls whose return no description ties to the call (the error screen's
+// thirteen, the pad recovery unit's nine, the two query steps' builder calls,
+// the print engine's text stage, the SPU manual write's six) decide nothing:
+// the stand-in with each of those call instructions replaced, as a disc whose
+// code differs there would hold them, arms. The same with the print engine's
+// search call, which the guard still compares, replaced as well: refused,
+// naming that word.
+TEST_F(GameIdentity, OnlyTheCallsTheDescriptionsTieDecide) {
+    const uint32_t open_returns[] = {
+        0x80015790u, 0x80015798u, 0x800157A0u, 0x800157A8u, 0x800157B0u, 0x800157B8u, 0x800157C8u, 0x800157D4u,
+        0x800157F8u, 0x80015800u, 0x80015810u, 0x80015818u, 0x80015820u,  // the error screen
+        0x80038E08u, 0x80038E24u, 0x80038E2Cu, 0x80038E3Cu, 0x80038E54u, 0x80038E64u, 0x80038EA0u, 0x80038EA8u,
+        0x80038EB8u,                                                        // the recovery unit
+        0x80039638u, 0x8003964Cu, 0x80039660u, 0x80039A3Cu, 0x80039A50u, 0x80039A74u,  // the query steps
+        0x80027EACu, 0x80027EC0u, 0x80027ECCu, 0x80027EF8u, 0x80027F28u, 0x80027F58u, 0x80027FACu,
+        0x80027FF4u,                                                        // the text stage
+        0x80033DC8u, 0x80033E2Cu, 0x80033E70u, 0x80033EA0u, 0x80033EA8u, 0x80033F04u,  // the manual write
+    };
+    Bytes loose = standin_exe();
+    for (uint32_t ret : open_returns) put32(loose, at(ret - 8), 0x00000000u);
+    Bytes tight = loose;
+    ASSERT_EQ(get32(tight, at(0x80027CC0u)), 0x0C000000u | (0x8002805Cu >> 2 & 0x3FFFFFFu));
+    put32(tight, at(0x80027CC0u), 0x00000000u);
+
+    start(disc_of("loose", loose));
+    EXPECT_TRUE(wait_output("text image guard armed (0x80010000..0x8007C000, disc MAIN.EXE)", 60))
+        << child->output_now();
+    std::string out = stop();
+    EXPECT_EQ(out.find("refused"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Not This Game"), std::string::npos) << out;
+
+    start(disc_of("tight", tight));
+    EXPECT_TRUE(wait_output("Not This Game's Disc: ", 60)) << child->output_now();
+    out = stop();
+    EXPECT_NE(out.find("refused: the image's words differ from the ones the game translation set takes from its text "
+                       "(0x80027CC0 holds 0x00000000, not 0x0C00A017)"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("text image guard armed"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -9,8 +9,7 @@
 #include "runtime/irq/interrupts.h"
 #include "runtime/memory/memory.h"
 #include "runtime/memory/mmio.h"
-
-extern "C" CPUState* debug_cpu_ptr;
+#include "trace/hooks.h"
 
 namespace machine_record {
 namespace {

@@ -8,19 +8,18 @@
 #include <cstring>
 #include <vector>
 
+#include "gpu/gpu_state.h"
 #include "renderer/draw/batch.h"
 #include "renderer/framegen/fg_replay.h"
 #include "renderer/framegen/fg_settings.h"
 #include "renderer/framegen/fg_state.h"
 #include "renderer/gl/gl_backend.h"
+#include "renderer/gl/gl_context.h"
 #include "renderer/gl/gl_state.h"
+#include "renderer/passes/renderer_records.h"
 #include "renderer/thread/rt_record.h"
 #include "tests/renderer/framegen/fg_scene.h"
 #include "tests/renderer/gl_fixture.h"
-
-void gl_renderer_shutdown();
-int gl_renderer_restage_vram_after_savestate();
-void gpu_write_gp1(uint32_t word);
 
 namespace {
 

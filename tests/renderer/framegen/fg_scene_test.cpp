@@ -24,13 +24,12 @@
 #include "renderer/framegen/fg_state.h"
 #include "renderer/framegen/fg_tick.h"
 #include "renderer/gl/gl_backend.h"
+#include "renderer/gl/gl_context.h"
 #include "renderer/gl/gl_state.h"
+#include "renderer/passes/renderer_records.h"
 #include "renderer/thread/rt_exec.h"
 #include "renderer/thread/rt_record.h"
 #include "renderer/thread/rt_ring.h"
-
-void gl_renderer_shutdown();
-int gl_renderer_restage_vram_after_savestate();
 
 namespace {
 

@@ -17,15 +17,13 @@
 #include "renderer/framegen/fg_settings.h"
 #include "renderer/framegen/fg_state.h"
 #include "renderer/gl/gl_backend.h"
+#include "renderer/gl/gl_context.h"
 #include "renderer/gl/gl_state.h"
+#include "renderer/passes/renderer_records.h"
 #include "renderer/thread/rt_start.h"
 #include "renderer/thread/rt_sync.h"
 #include "runtime/gte/gte.h"
 #include "runtime/gte/gte_enhance.h"
-
-void gl_renderer_shutdown();
-void gl_renderer_sync_cpu();
-int gl_renderer_restage_vram_after_savestate();
 
 namespace {
 

@@ -4,6 +4,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "devices/cdrom/cdrom.h"
+#include "devices/sio/sio.h"
+#include "devices/spu/spu.h"
 #include "guest_context.h"
 #include "runtime/cpu/cycles.h"
 #include "runtime/cpu/icache.h"
@@ -16,12 +19,6 @@
 #include "runtime/irq/interrupts.h"
 #include "runtime/irq/timers.h"
 #include "runtime/memory/memory.h"
-
-// The devices' reset calls (their owners' headers declare the same).
-void sio_init();
-void spu_init();
-void cdrom_init(const char* path);
-int cdrom_has_disc();
 
 namespace guest_machine {
 

@@ -11,13 +11,12 @@
 #include <cstring>
 #include <string>
 
+#include "runtime/cpu/translated_kit.h"
 #include "runtime/dispatch/bios_registry.h"
 #include "runtime/dispatch/dispatch.h"
 #include "runtime/dispatch/translation_sets.h"
 #include "runtime/memory/memory.h"
 #include "debug/crash/crash_report.h"
-
-extern "C" int g_psx_cps_mode;
 
 namespace {
 

@@ -9,13 +9,11 @@
 
 #include "interp_env.h"
 #include "runtime/cpu/translated_kit.h"
+#include "runtime/diagnostics/dispatch_trace.h"
 #include "runtime/diagnostics/fntrace.h"
 #include "runtime/dispatch/dirty_ram.h"
 #include "runtime/dispatch/dispatch.h"
 #include "runtime/dispatch/mixed_dispatch.h"
-
-// The start flag as a savestate restores it (runtime/diagnostics).
-extern "C" int fntrace_restore_game_started(int flag);
 
 namespace interp_test {
 namespace {

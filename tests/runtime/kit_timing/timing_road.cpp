@@ -18,8 +18,7 @@
 #include "runtime/cpu/cycles.h"
 #include "runtime/irq/interrupts.h"
 #include "runtime/memory/memory.h"
-
-extern "C" CPUState* debug_cpu_ptr;
+#include "trace/hooks.h"
 
 namespace kit_timing {
 namespace {
