@@ -58,7 +58,8 @@ void end_read_with_error() {
 }
 
 // A sector inside the disc that the image cannot deliver (a CHD hunk that
-// does not decode, a failed read of the image file). Zeros counted as read
+// does not decode, a failed read of the image file, a data sector whose
+// sync pattern or mode byte is damaged). Zeros or garbage counted as read
 // would hand the guest data its disc does not hold, and a loader would take
 // them for the file: the read ends with the drive's error instead, as one
 // past the disc's end does, so that the guest's own retry or error path runs.
@@ -69,10 +70,11 @@ void fail_sector_read(int32_t lba) {
     trace_cdrom('E', 0, (uint32_t)lba, 0);
     if (!s_failure_told) {
         s_failure_told = true;
+        const char* why = iso_handle ? iso_last_error(iso_handle) : "";
         std::fprintf(stderr,
-                     "quillomar: cdrom: sector %d of the disc image could not be read; the drive reports a read "
-                     "error\n",
-                     (int)lba);
+                     "quillomar: cdrom: sector %d of the disc image could not be read%s%s%s; the drive reports a "
+                     "read error\n",
+                     (int)lba, why[0] ? " (" : "", why, why[0] ? ")" : "");
     }
     if (irq_flag == 0) end_read_with_error();
 }
@@ -171,8 +173,12 @@ bool read_sector_at(int32_t min, int32_t sec, int32_t sect) {
         if (iso_read_raw_sector(iso_handle, (uint32_t)lba, raw, sizeof raw) == 1) {
             have_raw = true;
             raw_mode = raw[15];
-            // Mode 2 puts its 8-byte subheader before the user data; Mode 1 has none.
-            std::memcpy(data, raw + (raw_mode == 2 ? 24 : 16), 2048);
+            // The reader's rule for the user data: a damaged data sector is
+            // the drive's read error, as an undecodable one is.
+            if (iso_raw_sector_user_data(iso_handle, (uint32_t)lba, raw, data) != 1) {
+                fail_sector_read(lba);
+                return false;
+            }
             if (raw_mode == 2) {
                 file = raw[16];
                 channel = raw[17];

@@ -43,6 +43,13 @@ int iso_read_raw_sector(IsoHandle* h, uint32_t lba, uint8_t* buffer, uint32_t le
     return read_data_view(h, lba, buffer, length, true);
 }
 
+int iso_raw_sector_user_data(IsoHandle* h, uint32_t lba, const uint8_t* raw, uint8_t* data) {
+    if (!h || !raw || !data) return 0;
+    return reader(h)->UserData(lba, raw, data) ? 1 : 0;
+}
+
+const char* iso_last_error(IsoHandle* h) { return h ? reader(h)->GetLastError().c_str() : ""; }
+
 uint32_t iso_sector_count(IsoHandle* h) {
     if (!h) return 0;
     return mods_port_disc_sector_count(reader(h)->GetSectorCount());

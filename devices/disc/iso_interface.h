@@ -11,6 +11,11 @@ IsoHandle* iso_open(const char* path);
 void iso_close(IsoHandle* handle);
 int iso_read_sector(IsoHandle* handle, uint32_t lba, uint8_t* buffer, uint32_t length);
 int iso_read_raw_sector(IsoHandle* handle, uint32_t lba, uint8_t* buffer, uint32_t length);
+// The 2,048 user-data bytes of `raw`, the raw sector read at lba, by the reader's
+// rule: 1, or 0 for a damaged sector of a data track (iso_last_error names it).
+int iso_raw_sector_user_data(IsoHandle* handle, uint32_t lba, const uint8_t* raw, uint8_t* data);
+// Why the reader's last read failed ("" when it gave no reason).
+const char* iso_last_error(IsoHandle* handle);
 uint32_t iso_sector_count(IsoHandle* handle);
 int iso_track_count(IsoHandle* handle);
 uint32_t iso_track_start_lba(IsoHandle* handle, int track);

@@ -13,6 +13,7 @@
 #include "devices/disc/chd/cd_ecc.h"
 #include "devices/disc/chd/chd.h"
 #include "devices/disc/cue_sheet.h"
+#include "devices/disc/raw_sector.h"
 #include "platform/regular_file.h"
 
 namespace fs = std::filesystem;
@@ -470,25 +471,41 @@ bool ISOReader::ReadSector(uint32_t lba, uint8_t* out) {
     if (chd) {
         uint8_t raw[2352];
         CHDTrackMode mode;
-        if (!ReadChdRaw(lba, raw, &mode)) return false;
-        const size_t off = (mode == CHDTrackMode::Mode1 || mode == CHDTrackMode::Mode1Raw) ? 16 : 24;
-        std::memcpy(out, raw + off, 2048);
-        return true;
+        return ReadChdRaw(lba, raw, &mode) && UserData(lba, raw, out);
     }
     BinSegment* seg = nullptr;
     uint64_t s = 0;
     const int found = LocateStored(lba, out, 2048, &seg, &s);
     if (found <= 0) return found == 0;
     if (seg->raw) {
-        // The user data of a Mode 1 sector starts after its 16-byte header, that of a
-        // Mode 2 (XA) sector after the 8-byte subheader that follows.
         uint8_t raw[2352];
-        if (!ReadStored(*seg, s * 2352, 2352, raw, lba)) return false;
-        const bool mode1 = std::memcmp(raw, k_sync, 12) == 0 && raw[15] == 1;
-        std::memcpy(out, raw + (mode1 ? 16 : 24), 2048);
-        return true;
+        return ReadStored(*seg, s * 2352, 2352, raw, lba) && UserData(lba, raw, out);
     }
     return ReadStored(*seg, s * 2048, 2048, out, lba);
+}
+
+bool ISOReader::StoresDataAt(uint32_t lba) const {
+    if (chd) {
+        for (const CHDSpan& s : chd->spans)
+            if (lba >= s.lba && uint64_t(lba) < uint64_t(s.lba) + s.count)
+                return s.backed && s.mode != CHDTrackMode::Audio;
+        return false;
+    }
+    const BinSpan* span = SpanForLBA(lba);
+    if (!span || span->segment < 0 || !segments[static_cast<size_t>(span->segment)].raw) return false;
+    // The track whose region (from its pregap on) holds the sector; data
+    // before the first track's region is the first track's.
+    const CDTrack* track = tracks.empty() ? nullptr : &tracks.front();
+    for (const CDTrack& t : tracks)
+        if (t.pregap_lba <= lba) track = &t;
+    return track == nullptr || !track->audio;
+}
+
+bool ISOReader::UserData(uint32_t lba, const uint8_t* raw, uint8_t* out) {
+    const RawSectorForm form = raw_sector_user_data(raw, out);
+    if (raw_sector_holds_data(form) || !StoresDataAt(lba)) return true;
+    last_error = damaged_sector_text(lba, form, raw);
+    return false;
 }
 
 bool ISOReader::ReadRawSector(uint32_t lba, uint8_t* out) {

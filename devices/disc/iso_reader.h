@@ -90,7 +90,7 @@ public:
     std::string GetVolumeID() const { return volume_id; }
     std::string GetBinPath() const { return bin_path; }
     // Why the last Open or read failed, for the user; empty after a success.
-    std::string GetLastError() const { return last_error; }
+    const std::string& GetLastError() const { return last_error; }
 
     uint32_t GetSectorCount() const;
     int TrackCount() const { return static_cast<int>(tracks.size()); }
@@ -99,8 +99,14 @@ public:
     bool TrackIsAudio(int track) const;
     const BinSpan* SpanForLBA(uint32_t lba) const;
 
+    // The 2,048 user-data bytes of a sector. A stored sector of a data track
+    // whose raw header is damaged (raw_sector.h) is a read error, as a short
+    // read or a CHD hunk that does not decode is; last_error names it.
     bool ReadSector(uint32_t lba, uint8_t* out);
     bool ReadRawSector(uint32_t lba, uint8_t* out);
+    // The user data of `raw`, the raw sector read at lba, by the same rule:
+    // false, with last_error, for a damaged sector of a data track.
+    bool UserData(uint32_t lba, const uint8_t* raw, uint8_t* out);
 
     static bool FirstFileIsRaw(const std::string& path, bool* raw);
 
@@ -115,6 +121,9 @@ public:
     uint32_t GetFileSize(const std::string& path);
 
 private:
+    // Whether lba holds a sector the image stores in a data track (not a gap
+    // that reads as zeros, not an audio track's sector).
+    bool StoresDataAt(uint32_t lba) const;
     // Reads the raw 2352 bytes of a CHD sector; false with last_error on failure.
     bool ReadChdRaw(uint32_t lba, uint8_t* raw, CHDTrackMode* mode);
     // Finds the stored sector of lba: -1 outside the image (last_error set), 0 for a gap

@@ -47,7 +47,7 @@ PSX_GAME_ROUTINE(80010190, 0x154) {
         PSX_RESUME_AT(800102A0);
         PSX_RESUME_AT(800102AC);
         PSX_RESUME_AT(800102B4);
-        PSX_RESUME_AT(800102BC);
+        PSX_RESUME_AT(800102B8);
         PSX_RESUME_AT(800102C0);
         PSX_RESUME_AT(800102C4);
         PSX_RESUME_DEFAULT(80010190);
@@ -224,10 +224,10 @@ PSX_LABEL(800102B4):
     {
         const bool t = beq(ctx, V0, ZERO);          // short read: a block of ours back
         nop(ctx);
-        PSX_BRANCH(t, 800102C0, 0x800102BCu);
+        PSX_BRANCH(t, 800102C0, 0x800102B8u);
     }
-PSX_LABEL(800102BC):
-    PSX_BLOCK(800102BC, 1);
+PSX_LABEL(800102B8):
+    PSX_BLOCK(800102B8, 1);
     move(ctx, A0, S3);
     jal(ctx, 0x800102B8u);
     nop(ctx);

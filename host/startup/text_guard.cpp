@@ -48,9 +48,9 @@ bool register_reference(uint32_t load_address, u8* bytes, uint64_t length) {
 }
 
 // The bytes after the header of a local executable, with the header into
-// `header`; null when the file is missing, not longer than the header, longer
-// than RAM can hold or unreadable.
-u8* read_local(const std::string& path, uint64_t* length, u8* header) {
+// `header` and the file's size into `file_size`; null when the file is
+// missing, not longer than the header, longer than RAM can hold or unreadable.
+u8* read_local(const std::string& path, uint64_t* length, u8* header, uint64_t* file_size) {
     if (path.empty()) return nullptr;
     std::FILE* f = user_file_open(path, (std::uintmax_t)kTextImageMaxFile);
     if (!f) return nullptr;
@@ -70,6 +70,7 @@ u8* read_local(const std::string& path, uint64_t* length, u8* header) {
         return nullptr;
     }
     *length = n;
+    *file_size = (uint64_t)size;
     return bytes;
 }
 
@@ -103,6 +104,25 @@ std::string header_mismatch(const u8* header, uint32_t load_address) {
         std::snprintf(why, sizeof why, "its entry 0x%08X is not 0x%08X", pc, s_expect.entry_pc);
     else if (size != s_expect.text_size)
         std::snprintf(why, sizeof why, "its text size 0x%X is not 0x%X", size, s_expect.text_size);
+    return why;
+}
+
+// Empty when the console's boot loads the text of this header from a file of
+// `file_size` bytes; else the boot's reason for refusing it. The boot reads
+// the header's text size of bytes after the header with the CD file read,
+// which takes whole 2,048-byte sectors only and fails the load when fewer
+// bytes than asked are left in the file.
+std::string boot_refusal(const u8* header, uint64_t file_size) {
+    const u32 size = header_word(header, 0x1C);
+    char why[224] = {};
+    constexpr const char* kBoot = "which the console's boot does not load (system error 0x38A, the executable could "
+                                  "not be loaded)";
+    if (size % 2048u != 0)
+        std::snprintf(why, sizeof why, "its text size 0x%X is not a whole number of 2048-byte sectors, %s", size,
+                      kBoot);
+    else if (size > file_size - kHeader)
+        std::snprintf(why, sizeof why, "its text size 0x%X runs past the end of the file (0x%llX bytes after the "
+                      "header), %s", size, (unsigned long long)(file_size - kHeader), kBoot);
     return why;
 }
 
@@ -157,16 +177,21 @@ void expect_game_executable(uint32_t entry_pc, uint32_t text_size) {
 }
 
 void arm_text_image_guard(const std::string& exe_path, uint32_t load_address, const std::string& disc_path) {
-    uint64_t length = 0;
+    uint64_t length = 0, file_size = 0;
     u8 header[kHeader];
     s_refused.clear();
     // Every source that is unusable, or refused as not the game's, falls
-    // through to the next one.
+    // through to the next one. Of each, the header's text size of bytes is
+    // the text: the bytes of the file past it are no part of it.
     const char* after_local = disc_path.empty() ? kInterpreted : "the disc's boot executable is tried";
-    if (u8* bytes = read_local(exe_path, &length, header)) {
+    if (u8* bytes = read_local(exe_path, &length, header, &file_size)) {
         // With a disc to try next, the guard is asked before the bytes are
         // offered, so that a refused file leaves no refusal of the game code.
-        std::string why = header_mismatch(header, load_address);
+        std::string why = boot_refusal(header, file_size);
+        if (why.empty()) {
+            length = header_word(header, 0x1C);
+            why = header_mismatch(header, load_address);
+        }
         if (why.empty() && !disc_path.empty()) why = mismatch(load_address, bytes, length);
         const std::string words = why.empty() ? mismatch(load_address, bytes, length) : std::string();
         if (!why.empty()) {
@@ -197,9 +222,27 @@ void arm_text_image_guard(const std::string& exe_path, uint32_t load_address, co
             }
             if (!name.empty() && iso.FindFile(name, entry) && entry.size > kHeader &&
                 entry.size <= kTextImageMaxFile) {
+                // The header, then (when the boot would load it) the header's
+                // text size of bytes after it, as the boot reads them.
                 std::unique_ptr<u8[]> whole(new u8[entry.size]);
-                const uint64_t got = iso.ReadFile(name, whole.get(), entry.size);
-                if (got < entry.size) {
+                uint64_t want = kHeader;
+                uint64_t got = iso.ReadFile(name, whole.get(), want);
+                const std::string source = name + " on the disc " + disc_path;
+                if (got == want) {
+                    const std::string why = boot_refusal(whole.get(), entry.size);
+                    if (!why.empty()) {
+                        // The boot ends in its system error: the disc is
+                        // neither armed nor taken for another game's.
+                        dirty_ram_refuse_text_image();
+                        s_reference.reset();
+                        s_refused.clear();
+                        tell_refusal(source, why, kInterpreted);
+                        return;
+                    }
+                    want += header_word(whole.get(), 0x1C);
+                    got = iso.ReadFile(name, whole.get(), want);
+                }
+                if (got < want) {
                     // A sector of it the image could not deliver: what arrived
                     // is not the executable the console loads (its load ends in
                     // the drive's error), so it is no reference.
@@ -208,19 +251,21 @@ void arm_text_image_guard(const std::string& exe_path, uint32_t load_address, co
                     s_refused.clear();
                     std::fprintf(stderr,
                                  "quillomar: text image guard NOT armed: %s on the disc %s could not be read whole "
-                                 "(0x%llX of 0x%X bytes%s%s); %s\n",
-                                 name.c_str(), disc_path.c_str(), (unsigned long long)got, entry.size,
+                                 "(0x%llX of 0x%llX bytes%s%s); %s\n",
+                                 name.c_str(), disc_path.c_str(), (unsigned long long)got, (unsigned long long)want,
                                  iso.GetLastError().empty() ? "" : ": ", iso.GetLastError().c_str(), kInterpreted);
                     std::fflush(stderr);
+                    // The reader names the sector and what is wrong with it.
+                    const std::string where =
+                        iso.GetLastError().empty() ? "the disc image is damaged there" : iso.GetLastError();
                     const std::string text = "The program " + name + " on the disc " + last_component(disc_path) +
-                                             " could not be read whole: the disc image is damaged there.\n\nThe "
-                                             "console's own load of it ends in a read error.\n\nDisc:\n" +
+                                             " could not be read whole: " + where +
+                                             ".\n\nThe console's own load of it ends in a read error.\n\nDisc:\n" +
                                              disc_path;
                     launcher_warning("Disc Could Not Be Read", text.c_str());
                     return;
                 }
                 const uint64_t n = got - kHeader;
-                const std::string source = name + " on the disc " + disc_path;
                 const std::string why = header_mismatch(whole.get(), load_address);
                 if (!why.empty()) {
                     dirty_ram_refuse_text_image();

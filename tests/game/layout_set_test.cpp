@@ -351,8 +351,7 @@ TEST(GameSetLayout, AResumePointMovedByOneWordFailsItsRoomsTable) {
 // call a room's descriptions name (by its site or its return address) sits a
 // word earlier, its return row kept: that room's table fails, naming the
 // address. A room whose descriptions name no call or return address has no
-// case (the main routine's, the primitive helpers', the CD library's
-// interface layer).
+// case (the main routine's, the primitive helpers').
 TEST(GameSetLayout, ACallMovedByOneWordFailsItsRoomsTable) {
     struct Mutation {
         const LayoutTable* table;
@@ -369,6 +368,9 @@ TEST(GameSetLayout, ACallMovedByOneWordFailsItsRoomsTable) {
         {&k_layout_entity_logic, 0x8001F000u, "0x8001f000"},  {&k_layout_sdk_sound, 0x80032E60u, "0x80032e68"},
         {&k_layout_sdk_spu, 0x800352F8u, "0x80035300"},       {&k_layout_sdk_pad, 0x800370B0u, "0x800370b8"},
         {&k_layout_sdk_sio, 0x80038BBCu, "0x80038bc4"},       {&k_layout_pads_heap_sound, 0x800132E8u, "0x800132f0"},
+        // The position command's call, whose delay slot is an entry of its
+        // own: moved back, it returns to that entry's row.
+        {&k_layout_sdk_cd_read, 0x8003212Cu, "0x80032134"},
     };
     for (const Mutation& m : cases) {
         SCOPED_TRACE(m.table->room);
@@ -392,6 +394,71 @@ TEST(GameSetLayout, ACallMovedByOneWordFailsItsRoomsTable) {
                                 [&m](const std::string& f) { return f.find(m.named) != std::string::npos; }))
             << m.named << ": the call moved by 4 bytes gives " << failures.size() << " failures, none naming it";
     }
+}
+
+// The calls of the set's call-site table whose return address (site + 8)
+// has no dispatch row: the callee would return where nothing of the set
+// resumes.
+std::vector<u32> calls_without_return_row(const LayoutSet& set) {
+    LayoutSetScope scope(set);
+    std::vector<u32> out;
+    for (u32 i = 0; i < set.call_count; ++i) {
+        const PsxGameDispatchRow* row = layout_row_at(set.calls[i].site + 8);
+        if (row == nullptr || row->address != set.calls[i].site + 8) out.push_back(set.calls[i].site);
+    }
+    return out;
+}
+
+// Every call of the translated code returns to a row, and a call moved back
+// by a word, its return row kept, is caught: by this whole-set check, or,
+// where the moved call's return address is the delay slot's own row (an
+// entry on a call's delay slot), by the table of a room that names the
+// call's return address.
+TEST(GameSetLayout, EveryCallReturnsToARowAndAMovedCallIsCaught) {
+    const LayoutSet& generated = layout_set();
+    const std::vector<u32> missing = calls_without_return_row(generated);
+    for (u32 site : missing) ADD_FAILURE() << std::hex << "the call at 0x" << site << " returns to 0x" << site + 8
+                                           << ", which has no row";
+    ASSERT_TRUE(missing.empty());
+    std::map<u32, const LayoutTable*> named;  // return address -> a table naming it
+    for (const LayoutTable* t : layout_tables()) {
+        for (const LayoutCall& c : t->calls) named[c.site + 8] = t;
+        for (const LayoutReturn& r : t->returns) named[r.ret] = t;
+    }
+    u32 by_set = 0, by_room = 0;
+    std::vector<PsxGameCallSite> calls(generated.calls, generated.calls + generated.call_count);
+    for (size_t i = 0; i < calls.size(); ++i) {
+        const u32 site = calls[i].site;
+        calls[i].site = site - 4;  // no call sits in another's delay slot: the table stays ordered
+        const LayoutSet moved{generated.rows,   generated.row_count,   generated.index, generated.ranges,
+                              generated.range_count, calls.data(), (u32)calls.size()};
+        const std::vector<u32> caught = calls_without_return_row(moved);
+        if (std::find(caught.begin(), caught.end(), site - 4) != caught.end()) {
+            ++by_set;
+        } else {
+            const auto room = named.find(site + 8);
+            if (room == named.end()) {
+                ADD_FAILURE() << std::hex << "the call at 0x" << site << " moved to 0x" << site - 4
+                              << " returns to the row at 0x" << site + 4 << ", and no room names 0x" << site + 8;
+            } else {
+                // The table names the call by its site or its return address.
+                char at_site[16], at_return[16];
+                std::snprintf(at_site, sizeof at_site, "0x%x", site);
+                std::snprintf(at_return, sizeof at_return, "0x%x", site + 8);
+                const std::vector<std::string> failures = layout_failures(moved, *room->second);
+                EXPECT_TRUE(std::any_of(failures.begin(), failures.end(), [&](const std::string& f) {
+                    return f.find(at_site) != std::string::npos || f.find(at_return) != std::string::npos;
+                }))
+                    << room->second->room << ": the call at 0x" << std::hex << site << " moved back a word";
+                ++by_room;
+            }
+        }
+        calls[i].site = site;
+    }
+    std::printf("%zu calls return to a row; moved back a word, %u fail the whole-set check and %u, returning to a "
+                "delay slot's row, their room's table\n",
+                calls.size(), by_set, by_room);
+    EXPECT_EQ(by_set + by_room, calls.size());
 }
 
 }  // namespace

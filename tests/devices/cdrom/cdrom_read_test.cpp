@@ -173,6 +173,44 @@ TEST(CdromRead, RawModeOneSectorGivesItsUserDataFromTheStart) {
     EXPECT_EQ(slot, user_data(70, 0, 2048)) << "DMA";
 }
 
+// A data sector whose mode byte is neither 1 nor 2, or whose sync pattern is
+// wrong, is the drive's read error, as a sector the image cannot deliver is:
+// INT5 with the error and seek-error bits, the stream stopped; the sector
+// before it arrives as data. A sector of an audio track has no header and is
+// read without an error.
+TEST(CdromRead, DamagedDataSectorEndsTheReadWithAnError) {
+    static const std::string damaged = write_raw_image("damaged40", 40, [](int32_t lba) {
+        SectorKind k;
+        if (lba == 30) k.mode = 0;
+        if (lba == 32) k.mode = 3;
+        if (lba == 34) k.sync = false;
+        return k;
+    });
+    for (int32_t lba : {30, 32, 34}) {
+        SCOPED_TRACE(lba);
+        fresh(damaged.c_str());
+        start_read(lba - 1);
+        run_until_flag(2000000);
+        EXPECT_EQ(flag(), 1);
+        EXPECT_EQ(take_response(), Bytes{0x22});
+        set_request(0x80);
+        EXPECT_EQ(read_data(8), user_data(lba - 1, 0, 8));
+        set_request(0x00);
+        ack();
+        run_until_flag(2000000);
+        EXPECT_EQ(flag(), 5) << "the damaged sector";
+        EXPECT_EQ(take_response(), Bytes{0x07});
+        ack();
+        run_for(4 * 451584);
+        EXPECT_EQ(flag(), 0) << "no interrupt: the stream stopped";
+    }
+    static const std::string audio = write_cue_image("audio-after-data", 20, 1, 30);
+    fresh(audio.c_str());
+    start_read(25);
+    run_until_flag(2000000);
+    EXPECT_EQ(flag(), 1) << "an audio track's sector is no damaged data sector";
+}
+
 TEST(CdromRead, UnacknowledgedInt1IsHeldBackThenLost) {
     fresh(image().c_str());
     CdromDebugState s0{}, s{};

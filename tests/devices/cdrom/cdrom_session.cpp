@@ -52,6 +52,7 @@ std::vector<uint8_t> raw_sector(int32_t lba, const SectorKind& k) {
     std::vector<uint8_t> s(2352, 0);
     static const uint8_t sync[12] = {0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0};
     std::memcpy(s.data(), sync, 12);
+    if (!k.sync) s[5] = 0x00;
     const uint32_t a = (uint32_t)lba + 150;
     s[12] = bcd(a / 4500);
     s[13] = bcd((a / 75) % 60);

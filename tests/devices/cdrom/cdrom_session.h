@@ -18,6 +18,7 @@ struct SectorKind {
     uint8_t channel = 0;
     uint8_t submode = 0x08;  // data
     uint8_t coding = 0;
+    bool sync = true;  // false: the sync pattern's sixth byte is 0x00
 };
 uint8_t user_byte(int32_t lba, int i);
 // The 2352 bytes of sector `lba` as the raw image writer stores them.

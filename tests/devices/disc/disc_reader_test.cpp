@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "devices/disc/chd/cd_ecc.h"
 #include "devices/disc/disc_fixtures.h"
@@ -169,6 +170,80 @@ TEST(DiscReader, CInterfaceForwardsWithoutMods) {
     EXPECT_EQ(iso_read_raw_sector(h, 16, buf.data(), 2351), 0);
     EXPECT_EQ(iso_read_cdda_sector(h, iso_sectors() + 200, buf.data(), 2352), 1);
     iso_close(h);
+}
+
+// A stored sector of a data track whose sync pattern or mode byte is damaged
+// is a read error, named by its LBA and MSF: to ReadSector, to ReadFile (the
+// file ends before it) and to the C interface the drive reads through; a CHD
+// made of the same sheet keeps the damage. The audio tracks' sectors, which
+// have no header, read as before, and so do the sectors beside the damage.
+TEST(DiscReader, DamagedDataSectorsAreReadErrors) {
+    const fs::path dir = fs::path(work_dir()) / "damaged";
+    fs::create_directories(dir);
+    const uint32_t data = iso_sectors();
+    PS1::ISOFileEntry exe;
+    {
+        PS1::ISOReader r;
+        ASSERT_TRUE(r.Open(multi_single_cue())) << r.GetLastError();
+        ASSERT_TRUE(r.FindFile("SLUS_123.45", exe));
+    }
+    const uint32_t exe_damaged = exe.lba + 10;  // the executable's eleventh sector
+    const struct Case {
+        const char* name;
+        size_t at;  // byte of the raw sector changed
+        uint8_t value;
+        const char* why;
+    } cases[] = {
+        {"mode0", 15, 0x00, "sector 20 (00:02:20) is damaged: its mode byte is 0, not 1 or 2"},
+        {"mode1x", 15, 0x81, "sector 20 (00:02:20) is damaged: its mode byte is 129, not 1 or 2"},
+        {"sync", 3, 0x7F, "sector 20 (00:02:20) is damaged: its sync pattern is wrong"},
+        {"syncend", 11, 0xFF, "sector 20 (00:02:20) is damaged: its sync pattern is wrong"},
+    };
+    std::stringstream sheet;
+    sheet << std::ifstream(multi_single_cue(), std::ios::binary).rdbuf();
+    const std::string bin_name = fs::path(multi_single_cue()).replace_extension(".bin").filename().string();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> bin = read_all(fs::path(multi_single_cue()).replace_extension(".bin").string());
+        for (uint32_t lba : {20u, exe_damaged}) bin.at(size_t(lba) * 2352 + c.at) = c.value;
+        const std::string name = std::string("damaged-") + c.name;
+        write_all((dir / (name + ".bin")).string(), bin);
+        std::string text = sheet.str();
+        text.replace(text.find(bin_name), bin_name.size(), name + ".bin");
+        const std::string cue = (dir / (name + ".cue")).string();
+        std::ofstream(cue, std::ios::binary) << text;
+        std::vector<std::string> images = {cue};
+        if (!std::string(ZENDREL_CHDMAN).empty()) images.push_back(chd_of(cue, ""));
+        for (const std::string& image : images) {
+            SCOPED_TRACE(image);
+            PS1::ISOReader r;
+            ASSERT_TRUE(r.Open(image)) << r.GetLastError();
+            uint8_t sec[2048];
+            EXPECT_FALSE(r.ReadSector(20, sec));
+            EXPECT_EQ(r.GetLastError(), c.why);
+            for (uint32_t lba : {19u, 21u, data + 10, data + 160, data + 451}) {
+                EXPECT_TRUE(r.ReadSector(lba, sec)) << lba << ": " << r.GetLastError();
+            }
+            std::vector<uint8_t> file(exe.size);
+            EXPECT_EQ(r.ReadFile("SLUS_123.45", file.data(), file.size()), 10u * 2048);
+            EXPECT_NE(r.GetLastError().find("sector " + std::to_string(exe_damaged) + " ("), std::string::npos)
+                << r.GetLastError();
+            const std::vector<uint8_t> want = exe_contents();
+            EXPECT_EQ(0, std::memcmp(file.data(), want.data(), 10u * 2048)) << "the bytes before the damage";
+
+            IsoHandle* h = iso_open(image.c_str());
+            ASSERT_NE(h, nullptr);
+            uint8_t raw[2352], out[2048];
+            ASSERT_EQ(iso_read_raw_sector(h, 20, raw, sizeof raw), 1) << "the raw sector is read as it is";
+            EXPECT_EQ(iso_raw_sector_user_data(h, 20, raw, out), 0);
+            EXPECT_EQ(std::string(iso_last_error(h)), c.why);
+            for (uint32_t lba : {21u, data + 160}) {
+                ASSERT_EQ(iso_read_raw_sector(h, lba, raw, sizeof raw), 1);
+                EXPECT_EQ(iso_raw_sector_user_data(h, lba, raw, out), 1) << lba;
+            }
+            iso_close(h);
+        }
+    }
 }
 
 struct BadImage {

@@ -114,6 +114,9 @@ inline const LayoutTable k_layout_sdk_cd = {
     {
         {0x8002FA78u, 0x8002FB38u}, {0x80030868u, 0x8002797Cu}, {0x800308B4u, 0x8002797Cu},
         {0x80030BBCu, 0x80029228u}, {0x80030BCCu, 0x8002797Cu}, {0x80030FD4u, 0x80030688u},
+        // The command wait's pass head, whose delay slot is an entry of its own (its callee is not
+        // bound here: that call's word is not among those the guard compares).
+        {0x80030C6Cu, 0u},
     },
     // Other instruction words named (stores, branches, jumps, ends of pieces).
     {
@@ -217,6 +220,12 @@ inline const LayoutTable k_layout_sdk_cd = {
         {0x80030F90u, 0x8002797Cu}, {0x80030F98u, 0x800315C8u}, {0x80030FB4u, 0x800293FCu},
         {0x80030FDCu, 0x80030688u}, {0x80031014u, 0x00000000u}, {0x80031044u, 0x00000000u},
         {0x800314A0u, 0x00000000u},
+        // The sector copy's finish, where the DMA start of a sector that is not its frame's last
+        // returns straight, and the handler's epilogue after the frame hand-over call (their
+        // callees are not bound here: those calls' words are not among those the guard
+        // compares); the interrupt manager's bit-value-2 test, where the ready callback, called
+        // through a register, returns.
+        {0x80030448u, 0u}, {0x800304A4u, 0u}, {0x80031BA0u, 0u},
     },
 };
 

@@ -87,8 +87,16 @@ inline const LayoutTable k_layout_sdk_cd_read = {
     {},
     // Code ranges of exactly these bytes.
     {},
-    // Return addresses the descriptions name: none.
-    {},
+    // Return addresses the descriptions name: a row, and a call 8 bytes before it (the callee is
+    // not bound here: these calls' words are not among those the guard compares). The position
+    // command's result; the pieces after the delay slot of a call that are their own entries: the
+    // sync callback's installation at the end of a read, the vertical-blank count of the pause
+    // wait's loop, the pause command of the read stop and the count of its second wait. (The
+    // pieces after a branch's delay slot, 0x80032A74 and 0x80032AD4, and the read wait's entry
+    // after the return's delay slot, 0x80032BD4, are no returns.)
+    {
+        {0x80032134u, 0u}, {0x80032674u, 0u}, {0x80032A94u, 0u}, {0x800329C4u, 0u}, {0x80032A04u, 0u},
+    },
 };
 
 }  // namespace game_test

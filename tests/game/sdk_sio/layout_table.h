@@ -86,6 +86,9 @@ inline const LayoutTable k_layout_sdk_sio = {
         {0x8003984Cu, 0x800398E0u}, {0x8003986Cu, 0x00000000u}, {0x800398C0u, 0x80039918u},
         {0x80039958u, 0x00000000u}, {0x80039A3Cu, 0x00000000u}, {0x80039A50u, 0x00000000u},
         {0x80039A74u, 0x00000000u}, {0x8003A010u, 0x00000000u}, {0x8003A02Cu, 0x80039084u},
+        // The query step's epilogue, where its 4Bh builder call returns straight (its callee is
+        // not bound here: that call's word is not among those the guard compares).
+        {0x80039A84u, 0u},
     },
 };
 

@@ -7,7 +7,7 @@ namespace {
 using namespace game_test;
 
 TEST(SdkSioLayoutTable, EveryGivenAddressMatchesTheGeneratedRows) {
-    EXPECT_EQ(check_layout(k_layout_sdk_sio), 206u);
+    EXPECT_EQ(check_layout(k_layout_sdk_sio), 207u);
 }
 
 }  // namespace

@@ -7,8 +7,14 @@
 // with one call instruction changed is refused; the stand-in arms and
 // reaches its title, also with its header's stack word set to 0. A game.exe
 // beside the program that is not the game's is refused by name and the
-// stand-in disc given with it arms instead. A text that differs only at calls
-// no description ties to their callee arms; one call more, and it is refused.
+// stand-in disc given with it arms instead, also when its text size is one
+// the boot would not load. The stand-in's BIN with one sector of its
+// executable damaged (the mode byte, the sync pattern) is refused naming the
+// sector, and so is an executable whose header's text size the boot would not
+// load; nothing is armed and the boot ends in its error. Bytes past the
+// header's text size are no part of the text; the undamaged BIN arms and
+// reaches the title. A text that differs only at calls no description ties
+// to their callee arms; one call more, and it is refused.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -21,6 +27,7 @@
 #include <sstream>
 #include <thread>
 
+#include "devices/disc/iso_reader.h"
 #include "host/common/child_program.h"
 #include "host/common/program_copy.h"
 #include "host/launcher/launcher_test_util.h"
@@ -206,6 +213,8 @@ TEST_F(GameIdentity, ARefusedLocalExecutableFallsThroughToTheDisc) {
     // it arms, and the notice names the file, not the disc.
     Bytes wrong_entry = standin_exe();
     put32(wrong_entry, 0x10, kLoad);
+    Bytes past_end = standin_exe();
+    put32(past_end, 0x1C, 0x6C800u);
     struct Case {
         const char* what;
         Bytes exe;
@@ -213,6 +222,9 @@ TEST_F(GameIdentity, ARefusedLocalExecutableFallsThroughToTheDisc) {
     } cases[] = {
         {"another entry", wrong_entry, "refused: its entry 0x80010000 is not 0x80028C70"},
         {"another program", foreign_exe(), "refused: the image's words differ"},
+        {"a text size past the file's end", past_end,
+         "refused: its text size 0x6C800 runs past the end of the file (0x6C000 bytes after the header), which the "
+         "console's boot does not load (system error 0x38A, the executable could not be loaded)"},
     };
     const fs::path local = program / "game.exe";
     for (const Case& c : cases) {
@@ -239,6 +251,102 @@ TEST_F(GameIdentity, ARefusedLocalExecutableFallsThroughToTheDisc) {
         EXPECT_EQ(out.find("FATAL"), std::string::npos) << out;
         EXPECT_GT(calls, 1000) << out;
     }
+}
+
+// A copy of the stand-in's BIN with `at` of the raw sector `lba` set to
+// `value`, and its cue sheet naming it.
+fs::path damaged_bin(const fs::path& folder, const std::string& name, uint32_t lba, size_t at, uint8_t value) {
+    Bytes bin = read_bytes(kStandin / "zendrel-standin.bin");
+    bin.at((size_t)lba * 2352 + at) = value;
+    {
+        std::ofstream f(folder / (name + ".bin"), std::ios::binary);
+        f.write((const char*)bin.data(), (std::streamsize)bin.size());
+    }
+    std::string cue = read_text(kStandin / "zendrel-standin.cue");
+    const std::string file = "zendrel-standin.bin";
+    cue.replace(cue.find(file), file.size(), name + ".bin");
+    std::ofstream(folder / (name + ".cue"), std::ios::binary) << cue;
+    return folder / (name + ".cue");
+}
+
+TEST_F(GameIdentity, ADamagedSectorOrAnUnloadableTextSizeIsRefusedAndTheBinArms) {
+    PS1::ISOReader standin;
+    PS1::ISOFileEntry exe;
+    ASSERT_TRUE(standin.Open((kStandin / "zendrel-standin.cue").string())) << standin.GetLastError();
+    ASSERT_TRUE(standin.FindFile("MAIN.EXE", exe));
+    const uint32_t damaged = exe.lba + 64;  // inside the text, past the header's sector
+    char msf[16];
+    std::snprintf(msf, sizeof msf, "%02u:%02u:%02u", (damaged + 150) / 4500, (damaged + 150) / 75 % 60,
+                  (damaged + 150) % 75);
+    const std::string sector = "sector " + std::to_string(damaged) + " (" + msf + ") is damaged: ";
+    Bytes odd_size = standin_exe();
+    ASSERT_EQ(get32(odd_size, 0x1C), 0x6C000u);
+    put32(odd_size, 0x1C, 0x6B001u);  // rounds to the description's size, loads no whole sector
+    struct Case {
+        const char* what;
+        fs::path disc;
+        std::string damage;   // what the damaged sector's notices say of it, "" for none
+        std::string refusal;  // the guard's refusal, for an undamaged disc
+    } cases[] = {
+        {"the mode byte", damaged_bin(root / "discs", "mode0", damaged, 15, 0x00),
+         sector + "its mode byte is 0, not 1 or 2", ""},
+        {"the sync pattern", damaged_bin(root / "discs", "sync", damaged, 4, 0x00),
+         sector + "its sync pattern is wrong", ""},
+        {"the text size", disc_of("oddsize", odd_size), "",
+         "text image of MAIN.EXE on the disc " + (root / "discs" / "oddsize.iso").string() +
+             " refused: its text size 0x6B001 is not a whole number of 2048-byte sectors, which the console's boot "
+             "does not load (system error 0x38A, the executable could not be loaded)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        start(c.disc);
+        EXPECT_TRUE(wait_output("BIOS system error: stage 0x38A (the executable could not be loaded)", 90))
+            << child->output_now();
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        const long calls = counts().native;
+        const std::string out = stop();
+        EXPECT_EQ(out.find("text image guard armed"), std::string::npos) << out;
+        EXPECT_LE(calls, 0) << "no native game call\n" << out;
+        EXPECT_EQ(out.find("Not This Game"), std::string::npos) << out;
+        if (c.damage.empty()) {
+            EXPECT_NE(out.find(c.refusal), std::string::npos) << out;
+            EXPECT_EQ(out.find("Disc Could Not Be Read"), std::string::npos) << out;
+            continue;
+        }
+        EXPECT_NE(out.find("text image guard NOT armed: MAIN.EXE on the disc " + c.disc.string() +
+                           " could not be read whole (0x"),
+                  std::string::npos)
+            << out;
+        EXPECT_NE(out.find(" bytes: " + c.damage + "); "), std::string::npos) << out;
+        EXPECT_EQ(count(out, "Disc Could Not Be Read: "), 1u) << out;
+        EXPECT_NE(out.find("on the disc " + c.disc.filename().string() + " could not be read whole: " + c.damage + "."),
+                  std::string::npos)
+            << out;
+        EXPECT_NE(out.find("cdrom: sector " + std::to_string(damaged) + " of the disc image could not be read (" +
+                           c.damage + "); the drive reports a read error"),
+                  std::string::npos)
+            << out;
+    }
+    // The stand-in's executable with bytes past its header's text size: the
+    // text is the header's size of bytes, the rest of the file no part of it.
+    Bytes padded = standin_exe();
+    padded.resize(padded.size() + 0x1800, 0xA5);
+    start(disc_of("padded", padded));
+    EXPECT_TRUE(wait_output("text image guard armed", 60)) << child->output_now();
+    std::string armed = stop();
+    EXPECT_NE(armed.find("text image guard armed (0x80010000..0x8007C000, disc MAIN.EXE)"), std::string::npos)
+        << armed;
+    // The undamaged BIN: armed, the translated game reaches its title (the
+    // ISO's run is the first test's).
+    start(kStandin / "zendrel-standin.cue");
+    EXPECT_TRUE(wait_title(120)) << child->output_now();
+    const long calls = counts().native;
+    const std::string out = stop();
+    EXPECT_NE(out.find("text image guard armed (0x80010000..0x8007C000, disc MAIN.EXE)"), std::string::npos) << out;
+    EXPECT_EQ(out.find("refused"), std::string::npos) << out;
+    EXPECT_EQ(out.find("could not be read"), std::string::npos) << out;
+    EXPECT_EQ(out.find("FATAL"), std::string::npos) << out;
+    EXPECT_GT(calls, 1000) << out;
 }
 
 // The calls whose return no description ties to the call (the error screen's
