@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 
@@ -183,6 +184,46 @@ TEST(Chd, CorruptImagesAreRefusedWithMessages) {
         EXPECT_FALSE(r.Open(dir + "/" + c.name));
         EXPECT_NE(r.GetLastError().find(c.message), std::string::npos) << r.GetLastError();
     }
+}
+
+// A forged CHD is told with the reader's own reason after the identity's
+// notice, so that each forgery reads differently to its user.
+TEST(Chd, AForgedImageIsToldWithTheReadersReason) {
+    const auto good = read_all(chd_of(multi_cue(), ""));
+    const std::string dir = work_dir();
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> data;
+        const char* reason;  // the reader's text, with its first letter upper-cased
+    };
+    std::vector<Case> cases;
+    cases.push_back({"id-truncated.chd", {good.begin(), good.begin() + 60}, "Cannot open CHD image "});
+    auto v4 = good;
+    v4[15] = 4;
+    cases.push_back({"id-version4.chd", v4, "Cannot open CHD image "});
+    auto order = good;
+    order[find(order, "TRACK:2 ") + 6] = '5';
+    cases.push_back({"id-order.chd", order, "CHD track metadata out of order: track 5 where 2 was expected"});
+    auto type = good;
+    type[find(type, "TYPE:AUDIO") + 5] = 'X';
+    cases.push_back({"id-type.chd", type, "CHD track 2 has unknown type XUDIO"});
+    std::vector<std::string> messages;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir + "/" + c.name;
+        write_all(path, c.data);
+        PS1::ISOReader r;
+        ASSERT_FALSE(r.Open(path));
+        std::string reason = r.GetLastError();
+        ASSERT_FALSE(reason.empty());
+        reason[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
+        EXPECT_EQ(reason.rfind(c.reason, 0), 0u) << reason;
+        const auto id = QuillomarV4::identify_disc(path, "", 0, false, true, nullptr);
+        EXPECT_FALSE(id.opened);
+        EXPECT_EQ(id.message, "Could not open or decode the CHD disc image. " + reason + ".");
+        messages.push_back(id.message);
+    }
+    for (size_t i = 1; i < messages.size(); ++i) EXPECT_NE(messages[i], messages[i - 1]);
 }
 
 // A 262 KB file whose map header claims 262,000 bytes of map and whose logical size
