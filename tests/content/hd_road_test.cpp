@@ -371,11 +371,11 @@ TEST_F(HdRoad, HashPackReplacesTheDrawnTextureAndSlotsCarryItsTracking) {
     // Tracking reset: no match; the residency of a state with one other VRAM
     // word is refused; slot 3's is taken and the draw matches without an upload.
     EXPECT_EQ(finding(f, "after_reset").ok, 0) << f;
-    EXPECT_NE(err.find("savestate: slot 4 HD texture residency not restored (different pack or VRAM); replacements "
+    EXPECT_NE(err.find("savestate: slot 5 HD texture residency not restored (different pack or VRAM); replacements "
                        "resume on new uploads\n"),
               std::string::npos)
         << err;
-    EXPECT_EQ(err.find("savestate: slot 3 HD texture residency not restored"), std::string::npos) << err;
+    EXPECT_EQ(err.find("savestate: slot 4 HD texture residency not restored"), std::string::npos) << err;
     const Finding restored = finding(f, "after_restored");
     EXPECT_EQ(restored.ok, 1) << f << err;
     EXPECT_EQ(restored.origin_u, -4);
@@ -396,7 +396,7 @@ TEST_F(HdRoad, HashPackReplacesTheDrawnTextureAndSlotsCarryItsTracking) {
         SCOPED_TRACE(l.slot);
         EXPECT_EXIT(run_child(folder, Plan::LoadSlot, game_toml, pack, 0, l.slot), ::testing::ExitedWithCode(0), "");
         const std::string e = read_text(folder / "stderr.txt"), g = findings();
-        EXPECT_NE(e.find("savestate: LOADED slot " + std::to_string(l.slot)), std::string::npos) << e;
+        EXPECT_NE(e.find("savestate: LOADED slot " + std::to_string(l.slot + 1)), std::string::npos) << e;
         EXPECT_EQ(e.find("HD texture residency not restored") == std::string::npos, l.matches == 1) << e;
         const Finding fresh = finding(g, "after_fresh_load");
         EXPECT_EQ(fresh.ok, l.matches) << g << e;
