@@ -323,39 +323,29 @@ void serve_save(CPUState* cpu, u32 hint) {
 
 // What the player is told of the check that refused a state.
 void note_refusal(BootStateRefusal refused, u32 pc) {
+    const char* text = "";
     switch (refused) {
-    case BootStateRefusal::other_build:
-        copy_text(s_load_refusal, sizeof s_load_refusal, "made by another build");
-        break;
-    case BootStateRefusal::clock:
-        copy_text(s_load_refusal, sizeof s_load_refusal, "its guest clock is beyond any run");
-        break;
     case BootStateRefusal::resume_pc:
         std::snprintf(s_load_refusal, sizeof s_load_refusal, "the saved program counter 0x%08X cannot be resumed", pc);
-        break;
-    case BootStateRefusal::other_bios: copy_text(s_load_refusal, sizeof s_load_refusal, "taken with another BIOS"); break;
-    case BootStateRefusal::other_game: copy_text(s_load_refusal, sizeof s_load_refusal, "taken in another game"); break;
+        return;
     case BootStateRefusal::other_ram_size: {
         const bool big = psx_ram_8mb_active() != 0;
         std::snprintf(s_load_refusal, sizeof s_load_refusal, "taken with %u MB of main RAM where this run has %u MB",
                       big ? 2u : 8u, big ? 8u : 2u);
-        break;
+        return;
     }
-    case BootStateRefusal::other_layout:
-        copy_text(s_load_refusal, sizeof s_load_refusal, "taken with another memory layout or execution profile");
-        break;
-    case BootStateRefusal::damaged:
-        copy_text(s_load_refusal, sizeof s_load_refusal, "the file is cut short or damaged");
-        break;
-    case BootStateRefusal::no_file: copy_text(s_load_refusal, sizeof s_load_refusal, "the slot has no file"); break;
-    case BootStateRefusal::not_regular:
-        copy_text(s_load_refusal, sizeof s_load_refusal, "the slot's file is not a regular file");
-        break;
-    case BootStateRefusal::too_large:
-        copy_text(s_load_refusal, sizeof s_load_refusal, "the file is larger than any state (more than 64 MiB)");
-        break;
-    case BootStateRefusal::none: s_load_refusal[0] = '\0'; break;
+    case BootStateRefusal::other_build: text = "made by another build"; break;
+    case BootStateRefusal::clock: text = "its guest clock is beyond any run"; break;
+    case BootStateRefusal::other_bios: text = "taken with another BIOS"; break;
+    case BootStateRefusal::other_game: text = "taken in another game"; break;
+    case BootStateRefusal::other_layout: text = "taken with another memory layout or execution profile"; break;
+    case BootStateRefusal::damaged: text = "the file is cut short or damaged"; break;
+    case BootStateRefusal::no_file: text = "the slot has no file"; break;
+    case BootStateRefusal::not_regular: text = "the slot's file is not a regular file"; break;
+    case BootStateRefusal::too_large: text = "the file is larger than any state (more than 64 MiB)"; break;
+    case BootStateRefusal::none: break;
     }
+    copy_text(s_load_refusal, sizeof s_load_refusal, text);
 }
 
 // " \u2014 <the check>" after a failure line when a named check refused the state.
