@@ -33,7 +33,7 @@ void evict_for_budget(Worker& w, uint64_t incoming) {
         if (!evict_one_ready(w)) break;
 }
 
-std::shared_ptr<Image> decode_file(const std::string& path, uint64_t budget) {
+std::shared_ptr<Image> decode_file(const std::string& path, uint64_t budget, const std::atomic<bool>* stop) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return nullptr;
     const std::streamoff size = in.tellg();
@@ -43,7 +43,7 @@ std::shared_ptr<Image> decode_file(const std::string& path, uint64_t budget) {
     if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return nullptr;
     DecodedTextureImage decoded;
     std::string error;
-    if (!texture_image_decode(bytes.data(), bytes.size(), budget, decoded, error)) return nullptr;
+    if (!texture_image_decode(bytes.data(), bytes.size(), budget, decoded, error, stop)) return nullptr;
     auto image = std::make_shared<Image>();
     image->width = decoded.width;
     image->height = decoded.height;
@@ -93,7 +93,7 @@ void worker_main(Worker* w) {
         lock.unlock();
         std::shared_ptr<Image> image;
         try {
-            image = decode_file(path, budget);
+            image = decode_file(path, budget, &w->stop);
         } catch (...) {
             image = nullptr;
         }

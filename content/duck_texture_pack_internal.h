@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdarg>
@@ -133,7 +134,8 @@ struct Worker {
     uint64_t use_clock = 0;
     uint64_t decoded_images = 0;
     uint64_t decode_evictions = 0;
-    bool stop = false;
+    // Written under the lock; a decode in progress also reads it to give up early.
+    std::atomic<bool> stop{false};
     bool writing = false;
     std::string error;
 };

@@ -44,14 +44,14 @@ bool read_file(const std::string& path, std::vector<uint8_t>& out) {
 // A PNG file decoded within `budget` bytes of RGBA; the header is checked
 // before any pixel memory is taken, so a small file that declares huge
 // dimensions fails there.
-std::shared_ptr<DecodedImage> decode_png(const std::string& path, uint64_t budget) {
+std::shared_ptr<DecodedImage> decode_png(const std::string& path, uint64_t budget, const std::atomic<bool>* stop) {
     std::vector<uint8_t> bytes;
     if (!read_file(path, bytes)) return nullptr;
     TextureImageProbe probe{};
     std::string error;
     if (!texture_image_probe(bytes.data(), bytes.size(), budget, probe, error) || probe.kind != 0) return nullptr;
     DecodedTextureImage decoded;
-    if (!texture_image_decode(bytes.data(), bytes.size(), budget, decoded, error)) return nullptr;
+    if (!texture_image_decode(bytes.data(), bytes.size(), budget, decoded, error, stop)) return nullptr;
     if (!decoded.width || !decoded.height) return nullptr;
     auto image = std::make_shared<DecodedImage>();
     image->width = decoded.width;
@@ -80,7 +80,7 @@ void decode_worker(HdTexturePack* pack) {
         lock.unlock();
         std::shared_ptr<DecodedImage> image;
         try {
-            image = decode_png(path, budget);
+            image = decode_png(path, budget, &c.stop);
         } catch (const std::exception&) {
             image = nullptr;
         }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
@@ -92,7 +93,8 @@ struct DecodeCache {
     uint64_t used = 0;
     uint64_t use_counter = 0;
     bool started = false;
-    bool stop = false;
+    // Written under the lock; a decode in progress also reads it to give up early.
+    std::atomic<bool> stop{false};
 };
 
 inline uint64_t make_key(uint32_t texture_hash, uint32_t clut_hash) {

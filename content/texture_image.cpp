@@ -5,6 +5,8 @@
 // instead.
 #include "content/texture_image.h"
 
+#include <algorithm>
+#include <atomic>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -48,12 +50,14 @@ struct JpegProgress {
     jpeg_progress_mgr manager;  // first: libjpeg hands this back as the monitor's argument
     int counted_scan = 0;
     uint64_t scan_blocks = 0;
+    const std::atomic<bool>* cancel = nullptr;  // set: the decode is abandoned at the next piece of input
 };
 void jpeg_scan_limit(j_common_ptr cinfo) {
     if (!cinfo->is_decompressor) return;
     auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
     if (d->input_scan_number > kMaxJpegScans) jpeg_error_exit(cinfo);
     auto* progress = reinterpret_cast<JpegProgress*>(cinfo->progress);
+    if (progress->cancel && progress->cancel->load(std::memory_order_relaxed)) jpeg_error_exit(cinfo);
     if (d->input_scan_number == progress->counted_scan || d->comps_in_scan < 1) return;
     // The monitor runs before each piece of input is taken: a new scan number
     // means a scan whose header is read and whose data is not yet decoded.
@@ -92,10 +96,12 @@ bool jpeg_header(const uint8_t* data, uint64_t size, int& width, int& height) {
 }
 
 // Decodes into `out`, which holds width x height x 4 bytes.
-bool jpeg_decode(const uint8_t* data, uint64_t size, uint32_t width, uint32_t height, uint8_t* out) {
+bool jpeg_decode(const uint8_t* data, uint64_t size, uint32_t width, uint32_t height, uint8_t* out,
+                 const std::atomic<bool>* cancel) {
     jpeg_decompress_struct cinfo;
     JpegErrors errors;
     JpegProgress progress{};
+    progress.cancel = cancel;
     jpeg_setup(cinfo, errors, progress);
     if (setjmp(errors.jump)) {
         jpeg_destroy_decompress(&cinfo);
@@ -125,25 +131,67 @@ bool jpeg_decode(const uint8_t* data, uint64_t size, uint32_t width, uint32_t he
 // added where the file has none, and no gamma or colour-space conversion (the
 // simplified reader converts 16-bit and gamma-tagged files to sRGB, which makes
 // them lighter than their 8-bit twins).
+//
+// Only the rows are inflated. Text, colour-profile and other ancillary chunks
+// are skipped unread (tRNS, which gives the alpha, is kept), and no chunk past
+// the image data is read. The last row is read with a bound on the input that
+// may follow it: libpng inflates the rest of the image stream once the rows are
+// done, and a small picture can carry megabytes of compressed data there that
+// inflate a thousand times over. Past the bound the file is refused.
 struct PngSource {
     const uint8_t* data;
     size_t size;
     size_t at;
+    size_t limit;  // no byte at or past this offset is handed out
 };
+
+// The input the last row may still take: its own bytes twice over (a stored
+// deflate block is a little larger than its data) and 64 KiB for the stream's
+// end and the chunk framing.
+size_t png_last_row_input(uint32_t width) { return 2 * (static_cast<size_t>(width) * 8 + 1) + 65536; }
 
 void png_read_memory(png_structp png, png_bytep out, size_t count) {
     PngSource* source = static_cast<PngSource*>(png_get_io_ptr(png));
-    if (count > source->size - source->at) png_error(png, "truncated");
+    if (count > source->size - source->at || count > source->limit - source->at) png_error(png, "truncated");
     std::memcpy(out, source->data + source->at, count);
     source->at += count;
 }
 [[noreturn]] void png_error_exit(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void png_warning_silent(png_structp, png_const_charp) {}
 
+void png_read_setup(png_structp png, PngSource& source) {
+    png_set_read_fn(png, &source, png_read_memory);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+}
+
+bool png_header(const uint8_t* data, uint64_t size, int& width, int& height) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, png_error_exit, png_warning_silent);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return false;
+    }
+    PngSource source{data, static_cast<size_t>(size), 0, static_cast<size_t>(size)};
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    png_read_setup(png, source);
+    png_read_info(png, info);
+    const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+    png_destroy_read_struct(&png, &info, nullptr);
+    if (w > 0x7FFFFFFF || h > 0x7FFFFFFF) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
 enum class PngResult { ok, malformed, resized };
 
 // Decodes into `out`, which holds width x height x 4 bytes.
-PngResult png_decode(const uint8_t* data, uint64_t size, uint32_t width, uint32_t height, uint8_t* out) {
+PngResult png_decode(const uint8_t* data, uint64_t size, uint32_t width, uint32_t height, uint8_t* out,
+                     const std::atomic<bool>* cancel) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, png_error_exit, png_warning_silent);
     if (!png) throw std::bad_alloc();
     png_infop info = png_create_info_struct(png);
@@ -151,12 +199,12 @@ PngResult png_decode(const uint8_t* data, uint64_t size, uint32_t width, uint32_
         png_destroy_read_struct(&png, nullptr, nullptr);
         throw std::bad_alloc();
     }
-    PngSource source{data, static_cast<size_t>(size), 0};
+    PngSource source{data, static_cast<size_t>(size), 0, static_cast<size_t>(size)};
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
         return PngResult::malformed;
     }
-    png_set_read_fn(png, &source, png_read_memory);
+    png_read_setup(png, source);
     png_set_user_limits(png, kTextureImageMaxSide, kTextureImageMaxSide);
     png_read_info(png, info);
     if (png_get_image_width(png, info) != width || png_get_image_height(png, info) != height) {
@@ -177,8 +225,12 @@ PngResult png_decode(const uint8_t* data, uint64_t size, uint32_t width, uint32_
     if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * 4) png_error(png, "unexpected row size");
     // Every pass of an interlaced file combines into the rows already read.
     for (int pass = 0; pass < passes; ++pass)
-        for (uint32_t y = 0; y < height; ++y) png_read_row(png, out + static_cast<size_t>(y) * width * 4, nullptr);
-    png_read_end(png, nullptr);
+        for (uint32_t y = 0; y < height; ++y) {
+            if (pass == passes - 1 && y == height - 1)
+                source.limit = std::min(source.size, source.at + png_last_row_input(width));
+            if (cancel && cancel->load(std::memory_order_relaxed)) png_error(png, "abandoned");
+            png_read_row(png, out + static_cast<size_t>(y) * width * 4, nullptr);
+        }
     png_destroy_read_struct(&png, &info, nullptr);
     return PngResult::ok;
 }
@@ -199,14 +251,7 @@ bool probe_header(const uint8_t* data, uint64_t size, uint64_t max_rgba_bytes, T
     uint32_t kind;
     if (size >= 8 && std::memcmp(data, kPngSignature, 8) == 0) {
         kind = 0;
-        png_image png{};
-        png.version = PNG_IMAGE_VERSION;
-        const bool ok = png_image_begin_read_from_memory(&png, data, static_cast<size_t>(size)) != 0;
-        width = static_cast<int>(png.width);
-        height = static_cast<int>(png.height);
-        png_image_free(&png);
-        if (!ok || png.width > 0x7FFFFFFF || png.height > 0x7FFFFFFF)
-            return fail(error, "malformed PNG texture image header");
+        if (!png_header(data, size, width, height)) return fail(error, "malformed PNG texture image header");
     } else if (size >= 2 && data[0] == 0xFF && data[1] == 0xD8) {
         kind = 1;
         if (!jpeg_header(data, size, width, height)) return fail(error, "malformed JPEG texture image header");
@@ -247,7 +292,7 @@ bool texture_image_probe(const uint8_t* data, uint64_t size, uint64_t max_rgba_b
 }
 
 bool texture_image_decode(const uint8_t* data, uint64_t size, uint64_t max_rgba_bytes, DecodedTextureImage& image,
-                          std::string& error) {
+                          std::string& error, const std::atomic<bool>* cancel) {
     image.width = image.height = 0;
     std::vector<uint8_t>().swap(image.pixels);
     error.clear();
@@ -263,11 +308,11 @@ bool texture_image_decode(const uint8_t* data, uint64_t size, uint64_t max_rgba_
                 return fail(error, "malformed WebP texture image payload");
         } else if (probe.kind == 1) {
             pixels.assign(bytes, 0);
-            if (!jpeg_decode(data, size, probe.width, probe.height, pixels.data()))
+            if (!jpeg_decode(data, size, probe.width, probe.height, pixels.data(), cancel))
                 return fail(error, "malformed PNG/JPEG texture image payload");
         } else {
             pixels.assign(bytes, 0);
-            const PngResult result = png_decode(data, size, probe.width, probe.height, pixels.data());
+            const PngResult result = png_decode(data, size, probe.width, probe.height, pixels.data(), cancel);
             if (result == PngResult::resized) return fail(error, "texture dimensions changed during decode");
             if (result != PngResult::ok) return fail(error, "malformed PNG/JPEG texture image payload");
         }

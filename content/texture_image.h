@@ -4,6 +4,7 @@
 // Every refusal is one fixed sentence in `error`; nothing throws.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,6 +30,9 @@ constexpr uint64_t kTextureImageMaxPixels = 16777216;
 bool texture_image_probe(const uint8_t* data, uint64_t size, uint64_t max_rgba_bytes, TextureImageProbe& probe,
                          std::string& error);
 // Resets `image` first; true with `image` filled, or false with `image` empty
-// and the message in `error`. The probe always runs first.
+// and the message in `error`. The probe always runs first. A PNG or JPEG
+// decode looks at `cancel` (when given) between rows and pieces of input and
+// gives up once another thread sets it (a pack's worker told to stop), failing
+// as a broken payload.
 bool texture_image_decode(const uint8_t* data, uint64_t size, uint64_t max_rgba_bytes, DecodedTextureImage& image,
-                          std::string& error);
+                          std::string& error, const std::atomic<bool>* cancel = nullptr);

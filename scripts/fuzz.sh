@@ -76,17 +76,19 @@ for t in "${targets[@]}"; do
   rm -rf "$seeds"
   mkdir -p "$seeds" "$work"
   [[ -d "$root/tests/fuzz/corpus/$t" ]] && cp -f "$root/tests/fuzz/corpus/$t"/* "$seeds"/ 2>/dev/null || true
-  # The seed writer ends the process inside the target, which libFuzzer records
-  # as an artifact of the empty input: it goes beside the seeds, not into the
-  # findings. A writer that checks its seeds reach their reader says so with
-  # "seed check failed", which fails the target; so does a writer the
-  # sanitizers stop, whose seeds are neither checked nor written.
+  # The seed writer ends the process with 0 once its seeds are written; any
+  # artifact it leaves goes beside the seeds, not into the findings. A writer
+  # that ends otherwise (an abort, an exception, a sanitizer's stop: its seeds
+  # are neither checked nor written) fails the target, and so does one that
+  # says "seed check failed" (its seeds no longer reach what they were made
+  # for) or reports a sanitizer fault it survived.
+  writer_status=0
   (cd "$build/seeds" && ZENDREL_FUZZ_SEED_OUT=$seeds "$bin" -runs=0 -artifact_prefix="$build/seeds/$t-writer-" \
-    >"$build/seeds/$t-writer.log" 2>&1) || true
+    >"$build/seeds/$t-writer.log" 2>&1) || writer_status=$?
   writer_fault="seed check failed|ERROR: (Address|Leak|Undefined)Sanitizer|runtime error:"
-  if grep -qE "$writer_fault" "$build/seeds/$t-writer.log"; then
-    echo "fuzz: $t FAILED (see $build/seeds/$t-writer.log)" >&2
-    grep -E -A3 "$writer_fault" "$build/seeds/$t-writer.log" | head -5 >&2
+  if ((writer_status != 0)) || grep -qE "$writer_fault" "$build/seeds/$t-writer.log"; then
+    echo "fuzz: $t FAILED: the seed writer exited with $writer_status (see $build/seeds/$t-writer.log)" >&2
+    grep -E -A3 "$writer_fault" "$build/seeds/$t-writer.log" | head -5 >&2 || tail -3 "$build/seeds/$t-writer.log" >&2
     failed+=("$t")
     continue
   fi

@@ -169,6 +169,15 @@ bool read_sheet_text(const fs::path& path, std::string& text, std::string& error
     return true;
 }
 
+// A sheet refused whole, with the reason: nothing of it is kept.
+CueSheet refused(CueSheet& sheet, std::string reason) {
+    sheet.ok = false;
+    sheet.error = std::move(reason);
+    sheet.files.clear();
+    sheet.tracks.clear();
+    return std::move(sheet);
+}
+
 }  // namespace
 
 CueSheet parse_cue_sheet(const fs::path& path) {
@@ -218,6 +227,10 @@ CueSheet parse_cue_sheet(const fs::path& path) {
                 rest = end;
             }
             if (name.empty()) continue;
+            if (sheet.files.size() == k_cue_max_tracks)
+                return refused(sheet, "it names more than " + std::to_string(k_cue_max_tracks) +
+                                          " files, and a disc holds at most " + std::to_string(k_cue_max_tracks) +
+                                          " tracks");
             Scan rs{up, rest};
             std::string type;
             rs.word(type, up.size());
@@ -268,6 +281,10 @@ CueSheet parse_cue_sheet(const fs::path& path) {
                 p00 = frames;
                 has00 = true;
             } else if (n == 1) {
+                if (sheet.tracks.size() == k_cue_max_tracks)
+                    return refused(sheet, "it names more than " + std::to_string(k_cue_max_tracks) +
+                                              " tracks, and a disc holds at most " +
+                                              std::to_string(k_cue_max_tracks));
                 CueTrackRef t;
                 t.number = static_cast<uint32_t>(g);
                 t.audio = audio;

@@ -29,7 +29,7 @@ struct CueTrackRef {
 
 struct CueSheet {
     bool ok = false;
-    std::string error;  // why the sheet was not read ("" when it was, or when it does not exist)
+    std::string error;  // why the sheet was not read or was refused ("" when it was, or when it does not exist)
     std::vector<CueFileRef> files;
     std::vector<CueTrackRef> tracks;
 
@@ -41,6 +41,11 @@ struct CueSheet {
 // A cue sheet is a few lines per track: a larger file is refused before
 // anything of it is read (ok false, with the reason in `error`).
 constexpr uint64_t k_cue_sheet_max_bytes = 1024 * 1024;
+
+// A disc holds at most 99 tracks: a sheet that names more files or tracks is
+// refused (ok false, with the reason in `error`) as soon as the parser meets
+// the 100th, before that file's name is resolved and before any is opened.
+constexpr size_t k_cue_max_tracks = 99;
 
 CueSheet parse_cue_sheet(const std::filesystem::path& path);
 // Resolves a FILE name of a sheet against the sheet's folder. A network path is never

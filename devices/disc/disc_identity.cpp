@@ -69,11 +69,19 @@ void finish_netplay(DiscIdentity& id, const NetplayDiscExpect* expect) {
     if (expect) apply_netplay_disc_expect(id, *expect);
 }
 
+// A notice followed by the reader's own reason as a sentence of its own, when
+// it gave one.
+std::string with_reason(const char* notice, std::string reason) {
+    if (reason.empty()) return notice;
+    reason[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
+    return std::string(notice) + " " + reason + ".";
+}
+
 void chd_scan(DiscIdentity& id, const std::string& path, const std::string& expected_id, uint32_t expected_crc,
               bool check_crc, bool compute_crc) {
     PS1::ISOReader reader;
     if (!reader.Open(path)) {
-        id.message = "Could not open or decode the CHD disc image.";
+        id.message = with_reason("Could not open or decode the CHD disc image.", reader.GetLastError());
         return;
     }
     id.opened = true;
@@ -94,7 +102,8 @@ void chd_scan(DiscIdentity& id, const std::string& path, const std::string& expe
             break;
         }
     if (!scanned) {
-        id.message = "The CHD header is present, but its data track could not be scanned.";
+        id.message =
+            with_reason("The CHD header is present, but its data track could not be scanned.", reader.GetLastError());
     } else {
         if (id.boot_serial.empty()) id.boot_serial = scan_boot_serial(buf.data(), buf.size());
         if (id.expected_id_given) id.expected_id_found = id_found(expected_id, buf, id.boot_serial);
@@ -106,7 +115,7 @@ void chd_scan(DiscIdentity& id, const std::string& path, const std::string& expe
         for (uint32_t i = 0; i < count; ++i) {
             if (!reader.ReadRawSector(i, sec)) {
                 id.crc_computed = false;
-                id.message = "The CHD opened, but a raw sector could not be decoded.";
+                id.message = with_reason("The CHD opened, but a raw sector could not be decoded.", reader.GetLastError());
                 return;
             }
             crc = crc32_update(crc, sec, 2352);

@@ -218,15 +218,24 @@ u32 layout_word_now() {
     return psx_mod_memory_layout_cookie() ^ (psx_ram_8mb_active() ? kBootStateRam8Mark : 0u) ^ kBootStateLayoutBase;
 }
 
-// A state whose header passed the layout test but names another code
-// generator or ABI: made by another build of the program.
-bool made_by_another_build(const u8* data, size_t size) {
-    if (!data || size < kHeaderBytes || size > kBootStateMaxBytes || get32(data) != kBootStateMagic) return false;
+// What the player is told of a header the header test refused: the first
+// problem in the test's order. A header of another format version, code
+// generator or ABI was made by another build of the program.
+BootStateRefusal header_refusal(const u8* data, size_t size, u32 want_bios, u32 want_entry) {
+    if (!data || size < kHeaderBytes || get32(data) != kBootStateMagic) return BootStateRefusal::damaged;
+    if (size > kBootStateMaxBytes) return BootStateRefusal::too_large;
     const u32 layout =
         psx_mod_memory_layout_cookie() ^ (psx_ram_8mb_active() ? kBootStateRam8Mark : 0u) ^ get32(data + 32);
-    if (layout != kBootStateLayoutBase) return false;
-    return get32(data + 16) != kBootStateBuildHash || get32(data + 20) != kBootStateAbiTag ||
-           get32(data + 24) != kBootStateCodegenVer;
+    if (layout == (kBootStateLayoutBase ^ kBootStateRam8Mark)) return BootStateRefusal::other_ram_size;
+    if (layout != kBootStateLayoutBase) return BootStateRefusal::other_layout;
+    const u32 version = get32(data + 4);
+    if (version < 7 || version > 9) return BootStateRefusal::other_build;
+    if (get32(data + 8) != want_bios) return BootStateRefusal::other_bios;
+    if (get32(data + 12) != want_entry) return BootStateRefusal::other_game;
+    if (get32(data + 16) != kBootStateBuildHash || get32(data + 20) != kBootStateAbiTag ||
+        get32(data + 24) != kBootStateCodegenVer)
+        return BootStateRefusal::other_build;
+    return BootStateRefusal::none;
 }
 
 struct Section {
@@ -393,12 +402,15 @@ int load_impl(const u8* data, size_t size, u32 want_bios, u32 want_entry, CPUSta
     char reason[256];
     if (!boot_state_check_buffer(data, size, want_bios, want_entry, reason, sizeof reason)) {
         std::fprintf(stderr, "boot_state: reject \u2014 %s\n", reason[0] ? reason : "unknown");
-        if (resume && made_by_another_build(data, size)) resume->refused = BootStateRefusal::other_build;
+        if (resume) resume->refused = header_refusal(data, size, want_bios, want_entry);
         return 0;
     }
     const u32 version = get32(data + 4);
     const u32 count = get32(data + 28);
-    if (count < 1 || count > 256) return 0;
+    if (count < 1 || count > 256) {
+        if (resume) resume->refused = BootStateRefusal::damaged;
+        return 0;
+    }
 
     // Pass 1: framing, inflation and every payload's checks. Unknown tags are
     // skipped without inflating them; a known tag seen again replaces the earlier
@@ -507,6 +519,9 @@ int load_impl(const u8* data, size_t size, u32 want_bios, u32 want_entry, CPUSta
         }
     }
     if (!ok) {
+        // A section cut short, not inflating to its length, failing its checks
+        // or missing: the file is damaged, unless a named check refused it.
+        if (resume && resume->refused == BootStateRefusal::none) resume->refused = BootStateRefusal::damaged;
         release();
         return 0;
     }
@@ -530,6 +545,7 @@ int load_impl(const u8* data, size_t size, u32 want_bios, u32 want_entry, CPUSta
     }
     release();
     if (!ok) {
+        if (resume) resume->refused = BootStateRefusal::damaged;
         if (rescue) {
             std::fprintf(stderr, "savestate: a section was refused while applying; restoring the state before the load\n");
             boot_state_restore_rescue(rescue, rescue_size, want_bios, want_entry, cpu);
@@ -552,8 +568,11 @@ int load_impl(const u8* data, size_t size, u32 want_bios, u32 want_entry, CPUSta
     return 1;
 }
 
-bool read_whole_file(const char* path, std::vector<u8>& out, bool& reported) {
+// The whole file; on failure `refused` (when given) says why.
+bool read_whole_file(const char* path, std::vector<u8>& out, bool& reported, BootStateRefusal* refused) {
     reported = false;
+    BootStateRefusal unused;
+    BootStateRefusal& why = refused ? *refused : unused;
     (void)now_ms();
     // Only a regular file is read: a FIFO or a device in a slot's place would
     // block the load for ever.
@@ -562,16 +581,19 @@ bool read_whole_file(const char* path, std::vector<u8>& out, bool& reported) {
     if (!f && status == UserFileStatus::not_regular) {
         std::fprintf(stderr, "boot_state: reject \u2014 %s is not a regular file\n", path);
         reported = true;
+        why = BootStateRefusal::not_regular;
         return false;
     }
     if (!f && status == UserFileStatus::too_large) {
         std::fprintf(stderr, "boot_state: reject \u2014 bad size for %s\n", path);
         reported = true;
+        why = BootStateRefusal::too_large;
         return false;
     }
     if (!f) {
         std::fprintf(stderr, "boot_state: reject \u2014 missing %s\n", path ? path : "(null)");
         reported = true;
+        why = BootStateRefusal::no_file;
         return false;
     }
     long n = -1;
@@ -580,6 +602,7 @@ bool read_whole_file(const char* path, std::vector<u8>& out, bool& reported) {
         std::fprintf(stderr, "boot_state: reject \u2014 bad size %ld for %s\n", n, path);
         std::fclose(f);
         reported = true;
+        why = (u64)n > kBootStateMaxBytes && n > 0 ? BootStateRefusal::too_large : BootStateRefusal::damaged;
         return false;
     }
     std::rewind(f);
@@ -591,6 +614,7 @@ bool read_whole_file(const char* path, std::vector<u8>& out, bool& reported) {
     }
     const size_t got = std::fread(out.data(), 1, (size_t)n, f);
     std::fclose(f);
+    if (got != (size_t)n) why = BootStateRefusal::damaged;
     return got == (size_t)n;
 }
 
@@ -804,6 +828,7 @@ int boot_state_load_rescued(const char* path, u32 want_bios, u32 want_entry, CPU
     if (rescue_size) *rescue_size = 0;
     std::vector<u8> bytes;
     bool reported = false;
-    if (!read_whole_file(path, bytes, reported)) return 0;
+    if (resume) resume->refused = BootStateRefusal::none;
+    if (!read_whole_file(path, bytes, reported, resume ? &resume->refused : nullptr)) return 0;
     return load_impl(bytes.data(), bytes.size(), want_bios, want_entry, cpu, true, rescue, rescue_size, resume);
 }

@@ -42,14 +42,30 @@ double boot_state_mono_ms();
 
 // The checks of a load that a player is told by name when they refuse a
 // state: the build that made it (generator hash, ABI tag or generator
-// version), its guest clock, and the program counter it resumes at.
-enum class BootStateRefusal { none, other_build, clock, resume_pc };
+// version), its guest clock, the program counter it resumes at, the BIOS and
+// the game (entry address) it was taken with, the size of main RAM or the
+// memory layout it was taken with, and the file itself (cut short or damaged,
+// missing, not a regular file, larger than any state). Of several header
+// problems the first in the header test's order is named.
+enum class BootStateRefusal {
+    none,
+    other_build,
+    clock,
+    resume_pc,
+    other_bios,
+    other_game,
+    other_ram_size,
+    other_layout,
+    damaged,
+    no_file,
+    not_regular,
+    too_large,
+};
 
 // The caller's test of the address a loaded state resumes at. A state whose
 // program counter fails it is refused with the other checks, before anything
 // is committed. `refused` names the check that refused the state (none when
-// it loaded or another cause refused it); for resume_pc, `pc` holds that
-// counter.
+// it loaded); for resume_pc, `pc` holds that counter.
 struct BootStateResume {
     bool (*usable)(u32 pc);
     BootStateRefusal refused;

@@ -29,6 +29,7 @@
 #include "runtime/dispatch/dispatch.h"
 #include "runtime/irq/interrupts.h"
 #include "runtime/irq/threads.h"
+#include "runtime/memory/memory.h"
 #include "runtime/services/neighbour_services.h"
 #include "host/services/host_services.h"
 
@@ -158,6 +159,10 @@ void migrate_legacy_states() {
                     skipped, s_root);
 }
 
+// A slot's number as the player sees it (in the menu, the notices and the
+// boxes): counted from 1. The files keep their names counted from 0.
+int shown(int slot) { return slot + 1; }
+
 void status_finish(bool ok) {
     s_status_pending = false;
     s_status_last_ok = ok ? 1 : 0;
@@ -263,7 +268,9 @@ void serve_save(CPUState* cpu, u32 hint) {
     if (pick && safe && (hint != 0 || at_cpu)) {
         s_save_pending = -1;
         s_save_defer_slot = -1;
-        if (hint == 0) std::fprintf(stderr, "savestate: slot %d resume_pc was 0 \u2014 using fallback pc=0x%08X\n", slot, pick);
+        if (hint == 0)
+            std::fprintf(stderr, "savestate: slot %d resume_pc was 0 \u2014 using fallback pc=0x%08X\n", shown(slot),
+                         pick);
         bool ok = false;
         char path[600];
         if (slot_file(slot, ".pst", path, sizeof path)) {
@@ -280,8 +287,8 @@ void serve_save(CPUState* cpu, u32 hint) {
                 s_last_save_pc = 0;
                 s_save_failed = true;
             }
-            std::fprintf(stderr, "savestate: %s slot %d @ pc=0x%08X -> %s\n", ok ? "SAVED" : "SAVE FAILED", slot, pick,
-                         path);
+            std::fprintf(stderr, "savestate: %s slot %d @ pc=0x%08X -> %s\n", ok ? "SAVED" : "SAVE FAILED",
+                         shown(slot), pick, path);
         } else {
             s_last_save_pc = 0;
             s_save_failed = true;
@@ -297,7 +304,7 @@ void serve_save(CPUState* cpu, u32 hint) {
         std::fprintf(stderr,
                      "savestate: deferring slot %d \u2014 no safe resume PC (hint=0x%08X cpu=0x%08X compiled=0x%08X "
                      "last=0x%08X sticky=0x%08X ra=0x%08X safe=%d site=%d)\n",
-                     slot, hint, cpu->pc, psx_compiled_irq_resume_pc(), psx_last_irq_check_pc(),
+                     shown(slot), hint, cpu->pc, psx_compiled_irq_resume_pc(), psx_last_irq_check_pc(),
                      psx_netplay_rb_sticky_bb_pc(), cpu->gpr[31], safe, site ? 1 : 0);
     }
     if (now - s_save_defer_t0 < 2000.0) return;
@@ -309,25 +316,36 @@ void serve_save(CPUState* cpu, u32 hint) {
     std::fprintf(stderr,
                  "savestate: SAVE FAILED slot %d \u2014 no safe resume PC (hint=0x%08X cpu=0x%08X compiled=0x%08X "
                  "last=0x%08X sticky=0x%08X ra=0x%08X safe=%d site=%d)\n",
-                 slot, hint, cpu->pc, psx_compiled_irq_resume_pc(), psx_last_irq_check_pc(),
+                 shown(slot), hint, cpu->pc, psx_compiled_irq_resume_pc(), psx_last_irq_check_pc(),
                  psx_netplay_rb_sticky_bb_pc(), cpu->gpr[31], safe, site ? 1 : 0);
     psx_frontend_on_savestate_notify(0, slot, 0);
 }
 
 // What the player is told of the check that refused a state.
 void note_refusal(BootStateRefusal refused, u32 pc) {
+    const char* text = "";
     switch (refused) {
-    case BootStateRefusal::other_build:
-        copy_text(s_load_refusal, sizeof s_load_refusal, "made by another build");
-        break;
-    case BootStateRefusal::clock:
-        copy_text(s_load_refusal, sizeof s_load_refusal, "its guest clock is beyond any run");
-        break;
     case BootStateRefusal::resume_pc:
         std::snprintf(s_load_refusal, sizeof s_load_refusal, "the saved program counter 0x%08X cannot be resumed", pc);
-        break;
-    case BootStateRefusal::none: s_load_refusal[0] = '\0'; break;
+        return;
+    case BootStateRefusal::other_ram_size: {
+        const bool big = psx_ram_8mb_active() != 0;
+        std::snprintf(s_load_refusal, sizeof s_load_refusal, "taken with %u MB of main RAM where this run has %u MB",
+                      big ? 2u : 8u, big ? 8u : 2u);
+        return;
     }
+    case BootStateRefusal::other_build: text = "made by another build"; break;
+    case BootStateRefusal::clock: text = "its guest clock is beyond any run"; break;
+    case BootStateRefusal::other_bios: text = "taken with another BIOS"; break;
+    case BootStateRefusal::other_game: text = "taken in another game"; break;
+    case BootStateRefusal::other_layout: text = "taken with another memory layout or execution profile"; break;
+    case BootStateRefusal::damaged: text = "the file is cut short or damaged"; break;
+    case BootStateRefusal::no_file: text = "the slot has no file"; break;
+    case BootStateRefusal::not_regular: text = "the slot's file is not a regular file"; break;
+    case BootStateRefusal::too_large: text = "the file is larger than any state (more than 64 MiB)"; break;
+    case BootStateRefusal::none: break;
+    }
+    copy_text(s_load_refusal, sizeof s_load_refusal, text);
 }
 
 // " \u2014 <the check>" after a failure line when a named check refused the state.
@@ -358,14 +376,15 @@ void serve_load(CPUState* cpu) {
             ok = boot_state_load_rescued(path, s_bios_checksum, s_entry_pc, cpu, &rescue, &rescue_size, &resume) != 0;
             note_refusal(resume.refused, resume.pc);
             if (!ok && resume.refused != BootStateRefusal::resume_pc)
-                std::fprintf(stderr, "savestate: LOAD FAILED slot %d %s%s\n", slot, path, refusal_suffix().c_str());
+                std::fprintf(stderr, "savestate: LOAD FAILED slot %d %s%s\n", shown(slot), path,
+                             refusal_suffix().c_str());
         } else {
-            std::fprintf(stderr, "savestate: LOAD FAILED slot %d (no path)\n", slot);
+            std::fprintf(stderr, "savestate: LOAD FAILED slot %d (no path)\n", shown(slot));
         }
     }
     if (resume.refused == BootStateRefusal::resume_pc) {
-        std::fprintf(stderr, "savestate: LOAD FAILED slot %d \u2014 resume pc=0x%08X (null/undispatchable)%s%s\n", slot,
-                     resume.pc, blob ? " [blob]" : "", refusal_suffix().c_str());
+        std::fprintf(stderr, "savestate: LOAD FAILED slot %d \u2014 resume pc=0x%08X (null/undispatchable)%s%s\n",
+                     shown(slot), resume.pc, blob ? " [blob]" : "", refusal_suffix().c_str());
     }
     if (ok) {
         const u32 pc = cpu->pc;
@@ -382,13 +401,13 @@ void serve_load(CPUState* cpu) {
             const double t2 = s_clock();
             std::fprintf(stderr,
                          "savestate: LOADED slot %d -> resuming pc=0x%08X (boot=%.1f frontend=%.1f poll_total=%.1f ms)%s\n",
-                         slot, pc, t1 - t0, t2 - t1, t2 - t0, blob ? " [blob]" : "");
+                         shown(slot), pc, t1 - t0, t2 - t1, t2 - t0, blob ? " [blob]" : "");
             psx_frontend_on_savestate_notify(1, slot, 1);
             psx_scheduler_resume_at(pc);
         }
         note_refusal(BootStateRefusal::resume_pc, pc);
-        std::fprintf(stderr, "savestate: LOAD FAILED slot %d \u2014 resume pc=0x%08X (null/undispatchable)%s%s\n", slot,
-                     pc, blob ? " [blob]" : "", refusal_suffix().c_str());
+        std::fprintf(stderr, "savestate: LOAD FAILED slot %d \u2014 resume pc=0x%08X (null/undispatchable)%s%s\n",
+                     shown(slot), pc, blob ? " [blob]" : "", refusal_suffix().c_str());
         s_load_failed = true;
         if (rescue) boot_state_restore_rescue(rescue, rescue_size, s_bios_checksum, s_entry_pc, cpu);
     } else {
@@ -556,8 +575,8 @@ int savestate_write_slot(int slot, const u8* data, size_t size) {
     if (!data || size == 0) return 0;
     char path[600];
     if (slot < 0 || slot >= kSlots || !slot_file(slot, ".pst", path, sizeof path)) {
-        std::fprintf(stderr, "savestate: write_slot=%d failed (not configured / bad slot) dir='%s' configured=%d\n", slot,
-                     s_dir, s_configured ? 1 : 0);
+        std::fprintf(stderr, "savestate: write_slot=%d failed (not configured / bad slot) dir='%s' configured=%d\n",
+                     shown(slot), s_dir, s_configured ? 1 : 0);
         return 0;
     }
     ensure_dir(s_dir);
@@ -705,7 +724,7 @@ int savestate_read_hd_residency(int slot) {
             std::fprintf(stderr,
                          "savestate: slot %d HD texture residency not restored (different pack or VRAM); replacements "
                          "resume on new uploads\n",
-                         slot);
+                         shown(slot));
     }
     std::fclose(f);
     return ok;

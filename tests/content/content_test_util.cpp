@@ -102,6 +102,103 @@ std::string png_header_only(uint32_t w, uint32_t h) {
     return s;
 }
 
+namespace {
+
+void png_chunk(std::string& s, const char* type, const std::string& data) {
+    be32(s, static_cast<uint32_t>(data.size()));
+    const std::string body = type + data;
+    s += body;
+    be32(s, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+}
+
+// Deflate bits, least significant first; Huffman codes go in from their top bit.
+struct DeflateBits {
+    std::string out;
+    uint32_t acc = 0;
+    int n = 0;
+    void put(uint32_t v, int bits) {
+        for (int i = 0; i < bits; ++i) {
+            acc |= ((v >> i) & 1u) << n;
+            if (++n == 8) flush();
+        }
+    }
+    void code(uint32_t c, int bits) {
+        for (int i = bits - 1; i >= 0; --i) put((c >> i) & 1u, 1);
+    }
+    void flush() {
+        out += static_cast<char>(acc);
+        acc = 0;
+        n = 0;
+    }
+    void align() {
+        if (n) flush();
+    }
+};
+
+// A fixed-code deflate block of about `bytes` bytes that inflates to about
+// 160 times as much: a zero literal, then copies of 258 bytes at distance 1.
+void zero_copies(DeflateBits& b, size_t bytes, bool last) {
+    b.put(last ? 1 : 0, 1);
+    b.put(1, 2);
+    b.code(0x30, 8);  // literal 0
+    while (b.out.size() < bytes) {
+        b.code(0xC5, 8);  // length code 285: 258 bytes
+        b.code(0, 5);     // distance code 0: 1 byte back
+    }
+    b.code(0, 7);  // end of block
+}
+
+}  // namespace
+
+std::string png_with_deflate_bomb(uint32_t w, uint32_t h, PngBomb where, size_t bytes) {
+    std::string s("\x89PNG\r\n\x1a\n", 8);
+    std::string ihdr;
+    be32(ihdr, w);
+    be32(ihdr, h);
+    ihdr += std::string("\x08\x06\x00\x00\x00", 5);
+    png_chunk(s, "IHDR", ihdr);
+    // The rows, filter 0: red follows x, green follows y.
+    std::string rows;
+    for (uint32_t y = 0; y < h; ++y) {
+        rows += '\0';
+        for (uint32_t x = 0; x < w; ++x) rows += std::string{char(x * 16), char(y * 16), char(0x5A), char(0xFF)};
+    }
+    // zTXt chunks of 64 KiB, each a compressed text of about 10 MB.
+    const auto texts = [&] {
+        for (size_t done = 0; done < bytes; done += 65536) {
+            DeflateBits b;
+            zero_copies(b, 65536, true);
+            b.align();
+            png_chunk(s, "zTXt", std::string("Comment\0\0\x78\x01", 10) + b.out);
+        }
+    };
+    if (where == PngBomb::text_before_rows) texts();
+    // The image data: one zlib stream whose first block (stored) holds the
+    // rows; with the bomb in the stream, copies of zeros follow them.
+    DeflateBits b;
+    const bool in_stream = where == PngBomb::data_after_rows;
+    b.put(in_stream ? 0 : 1, 1);
+    b.put(0, 2);
+    b.align();
+    b.out += static_cast<char>(rows.size());
+    b.out += static_cast<char>(rows.size() >> 8);
+    b.out += static_cast<char>(~rows.size());
+    b.out += static_cast<char>(~rows.size() >> 8);
+    b.out += rows;
+    if (in_stream) {
+        zero_copies(b, bytes, true);
+        b.align();
+    }
+    std::string stream = std::string("\x78\x01", 2) + b.out;
+    const uint32_t adler = static_cast<uint32_t>(adler32(1, reinterpret_cast<const Bytef*>(rows.data()),
+                                                         static_cast<uInt>(rows.size())));
+    be32(stream, adler);
+    for (size_t at = 0; at < stream.size(); at += 1 << 20) png_chunk(s, "IDAT", stream.substr(at, 1 << 20));
+    if (where == PngBomb::text_after_rows) texts();
+    png_chunk(s, "IEND", "");
+    return s;
+}
+
 std::string webp_header_only(uint32_t w, uint32_t h) {
     std::string chunk;
     chunk += static_cast<char>(0x2F);

@@ -9,7 +9,12 @@
 // happens in a child process with its own folder.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include <cstdio>
 #include <cstdlib>
@@ -42,7 +47,7 @@ uint32_t le32(const uint8_t* p) { return (uint32_t)p[0] | (uint32_t)p[1] << 8 | 
 
 // ---- In the child ----
 
-enum class Plan { SaveAndLoad, LoadSlot };
+enum class Plan { SaveAndLoad, LoadSlot, AskAndWait };
 enum Step { kWaitDraws, kFirstMatch, kSaved3, kWordChanged, kSaved4, kLoading4, kLoading3, kDone };
 
 struct Acquired {
@@ -91,6 +96,11 @@ std::string slot_path(int slot, const char* ext) {
     char p[600] = "";
     savestate_slot_path(slot, p, sizeof p);
     return (fs::path(p).replace_extension(ext)).string();
+}
+
+// The steady clock when the program starts to end (from an exit handler).
+void note_ending() {
+    std::ofstream("ending") << std::chrono::steady_clock::now().time_since_epoch().count() << "\n";
 }
 
 void finish() {
@@ -222,6 +232,21 @@ void mod_runtime_on_vblank() {
         }
     }
     ++h.waited;
+    if (h.plan == Plan::AskAndWait) {
+        // Asks for the replacement every frame once the program draws, says so
+        // once in "asked", and runs until the program is told to end.
+        if (result_word(0) != kMagic || result_word(1) < 4) return;
+        Acquired a;
+        acquire(a);
+        if (!h.ran) {
+            h.ran = true;
+            // Registered after the texture session came to be, so it runs
+            // before the session is torn down on the way out.
+            std::atexit(note_ending);
+            std::ofstream("asked") << "1\n";
+        }
+        return;
+    }
     if (h.step == kWaitDraws) {
         if (result_word(0) == kMagic && result_word(1) >= 4) h.step = kFirstMatch;
         else if (h.waited > 1800) finish();
@@ -346,11 +371,11 @@ TEST_F(HdRoad, HashPackReplacesTheDrawnTextureAndSlotsCarryItsTracking) {
     // Tracking reset: no match; the residency of a state with one other VRAM
     // word is refused; slot 3's is taken and the draw matches without an upload.
     EXPECT_EQ(finding(f, "after_reset").ok, 0) << f;
-    EXPECT_NE(err.find("savestate: slot 4 HD texture residency not restored (different pack or VRAM); replacements "
+    EXPECT_NE(err.find("savestate: slot 5 HD texture residency not restored (different pack or VRAM); replacements "
                        "resume on new uploads\n"),
               std::string::npos)
         << err;
-    EXPECT_EQ(err.find("savestate: slot 3 HD texture residency not restored"), std::string::npos) << err;
+    EXPECT_EQ(err.find("savestate: slot 4 HD texture residency not restored"), std::string::npos) << err;
     const Finding restored = finding(f, "after_restored");
     EXPECT_EQ(restored.ok, 1) << f << err;
     EXPECT_EQ(restored.origin_u, -4);
@@ -371,7 +396,7 @@ TEST_F(HdRoad, HashPackReplacesTheDrawnTextureAndSlotsCarryItsTracking) {
         SCOPED_TRACE(l.slot);
         EXPECT_EXIT(run_child(folder, Plan::LoadSlot, game_toml, pack, 0, l.slot), ::testing::ExitedWithCode(0), "");
         const std::string e = read_text(folder / "stderr.txt"), g = findings();
-        EXPECT_NE(e.find("savestate: LOADED slot " + std::to_string(l.slot)), std::string::npos) << e;
+        EXPECT_NE(e.find("savestate: LOADED slot " + std::to_string(l.slot + 1)), std::string::npos) << e;
         EXPECT_EQ(e.find("HD texture residency not restored") == std::string::npos, l.matches == 1) << e;
         const Finding fresh = finding(g, "after_fresh_load");
         EXPECT_EQ(fresh.ok, l.matches) << g << e;
@@ -381,4 +406,56 @@ TEST_F(HdRoad, HashPackReplacesTheDrawnTextureAndSlotsCarryItsTracking) {
             EXPECT_EQ(fresh.span_v, 16);
         }
     }
+}
+
+// A pack whose replacement for the drawn texture is a 16 x 16 picture carrying
+// 16 MB of compressed zeros after its rows: with its decode asked for, the
+// program, told to end by SIGTERM, is gone within a second of starting to end
+// (the pack's worker does not hold the end for the inflating of data that no
+// row needs). The end request itself is taken at the next frame, which on a
+// loaded machine can take seconds with any pack, so the second is counted
+// from the moment the program starts to end.
+TEST_F(HdRoad, AProgramWhosePackHoldsACompressedBombEndsSoonAfterSigterm) {
+    const fs::path pack = folder / "pack";
+    const uint32_t crc = hd_texture_crc32_words_le(texture.data(), texture.size());
+    write_file(pack / (hex(crc) + "-0.png"),
+               content_test::png_with_deflate_bomb(16, 16, content_test::PngBomb::data_after_rows, 16u << 20));
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) run_child(folder, Plan::AskAndWait, game_toml, pack, 0);
+    int status = 0;
+    bool ended = false;
+    std::chrono::steady_clock::time_point gone{};
+    const auto reaped = [&] {
+        if (!ended && waitpid(child, &status, WNOHANG) == child) {
+            ended = true;
+            gone = std::chrono::steady_clock::now();
+        }
+        return ended;
+    };
+    const auto wait_until = [&](auto done, int seconds) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (!done() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return done();
+    };
+    wait_until([&] { return reaped() || fs::exists(folder / "asked"); }, 120);
+    ASSERT_FALSE(ended) << "the program asked for the replacement and still runs\n"
+                        << read_text(folder / "stderr.txt");
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the worker is at the picture
+    ASSERT_EQ(kill(child, SIGTERM), 0);
+    if (!wait_until(reaped, 120)) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        FAIL() << "still running two minutes after SIGTERM";
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    long long ending = 0;
+    std::ifstream(folder / "ending") >> ending;
+    ASSERT_NE(ending, 0) << "the program started to end";
+    const double seconds = std::chrono::duration<double>(gone.time_since_epoch() -
+                                                         std::chrono::steady_clock::duration(ending))
+                               .count();
+    EXPECT_LT(seconds, 1.0) << "from starting to end to gone";
 }

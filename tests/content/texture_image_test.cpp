@@ -2,6 +2,8 @@
 // their edges, and decodes of PNG, JPEG and still WebP.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "content/texture_image.h"
 #include "tests/content/content_test_util.h"
 
@@ -171,5 +173,46 @@ TEST(TextureImage, JpegHuffmanTableOfMoreThan256CodesIsRefused) {
         } else {
             EXPECT_TRUE(ok) << "256 codes fit: " << error;
         }
+    }
+}
+
+// A 16 x 16 picture carrying 16 MB of compressed zeros (some 2.5 GB
+// inflated) after its rows or in text chunks: the rows are all that is
+// inflated of it, so it is decoded (or refused) at once.
+TEST(TextureImage, CompressedDataBesideTheRowsIsNotInflated) {
+    struct Case {
+        const char* name;
+        PngBomb where;
+    };
+    const Case cases[] = {
+        {"in the image stream after the rows", PngBomb::data_after_rows},
+        {"text chunks before the image data", PngBomb::text_before_rows},
+        {"text chunks after the image data", PngBomb::text_after_rows},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string png = png_with_deflate_bomb(16, 16, c.where, 16u << 20);
+        ASSERT_GE(png.size(), 16u << 20);
+        DecodedTextureImage image;
+        std::string error;
+        const auto t0 = std::chrono::steady_clock::now();
+        const bool ok = texture_image_decode(reinterpret_cast<const uint8_t*>(png.data()), png.size(), 1ull << 30,
+                                             image, error);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        EXPECT_LT(seconds, 1.0);
+        if (!ok) {
+            EXPECT_EQ(error, "malformed PNG/JPEG texture image payload");
+            continue;
+        }
+        ASSERT_EQ(image.width, 16u);
+        ASSERT_EQ(image.height, 16u);
+        for (uint32_t y = 0; y < 16; ++y)
+            for (uint32_t x = 0; x < 16; ++x) {
+                const uint8_t* p = &image.pixels[(y * 16 + x) * 4];
+                ASSERT_EQ(p[0], x * 16) << x << "," << y;
+                ASSERT_EQ(p[1], y * 16) << x << "," << y;
+                ASSERT_EQ(p[2], 0x5A);
+                ASSERT_EQ(p[3], 0xFF);
+            }
     }
 }

@@ -2,8 +2,9 @@
 // bound) and the disc reader over it.
 //
 // The seeds are checked-in images (corpus/chd/, made by
-// tools/fuzz_seeds/make_chd_seeds.py): one per codec, an uncompressed one and
-// one whose map holds every kind of hunk entry. When the seeds are asked for,
+// tools/fuzz_seeds/make_chd_seeds.py): one per codec, an uncompressed one,
+// one whose map holds every kind of hunk entry and one of a Mode 2 data track
+// and an audio track. When the seeds are asked for,
 // each image is checked to still reach what it was made for; a failing check
 // says "seed check failed" and fails scripts/fuzz.sh.
 #include <cstdint>
@@ -154,7 +155,35 @@ void check_paths_seed() {
     expect_disc(seed, bytes);
 }
 
+// The image of a Mode 2 data track (2,336-byte sectors) and an audio track
+// after a pregap the file does not hold (make_chd_seeds.py's tracks_seed):
+// the disc reads through the Mode 2 track, the pregap reads as zeros and the
+// audio samples come back in the file's byte order.
+void check_tracks_seed() {
+    const std::string seed = "tracks.chd";
+    const std::vector<uint8_t> bytes = read_seed(seed);
+    expect_disc(seed, bytes);
+    PS1::ISOReader r;
+    if (!r.Open(put_file("check.chd", bytes.data(), bytes.size()))) check_failed(seed, "does not open");
+    if (r.TrackCount() != 2 || r.TrackIsAudio(1) || !r.TrackIsAudio(2))
+        check_failed(seed, "the image is not a data track and an audio track");
+    const uint32_t audio = r.TrackStartLBA(2), pregap = r.TrackPregapLBA(2);
+    if (audio != pregap + 150 || pregap != 32) check_failed(seed, "the audio track does not follow a 150-sector pregap");
+    uint8_t sector[2352];
+    if (!r.ReadRawSector(pregap, sector)) check_failed(seed, "the pregap does not read");
+    for (uint8_t b : sector)
+        if (b) check_failed(seed, "the pregap does not read as zeros");
+    for (uint32_t n = 0; n < 8; ++n) {
+        if (!r.ReadRawSector(audio + n, sector)) check_failed(seed, "an audio sector does not read");
+        for (uint32_t i = 0; i < 2352; ++i) {
+            const uint32_t at = n * 2352 + i;
+            if (sector[i] != uint8_t(at * 5 + (at >> 11))) check_failed(seed, "the audio samples come back changed");
+        }
+    }
+}
+
 std::vector<std::vector<uint8_t>> seeds() {
+    check_tracks_seed();
     for (const char* codec : {"cdlz", "cdzl", "cdzs", "cdfl", "lzma", "zlib", "zstd", "flac"})
         check_codec_seed(codec);
     check_uncompressed_seed();

@@ -69,10 +69,21 @@ void write_seeds_if_asked(std::vector<std::vector<uint8_t>> (*make)()) {
     std::filesystem::create_directories(out);
     const auto seeds = make();
     for (size_t i = 0; i < seeds.size(); ++i) {
-        std::ofstream f(std::string(out) + "/seed-" + std::to_string(i), std::ios::binary | std::ios::trunc);
+        const std::string path = std::string(out) + "/seed-" + std::to_string(i);
+        std::ofstream f(path, std::ios::binary | std::ios::trunc);
         f.write(reinterpret_cast<const char*>(seeds[i].data()), static_cast<std::streamsize>(seeds[i].size()));
+        f.close();
+        if (!f) {
+            std::fprintf(stderr, "fuzz: seed check failed: %s could not be written\n", path.c_str());
+            std::_Exit(3);
+        }
     }
-    std::exit(0);
+    // Ends at once with 0, the status the fuzz script demands of a writer:
+    // libFuzzer takes a plain exit from inside a fuzz callback (where some
+    // targets write their seeds) for a fault of the target.
+    if (!g_dir.empty()) remove_dir();
+    std::fflush(nullptr);
+    std::_Exit(0);
 }
 
 std::vector<uint8_t> tiny_iso(uint32_t sectors) {

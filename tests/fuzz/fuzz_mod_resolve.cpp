@@ -3,7 +3,7 @@
 // and the mods root's state.toml), each package folder holding a small
 // payload file "data.bin"; in the state, "@p0@" and "@p1@" stand for the two
 // package folders (a resource path the user chose). One plug-in is
-// registered, "fuzz_plugin". Whatever they say (patch forms, value encodings,
+// registered, "fuzz_plugin", and three built-in resolvers. Whatever they say (patch forms, value encodings,
 // conditions, guards, plug-ins, resources, dependencies, collisions between
 // the packages), resolving gives a plan or errors, and a plan's writes carry
 // the bytes of their guards.
@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -60,8 +61,10 @@ const std::vector<uint8_t> kPayload(1024, 0x5A);
 const char kPayloadSha256[] = "e8fb68ce4d4d002dba40c0a459d96807c96ded1c2fdefae3f56f8a0c06a4fecf";
 
 // The packages of one input (up to two) and the mods root's state, read into a
-// manager of a fresh mods root.
-std::unique_ptr<ModPackageManager> load_input(const uint8_t* data, size_t size);
+// manager of a fresh mods root; with `refused`, the reasons of manifests that
+// were not read go there.
+std::unique_ptr<ModPackageManager> load_input(const uint8_t* data, size_t size,
+                                              std::vector<std::string>* refused = nullptr);
 
 [[noreturn]] void fault(const char* what) {
     std::fprintf(stderr, "fuzz_mod_resolve: %s\n", what);
@@ -99,6 +102,43 @@ std::string overlay_when(uint64_t offset, const std::string& package, bool enabl
            "\nfile = \"data.bin\"\nsha256 = \"" + std::string(kPayloadSha256) +
            "\"\nwhen_feature = { package = \"" + package + "\", feature = \"main\", enabled = " +
            (enabled ? "true" : "false") + " }\n";
+}
+
+// The built-in resolvers registered for the seeds: one writes a byte, one
+// fails without a word, one throws.
+const char kResolver[] = "fuzz_resolver", kFailingResolver[] = "fuzz_failing", kThrowingResolver[] = "fuzz_throwing";
+constexpr uint64_t kResolverAddress = 0x80012000u;
+
+void register_resolvers() {
+    mod_register_builtin_resolver(kResolver, [](const ModPackage& p, const ModSelection&, const ModBuiltinResolverContext&,
+                                                std::vector<ModResolution::Write>& writes, std::vector<std::string>&) {
+        ModResolution::Write w;
+        w.address = kResolverAddress;
+        w.expected = {0x00};
+        w.replace = {0xAB};
+        w.package = p.id;
+        w.feature = "main";
+        writes.push_back(w);
+        return true;
+    });
+    mod_register_builtin_resolver(kFailingResolver,
+                                  [](const ModPackage&, const ModSelection&, const ModBuiltinResolverContext&,
+                                     std::vector<ModResolution::Write>&, std::vector<std::string>&) { return false; });
+    mod_register_builtin_resolver(kThrowingResolver,
+                                  [](const ModPackage&, const ModSelection&, const ModBuiltinResolverContext&,
+                                     std::vector<ModResolution::Write>&, std::vector<std::string>&) -> bool {
+                                      throw std::runtime_error("the resolver threw");
+                                  });
+}
+
+// A package without features whose one patch is always on, providing a disc
+// derived from the payload file.
+std::string derived(const std::string& id) {
+    return "format_version = 4\nid = \"" + id + "\"\nversion = \"1.0.0\"\nname = \"" + id +
+           "\"\n[[target]]\ngame_id = \"GAME\"\n[[patch]]\ntarget = \"main_exe\"\naddress = " +
+           std::to_string(0x80013000u + (id == "a" ? 0 : 16)) + "\nexpected = \"00\"\nreplace = \"01\"\n"
+           "[[derived_disc]]\npatch = \"data.bin\"\npatch_sha256 = \"" + std::string(kPayloadSha256) +
+           "\"\noutput_size = 4096\noutput_sha256 = \"" + std::string(64, 'e') + "\"\n";
 }
 
 std::vector<Seed> seed_list() {
@@ -246,6 +286,39 @@ std::vector<Seed> seed_list() {
                         : "the write does not carry the package's option value";
          }},
         {legacy + kSplit + "" + kSplit + legacy_state("300"), "a/legacy: invalid value for level"},
+        // Built-in resolvers: one that writes (its write kept beside the
+        // other package's), one that fails without a word and one that throws.
+        {manifest("a", "", 4, "resolver = \"builtin:" + std::string(kResolver) + "\"\n") + kSplit + manifest("b", other) +
+             kSplit + both,
+         nullptr,
+         [](const ModPackageManager&, const ModResolution& r) -> const char* {
+             for (const auto& w : r.writes)
+                 if (w.package == "a" && w.address == kResolverAddress && w.replace == std::vector<uint8_t>{0xAB})
+                     return nullptr;
+             return "the built-in resolver's write is not in the plan";
+         }},
+        {manifest("a", "", 4, "resolver = \"builtin:" + std::string(kFailingResolver) + "\"\n") + kSplit +
+             manifest("b", other) + kSplit + both,
+         "a: built-in resolver failed"},
+        {manifest("a", "", 4, "resolver = \"builtin:" + std::string(kThrowingResolver) + "\"\n") + kSplit +
+             manifest("b", other) + kSplit + both,
+         "a: the resolver threw"},
+        // A derived disc of a package without features, and two such packages
+        // both providing one.
+        {derived("a") + kSplit + manifest("b", other) + kSplit + both, nullptr,
+         [](const ModPackageManager&, const ModResolution& r) -> const char* {
+             return r.derived_discs.size() == 1 && r.derived_discs[0].package == "a" &&
+                            r.derived_discs[0].patch.filename() == "data.bin"
+                        ? nullptr
+                        : "the derived disc is not in the plan";
+         }},
+        {derived("a") + kSplit + derived("b") + kSplit + both, "more than one derived-disc provider is active: a, b"},
+        // An overlay whose bytes differ from a patch of the other package on
+        // the same disc bytes.
+        {manifest("a", overlay) + kSplit + manifest("b", "[[patch]]\nfeature = \"main\"\ntarget = \"disc_user\"\n"
+                                                         "offset = 4100\nexpected = \"00\"\nreplace = \"01\"\n") +
+             kSplit + both,
+         "collides at"},
         // A built-in resolver the program does not have.
         {manifest("a", literal, 4, "resolver = \"builtin:none_such\"\n") + kSplit + manifest("b", literal) + kSplit +
              both,
@@ -271,7 +344,8 @@ std::vector<std::vector<uint8_t>> seeds() {
     size_t n = 0;
     for (const Seed& seed : seed_list()) {
         const std::vector<uint8_t> b = bytes_of(seed.text);
-        const std::unique_ptr<ModPackageManager> m = load_input(b.data(), b.size());
+        std::vector<std::string> refused;
+        const std::unique_ptr<ModPackageManager> m = load_input(b.data(), b.size(), &refused);
         const ModResolution r = m->resolve("GAME", "", kDisc, false);
         bool found = false;
         for (const std::string& e : r.errors) found = found || (seed.refused_for && e.find(seed.refused_for) != std::string::npos);
@@ -281,6 +355,7 @@ std::vector<std::vector<uint8_t>> seeds() {
             std::fprintf(stderr, "fuzz_mod_resolve: seed check failed: seed %zu resolved %s with %zu writes%s%s\n", n,
                          r.ok ? "to a plan" : "to errors", r.writes.size(), missing ? ": " : "", missing ? missing : "");
             for (const std::string& e : r.errors) std::fprintf(stderr, "  %s\n", e.c_str());
+            for (const std::string& e : refused) std::fprintf(stderr, "  manifest not read: %s\n", e.c_str());
             std::_Exit(3);
         }
         out.push_back(b);
@@ -289,7 +364,7 @@ std::vector<std::vector<uint8_t>> seeds() {
     return out;
 }
 
-std::unique_ptr<ModPackageManager> load_input(const uint8_t* data, size_t size) {
+std::unique_ptr<ModPackageManager> load_input(const uint8_t* data, size_t size, std::vector<std::string>* refused) {
     const std::vector<std::string> parts = parts_of(std::string(reinterpret_cast<const char*>(data), size));
     const fs::path root = scratch_dir() + "/resolve";
     std::error_code ec;
@@ -303,7 +378,11 @@ std::unique_ptr<ModPackageManager> load_input(const uint8_t* data, size_t size) 
         std::ofstream(dir / "data.bin", std::ios::binary)
             .write(reinterpret_cast<const char*>(kPayload.data()), (std::streamsize)kPayload.size());
         ModPackage p;
-        if (!ModPackageManager::read_manifest(dir / "manifest.toml", p, nullptr)) continue;
+        std::string error;
+        if (!ModPackageManager::read_manifest(dir / "manifest.toml", p, refused ? &error : nullptr)) {
+            if (refused) refused->push_back(error);
+            continue;
+        }
         p.directory = dir;
         const std::string id = p.id, version = p.version;
         m->packages[id][version] = std::move(p);
@@ -317,7 +396,11 @@ std::unique_ptr<ModPackageManager> load_input(const uint8_t* data, size_t size) 
                 state.replace(at, token.size(), folder);
         }
         std::ofstream(root / "state.toml", std::ios::binary) << state;
-        if (!m->load_state(nullptr)) m->selections.clear();
+        std::string error;
+        if (!m->load_state(refused ? &error : nullptr)) {
+            if (refused) refused->push_back("state.toml: " + error);
+            m->selections.clear();
+        }
     }
     return m;
 }
@@ -326,6 +409,7 @@ std::unique_ptr<ModPackageManager> load_input(const uint8_t* data, size_t size) 
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     mod_register_activation_plugin(kPlugin, [] {});
+    register_resolvers();
     write_seeds_if_asked(seeds);
     return 0;
 }

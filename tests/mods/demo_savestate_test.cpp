@@ -176,7 +176,7 @@ TEST(ModRepairs, StateSavedBeforeTheEntryAndLoadedAfterItEndsInTheModsVerdict) {
     // was saved before that (its memory fails the guard after the restore,
     // where nothing is written), and the entry applied the plan again.
     EXPECT_EQ(read_text(folder / "hook.txt").substr(0, 4), "1 1 ") << log;
-    EXPECT_NE(err.find("savestate: SAVED slot 0"), std::string::npos) << log;
+    EXPECT_NE(err.find("savestate: SAVED slot 1"), std::string::npos) << log;
     EXPECT_NE(err.find("rejected after savestate restore"), std::string::npos) << log;
     EXPECT_EQ(out.find("reapplied mod plan"), std::string::npos) << log;
     EXPECT_EQ(count(out, "quillomar: applied mod plan "), 2u) << log;

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Makes the CHD fuzz target's seed images (tests/fuzz/corpus/chd/): one image
 per codec the reader decodes, one uncompressed image and one image whose hunk
-map takes every kind of hunk entry the reader knows.
+map takes every kind of hunk entry the reader knows, and one image of a Mode 2
+data track and an audio track.
 
     make_chd_seeds.py [--chdman PATH] [--out DIR]
 
@@ -509,6 +510,33 @@ def paths_seed(tool, folder):
     return bytes(out)
 
 
+AUDIO_SECTORS = 8
+
+
+def audio_bytes():
+    """The audio track's samples as the BIN file holds them (little-endian)."""
+    return bytes((i * 5 + (i >> 11)) & 0xFF for i in range(AUDIO_SECTORS * 2352))
+
+
+def tracks_seed(tool, folder):
+    """A Mode 2 data track of 2,336-byte sectors (TYPE MODE2) and an audio
+    track after a two-second pregap that the file does not hold."""
+    iso = iso_image(SECTORS)
+    data = b"".join(mode2_form1(i, iso[i * 2048:(i + 1) * 2048])[16:] for i in range(SECTORS))
+    with open(os.path.join(folder, "data.bin"), "wb") as f:
+        f.write(data)
+    with open(os.path.join(folder, "audio.bin"), "wb") as f:
+        f.write(audio_bytes())
+    cue = os.path.join(folder, "tracks.cue")
+    with open(cue, "w") as f:
+        f.write('FILE "data.bin" BINARY\n  TRACK 01 MODE2/2336\n    INDEX 01 00:00:00\n'
+                'FILE "audio.bin" BINARY\n  TRACK 02 AUDIO\n    PREGAP 00:02:00\n    INDEX 01 00:00:00\n')
+    d = chdman(tool, cue, os.path.join(folder, "tracks.chd"), "cdzl,cdfl")
+    if b"TYPE:MODE2 " not in d or b"TYPE:AUDIO" not in d:
+        sys.exit("make_chd_seeds: tracks: chdman wrote other track types")
+    return bytes(d)
+
+
 def main():
     p = argparse.ArgumentParser()
     p.add_argument("--chdman", default=CHDMAN)
@@ -523,6 +551,7 @@ def main():
             seeds[codec + ".chd"] = codec_seed(a.chdman, folder, codec, form)
         seeds["none.chd"] = none_seed(a.chdman, folder)
         seeds["paths.chd"] = paths_seed(a.chdman, folder)
+        seeds["tracks.chd"] = tracks_seed(a.chdman, folder)
     os.makedirs(a.out, exist_ok=True)
     for name, data in seeds.items():
         with open(os.path.join(a.out, name), "wb") as f:

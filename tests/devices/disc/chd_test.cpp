@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 
@@ -125,14 +126,16 @@ uint64_t be64(const std::vector<uint8_t>& v, size_t off) {
     return x;
 }
 
-TEST(Chd, CorruptImagesAreRefusedWithMessages) {
+struct CorruptChd {
+    const char* name;
+    std::vector<uint8_t> data;
+    const char* message;  // a part of the reader's reason
+};
+
+// Forgeries of a good image: its header, map and track metadata broken in turn.
+std::vector<CorruptChd> corrupt_images() {
     const auto good = read_all(chd_of(multi_cue(), ""));
-    const std::string dir = work_dir();
-    struct Case {
-        const char* name;
-        std::vector<uint8_t> data;
-        const char* message;
-    };
+    using Case = CorruptChd;
     std::vector<Case> cases;
 
     cases.push_back({"truncated-header.chd", {good.begin(), good.begin() + 60}, "invalid or corrupt"});
@@ -144,13 +147,10 @@ TEST(Chd, CorruptImagesAreRefusedWithMessages) {
     map[mapoffset + 16 + 5] ^= 0x5A;
     cases.push_back({"bad-map.chd", map, "decompression error"});
     auto order = good;
-    const size_t t2 = find(order, "TRACK:2 ");
-    ASSERT_NE(t2, std::string::npos);
-    order[t2 + 6] = '5';
+    if (const size_t t2 = find(order, "TRACK:2 "); t2 != std::string::npos) order[t2 + 6] = '5';
     cases.push_back({"order.chd", order, "out of order"});
     auto type = good;
-    const size_t ty = find(type, "TYPE:AUDIO");
-    type[ty + 5] = 'X';
+    if (const size_t ty = find(type, "TYPE:AUDIO"); ty != std::string::npos) type[ty + 5] = 'X';
     cases.push_back({"type.chd", type, "unknown type"});
     auto parent = good;
     parent[104] = 1;
@@ -176,12 +176,37 @@ TEST(Chd, CorruptImagesAreRefusedWithMessages) {
     put_be(metalen, meta + 5, 0xFFFFFF, 3);
     cases.push_back({"meta-length.chd", metalen, "cannot be read"});
 
-    for (const Case& c : cases) {
+    return cases;
+}
+
+TEST(Chd, CorruptImagesAreRefusedWithMessages) {
+    const std::string dir = work_dir();
+    for (const CorruptChd& c : corrupt_images()) {
         SCOPED_TRACE(c.name);
         write_all(dir + "/" + c.name, c.data);
         PS1::ISOReader r;
         EXPECT_FALSE(r.Open(dir + "/" + c.name));
         EXPECT_NE(r.GetLastError().find(c.message), std::string::npos) << r.GetLastError();
+    }
+}
+
+// A forged CHD is told with the reader's own reason after the identity's
+// notice, so that each forgery reads differently to its user.
+TEST(Chd, AForgedImageIsToldWithTheReadersReason) {
+    const std::string dir = work_dir() + "/identity";
+    fs::create_directories(dir);
+    for (const CorruptChd& c : corrupt_images()) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir + "/" + c.name;
+        write_all(path, c.data);
+        PS1::ISOReader r;
+        ASSERT_FALSE(r.Open(path));
+        std::string reason = r.GetLastError();
+        ASSERT_NE(reason.find(c.message), std::string::npos) << reason;
+        reason[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
+        const auto id = QuillomarV4::identify_disc(path, "", 0, false, true, nullptr);
+        EXPECT_FALSE(id.opened);
+        EXPECT_EQ(id.message, "Could not open or decode the CHD disc image. " + reason + ".");
     }
 }
 

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include "devices/disc/cue_sheet.h"
 #include "devices/disc/disc_path.h"
+#include "devices/disc/iso_reader.h"
 #include "devices/disc/disc_fixtures.h"
 #include "tests/common/bytes_read.h"
 
@@ -161,6 +163,68 @@ TEST(CueSheet, UnreadableSheetAndExtensions) {
     EXPECT_TRUE(path_has_extension_ci("a/b/GAME.CuE", ".cue"));
     EXPECT_FALSE(path_has_extension_ci("a/b/GAME.cuex", ".cue"));
     EXPECT_TRUE(path_has_extension_ci("a/b/GAME", ""));
+}
+
+// A disc holds at most 99 tracks: a sheet naming more files or tracks is
+// refused with that reason before any file is opened (the first file of the
+// 100-file sheets does not exist, so opening it would have been the reason),
+// by the reader and by the path resolution; 99 open.
+TEST(CueSheet, MoreThan99TracksOrFilesAreRefusedBeforeAnyIsOpened) {
+    const fs::path dir = fs::path(disc_test::work_dir()) / "cue-99";
+    fs::create_directories(dir);
+    std::ofstream(dir / "t.bin", std::ios::binary) << std::string(2352 * 200, '\0');
+    const auto track = [](int n, int at) {
+        char line[96];
+        std::snprintf(line, sizeof line, "  TRACK %02d MODE2/2352\n    INDEX 01 00:%02d:%02d\n", n, at / 75, at % 75);
+        return std::string(line);
+    };
+    const std::string files_reason = "it names more than 99 files, and a disc holds at most 99 tracks";
+    const std::string tracks_reason = "it names more than 99 tracks, and a disc holds at most 99";
+    struct Case {
+        const char* name;
+        int files;        // FILE lines, one track each (0: one file with `tracks` tracks)
+        int tracks;
+        bool first_gone;  // the first FILE names a file that does not exist
+        std::string reason;  // "" when the sheet opens
+    };
+    const Case cases[] = {
+        {"99 files", 99, 99, false, ""},
+        {"99 tracks in one file", 0, 99, false, ""},
+        {"100 files", 100, 100, true, files_reason},
+        {"13,500 files under 1 MiB", 13500, 13500, true, files_reason},
+        {"100 tracks in one file", 0, 100, false, tracks_reason},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text;
+        if (c.files == 0) {
+            text = "FILE \"t.bin\" BINARY\n";
+            for (int n = 1; n <= c.tracks; ++n) text += track(n, n - 1);
+        } else {
+            for (int n = 1; n <= c.files; ++n)
+                text += std::string("FILE \"") + (n == 1 && c.first_gone ? "gone.bin" : "t.bin") + "\" BINARY\n" +
+                        track(n % 100, 0);
+        }
+        ASSERT_LT(text.size(), k_cue_sheet_max_bytes);
+        const fs::path cue = dir / (std::string(c.name).substr(0, 3) + std::to_string(c.files) + ".cue");
+        std::ofstream(cue, std::ios::binary) << text;
+        const CueSheet sheet = parse_cue_sheet(cue);
+        PS1::ISOReader reader;
+        const bool opened = reader.Open(cue.string());
+        const DiscPathResolution r = resolve_disc_path(cue);
+        if (c.reason.empty()) {
+            EXPECT_TRUE(sheet.ok) << sheet.error;
+            EXPECT_TRUE(opened) << reader.GetLastError();
+            EXPECT_EQ(reader.TrackCount(), c.tracks);
+            continue;
+        }
+        EXPECT_FALSE(sheet.ok);
+        EXPECT_EQ(sheet.error, c.reason);
+        EXPECT_TRUE(sheet.files.empty() && sheet.tracks.empty());
+        EXPECT_FALSE(opened);
+        EXPECT_EQ(reader.GetLastError(), "cue sheet could not be read (" + c.reason + "): " + cue.string());
+        EXPECT_EQ(r.message, "The cue sheet \"" + cue.filename().string() + "\" could not be read: " + c.reason + ".");
+    }
 }
 
 }  // namespace

@@ -448,10 +448,10 @@ TEST(GameEndToEndState, ASaveInPlayLoadedBackContinuesWithTheSameDigests) {
     EXPECT_EQ(n[1], 300) << log;
     EXPECT_EQ(n[2], 300) << log;
     const std::string err = read_text(folder / "stderr.txt");
-    EXPECT_NE(err.find("savestate: SAVED slot 1"), std::string::npos) << err;
-    const size_t loaded = err.find("savestate: LOADED slot 1");
+    EXPECT_NE(err.find("savestate: SAVED slot 2"), std::string::npos) << err;
+    const size_t loaded = err.find("savestate: LOADED slot 2");
     ASSERT_NE(loaded, std::string::npos) << err;
-    EXPECT_NE(err.find("savestate: LOADED slot 1", loaded + 1), std::string::npos) << err;
+    EXPECT_NE(err.find("savestate: LOADED slot 2", loaded + 1), std::string::npos) << err;
     expect_native_road(log);
 }
 

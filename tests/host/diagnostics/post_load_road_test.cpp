@@ -95,7 +95,7 @@ protected:
 TEST_F(PostLoadRoad, ALoadWithTheVariableProbesThreeHundredFramesOfSteadyDrawing) {
     EXPECT_EXIT(run_child(folder, rom, iso, "1"), ::testing::ExitedWithCode(0), "");
     const std::string err = read_text(folder / "stderr.txt");
-    ASSERT_NE(err.find("savestate: LOADED slot 2"), std::string::npos) << err;
+    ASSERT_NE(err.find("savestate: LOADED slot 3"), std::string::npos) << err;
     const size_t armed =
         err.find("savestate: post_load_probe armed (300 vblanks; PSX_POST_LOAD_PROBE=1; live_pc/ci/adv diag on)\n");
     ASSERT_NE(armed, std::string::npos) << err;
@@ -126,7 +126,7 @@ TEST_F(PostLoadRoad, ALoadWithTheVariableProbesThreeHundredFramesOfSteadyDrawing
 TEST_F(PostLoadRoad, ALoadWithoutTheVariablePrintsNothingOfTheProbe) {
     EXPECT_EXIT(run_child(folder, rom, iso, nullptr), ::testing::ExitedWithCode(0), "");
     const std::string err = read_text(folder / "stderr.txt");
-    ASSERT_NE(err.find("savestate: LOADED slot 2"), std::string::npos) << err;
+    ASSERT_NE(err.find("savestate: LOADED slot 3"), std::string::npos) << err;
     EXPECT_EQ(err.find("post_load_probe"), std::string::npos) << err;
     EXPECT_NE(err.find("hold requested 2.0\n"), std::string::npos);
 }

@@ -126,10 +126,10 @@ TEST_F(FarClockSlots, AStateThatCannotResumeOrRunsTooFarIsRefusedAndThePreviousM
         savestate_poll(&cpu, 0x80012340u);
         const std::string err = testing::internal::GetCapturedStderr();
         const std::string line =
-            c.names_pc ? "savestate: LOAD FAILED slot " + std::to_string(slot) +
+            c.names_pc ? "savestate: LOAD FAILED slot " + std::to_string(slot + 1) +
                              " \u2014 resume pc=0x00000000 (null/undispatchable) \u2014 the saved program counter "
                              "0x00000000 cannot be resumed\n"
-                       : "savestate: LOAD FAILED slot " + std::to_string(slot) + " " + path +
+                       : "savestate: LOAD FAILED slot " + std::to_string(slot + 1) + " " + path +
                              " \u2014 its guest clock is beyond any run\n";
         EXPECT_NE(err.find(line), std::string::npos) << err;
         EXPECT_EQ(err.find("LOAD FAILED"), err.rfind("LOAD FAILED")) << "one failure line: " << err;
@@ -145,73 +145,112 @@ TEST_F(FarClockSlots, AStateThatCannotResumeOrRunsTooFarIsRefusedAndThePreviousM
     }
 }
 
-// A state refused by its build, its clock or its program counter names the
-// check on stderr and in the box (not only "could not be loaded"); a state
-// refused for another cause (here another BIOS) keeps the plain notice. Each
-// is a real slot file loaded through the slot request and the poll.
-TEST_F(FarClockSlots, ARefusedStateNamesTheCheckOnStderrAndInTheBox) {
+// One refused slot load per case, each a real slot file loaded through the
+// slot request and the poll: the check that refused it is named on stderr
+// after the failure line and in the box, the slot counted from 1 in both, and
+// the machine stays as it was.
+struct Refusal {
+    const char* name;
+    void (*change)(CPUState& cpu, Bytes& state);  // the state before it is written; may change the CPU saved
+    const char* check;                           // the named check
+    bool names_pc;                               // told on the resume-point line
+    u32 pc = 0;                                  // that line's program counter
+    bool no_file = false;                        // the slot's file is removed
+};
+
+void expect_refusals(CPUState& cpu, const Refusal* cases, size_t count) {
     static std::string box_texts;
-    box_texts.clear();
     launcher_set_services({[](uint32_t, const char* title, const char* text) {
                                box_texts += std::string(title) + ": " + text + "\n";
                                return true;
                            },
                            nullptr});
-    struct Case {
-        const char* name;
-        size_t header_word;  // a header word to change (0: none)
-        u64 clock;           // 0: as saved
-        u32 pc;              // 1: as saved
-        const char* check;   // "" when no named check refuses it
-        bool names_pc;       // told on the resume-point line
-    };
-    const Case cases[] = {
-        {"clock 2^50", 0, kTooFarClock, 1, "its guest clock is beyond any run", false},
-        {"program counter 0", 0, 0, 0, "the saved program counter 0x00000000 cannot be resumed", true},
-        {"the exception vector", 0, 0, 0x80000080u, "the saved program counter 0x80000080 cannot be resumed", true},
-        {"another generator hash", 16, 0, 1, "made by another build", false},
-        {"another ABI tag", 20, 0, 1, "made by another build", false},
-        {"another generator version", 24, 0, 1, "made by another build", false},
-        {"another BIOS", 8, 0, 1, "", false},
-    };
-    int slot = 0;
-    for (const Case& c : cases) {
+    for (size_t slot = 0; slot < count; ++slot) {
+        const Refusal& c = cases[slot];
         SCOPED_TRACE(c.name);
         scribble_machine(cpu, 31);
-        if (c.pc != 1) cpu.pc = c.pc;
+        Bytes none;
+        c.change(cpu, none);  // with no state yet: a change of the CPU, saved with it
         Bytes state = save_compressed(cpu);
-        if (c.clock) set_clock(state, c.clock);
-        if (c.header_word) put32(state, c.header_word, le32(state, c.header_word) ^ 0x100u);
-        ASSERT_EQ(savestate_write_slot(slot, state.data(), state.size()), 1);
+        c.change(cpu, state);
+        ASSERT_EQ(savestate_write_slot((int)slot, state.data(), state.size()), 1);
         char path[600];
-        ASSERT_EQ(savestate_slot_path(slot, path, sizeof path), 1);
+        ASSERT_EQ(savestate_slot_path((int)slot, path, sizeof path), 1);
+        if (c.no_file) std::filesystem::remove(path);
 
         scribble_machine(cpu, 32);
         const Snapshot before = capture_machine(cpu);
         box_texts.clear();
-        ASSERT_EQ(savestate_request_load(slot), 1);
+        ASSERT_EQ(savestate_request_load((int)slot), 1);
         testing::internal::CaptureStderr();
         savestate_poll(&cpu, 0x80012340u);
         const std::string err = testing::internal::GetCapturedStderr();
-        const std::string check = c.check[0] ? std::string(" \u2014 ") + c.check : std::string();
+        const std::string check = std::string(" \u2014 ") + c.check;
         char pc_line[128];
         std::snprintf(pc_line, sizeof pc_line,
-                      "savestate: LOAD FAILED slot %d \u2014 resume pc=0x%08X (null/undispatchable)", slot, c.pc);
+                      "savestate: LOAD FAILED slot %d \u2014 resume pc=0x%08X (null/undispatchable)", (int)slot + 1,
+                      c.pc);
         const std::string line = c.names_pc ? pc_line + check + "\n"
-                                            : "savestate: LOAD FAILED slot " + std::to_string(slot) + " " + path +
+                                            : "savestate: LOAD FAILED slot " + std::to_string(slot + 1) + " " + path +
                                                   check + "\n";
         EXPECT_NE(err.find(line), std::string::npos) << err;
         EXPECT_EQ(err.find("LOAD FAILED"), err.rfind("LOAD FAILED")) << "one failure line: " << err;
         EXPECT_EQ(savestate_last_load_refusal(), std::string(c.check));
         const std::string box = "Savestate Not Loaded: Slot " + std::to_string(slot + 1) +
-                                " could not be loaded from " + savestate_dir() +
-                                (c.check[0] ? std::string(": ") + c.check : std::string()) +
+                                " could not be loaded from " + savestate_dir() + ": " + c.check +
                                 ".\nThe game goes on where it was.\n";
         EXPECT_EQ(box_texts, box) << "the check told in one box";
         EXPECT_EQ(savestate_take_load_failed(), 1);
         expect_same_machine(before, capture_machine(cpu));
-        ++slot;
     }
+}
+
+void flip_header_word(Bytes& state, size_t at) {
+    if (!state.empty()) put32(state, at, le32(state, at) ^ 0x100u);
+}
+
+// A state refused by its build, its clock or its program counter names the
+// check on stderr and in the box (not only "could not be loaded").
+TEST_F(FarClockSlots, ARefusedStateNamesTheCheckOnStderrAndInTheBox) {
+    const Refusal cases[] = {
+        {"clock 2^50", [](CPUState&, Bytes& s) { if (!s.empty()) set_clock(s, kTooFarClock); },
+         "its guest clock is beyond any run", false},
+        {"program counter 0", [](CPUState& cpu, Bytes&) { cpu.pc = 0; },
+         "the saved program counter 0x00000000 cannot be resumed", true, 0},
+        {"the exception vector", [](CPUState& cpu, Bytes&) { cpu.pc = 0x80000080u; },
+         "the saved program counter 0x80000080 cannot be resumed", true, 0x80000080u},
+        {"another generator hash", [](CPUState&, Bytes& s) { flip_header_word(s, 16); }, "made by another build", false},
+        {"another ABI tag", [](CPUState&, Bytes& s) { flip_header_word(s, 20); }, "made by another build", false},
+        {"another generator version", [](CPUState&, Bytes& s) { flip_header_word(s, 24); }, "made by another build",
+         false},
+        {"another BIOS", [](CPUState&, Bytes& s) { flip_header_word(s, 8); }, "taken with another BIOS", false},
+    };
+    expect_refusals(cpu, cases, std::size(cases));
+}
+
+// Every other refusal of a slot's state names its reason too: another game,
+// another size of main RAM or memory layout, and a file that is cut short,
+// damaged, of another kind, too short to hold a header or not there.
+TEST_F(FarClockSlots, EveryRefusedStateSaysWhy) {
+    const Refusal cases[] = {
+        {"another game", [](CPUState&, Bytes& s) { flip_header_word(s, 12); }, "taken in another game", false},
+        {"taken with 8 MB of RAM",
+         [](CPUState&, Bytes& s) { if (!s.empty()) put32(s, 32, le32(s, 32) ^ 0x384D4252u); },
+         "taken with 8 MB of main RAM where this run has 2 MB", false},
+        {"another memory layout", [](CPUState&, Bytes& s) { flip_header_word(s, 32); },
+         "taken with another memory layout or execution profile", false},
+        {"another BIOS and another game", [](CPUState&, Bytes& s) { flip_header_word(s, 8), flip_header_word(s, 12); },
+         "taken with another BIOS", false},
+        {"cut in the RAM section", [](CPUState&, Bytes& s) { if (!s.empty()) s.resize(s.size() / 2); },
+         "the file is cut short or damaged", false},
+        {"a bad CD-ROM payload", [](CPUState&, Bytes& s) { if (!s.empty()) s[find_section(s, 11).offset] = 9; },
+         "the file is cut short or damaged", false},
+        {"not a state", [](CPUState&, Bytes& s) { flip_header_word(s, 0); }, "the file is cut short or damaged", false},
+        {"35 bytes", [](CPUState&, Bytes& s) { if (!s.empty()) s.resize(35); }, "the file is cut short or damaged",
+         false},
+        {"no file", [](CPUState&, Bytes&) {}, "the slot has no file", false, 0, true},
+    };
+    expect_refusals(cpu, cases, std::size(cases));
 }
 
 // The whole road: a state whose clock is far ahead but within reach of a run
@@ -257,11 +296,11 @@ TEST(FarClockRoad, AFarClockWithinReachResumesAndOneBeyondIsRefused) {
         char pc[16];
         std::snprintf(pc, sizeof pc, "0x%08X", saved_pc);
         if (c.resumes) {
-            EXPECT_NE(err.find("savestate: LOADED slot 3 -> resuming pc=" + std::string(pc) + " ("), std::string::npos)
+            EXPECT_NE(err.find("savestate: LOADED slot 4 -> resuming pc=" + std::string(pc) + " ("), std::string::npos)
                 << err;
             EXPECT_EQ(after_frame, save_frame) << "the counter went back to the saved frame";
         } else {
-            EXPECT_NE(err.find("savestate: LOAD FAILED slot 3 "), std::string::npos) << err;
+            EXPECT_NE(err.find("savestate: LOAD FAILED slot 4 "), std::string::npos) << err;
             EXPECT_EQ(err.find("savestate: LOADED"), std::string::npos) << err;
             EXPECT_GE(after_frame, load_frame) << "the guest went on where it was";
         }

@@ -152,10 +152,10 @@ TEST_F(SavestateRoad, SlotThreeSavedAtASafePointAndLoadedLaterResumesWithItsCoun
     const fs::path state = folder / "states" / "openbios" / "state_80010000_disc2_slot03.pst";
     char pc[16];
     std::snprintf(pc, sizeof pc, "0x%08X", saved_pc);
-    EXPECT_NE(err.find("savestate: SAVED slot 3 @ pc=" + std::string(pc) + " -> " + state.string() + "\n"),
+    EXPECT_NE(err.find("savestate: SAVED slot 4 @ pc=" + std::string(pc) + " -> " + state.string() + "\n"),
               std::string::npos)
         << err;
-    EXPECT_NE(err.find("savestate: LOADED slot 3 -> resuming pc=" + std::string(pc) + " ("), std::string::npos) << err;
+    EXPECT_NE(err.find("savestate: LOADED slot 4 -> resuming pc=" + std::string(pc) + " ("), std::string::npos) << err;
     EXPECT_TRUE(fs::exists(state));
     const std::vector<unsigned char> thumb = read_bytes(fs::path(state).replace_extension(".thumb"));
     ASSERT_EQ(thumb.size(), 49164u);
@@ -174,8 +174,8 @@ TEST_F(SavestateRoad, SlotThreeSavedAtASafePointAndLoadedLaterResumesWithItsCoun
 TEST_F(SavestateRoad, ALoadMidFrameContinuesWithTheMachineDigestsOfTheRunThatWentOn) {
     EXPECT_EXIT(run_child(folder, rom, iso, Plan::SaveThenLoadDigests, 60), ::testing::ExitedWithCode(0), "");
     const std::string err = read_text(folder / "stderr.txt");
-    ASSERT_NE(err.find("savestate: SAVED slot 3 @ pc="), std::string::npos) << err;
-    ASSERT_NE(err.find("savestate: LOADED slot 3 -> resuming pc="), std::string::npos) << err;
+    ASSERT_NE(err.find("savestate: SAVED slot 4 @ pc="), std::string::npos) << err;
+    ASSERT_NE(err.find("savestate: LOADED slot 4 -> resuming pc="), std::string::npos) << err;
     std::ifstream in(folder / "digests.txt");
     std::vector<std::pair<u32, u32>> rows;
     for (u32 a, b; in >> a >> b;) rows.emplace_back(a, b);

@@ -139,7 +139,7 @@ TEST_F(Slots, SaveAtTheHintWritesStateAndThumbnailAndFallsBackToTheCpuPc) {
     testing::internal::CaptureStderr();
     savestate_poll(&cpu, 0x80012340u);
     std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("savestate: SAVED slot 2 @ pc=0x80012340 -> " + slot_path(2) + "\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("savestate: SAVED slot 3 @ pc=0x80012340 -> " + slot_path(2) + "\n"), std::string::npos) << err;
     EXPECT_EQ(savestate_last_save_pc(), 0x80012340u);
     EXPECT_EQ(savestate_slot_exists(2), 1);
     char json[160];
@@ -159,7 +159,7 @@ TEST_F(Slots, SaveAtTheHintWritesStateAndThumbnailAndFallsBackToTheCpuPc) {
     savestate_poll(&cpu, 0);
     err = testing::internal::GetCapturedStderr();
     char line[96];
-    std::snprintf(line, sizeof line, "savestate: slot 4 resume_pc was 0 \u2014 using fallback pc=0x%08X\n", cpu.pc);
+    std::snprintf(line, sizeof line, "savestate: slot 5 resume_pc was 0 \u2014 using fallback pc=0x%08X\n", cpu.pc);
     EXPECT_NE(err.find(line), std::string::npos) << err;
     EXPECT_EQ(savestate_slot_exists(4), 1);
 }
@@ -181,10 +181,12 @@ TEST_F(Slots, SaveWithoutASafePointFailsAfterTwoSecondsAndAPendingLoadIsServedAf
     savestate_poll(&cpu, 0x80012340u);
     const std::string err = testing::internal::GetCapturedStderr();
     psx_snapshot_host_call_end();
-    EXPECT_NE(err.find("savestate: deferring slot 5 \u2014 no safe resume PC (hint=0x80012340"), std::string::npos) << err;
-    EXPECT_EQ(err.find("deferring slot 5"), err.rfind("deferring slot 5")) << "one deferral line";
-    EXPECT_NE(err.find("savestate: SAVE FAILED slot 5 \u2014 no safe resume PC (hint=0x80012340"), std::string::npos);
-    EXPECT_NE(err.find("savestate: LOAD FAILED slot 6 " + slot_path(6) + "\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("savestate: deferring slot 6 \u2014 no safe resume PC (hint=0x80012340"), std::string::npos) << err;
+    EXPECT_EQ(err.find("deferring slot 6"), err.rfind("deferring slot 6")) << "one deferral line";
+    EXPECT_NE(err.find("savestate: SAVE FAILED slot 6 \u2014 no safe resume PC (hint=0x80012340"), std::string::npos);
+    EXPECT_NE(err.find("savestate: LOAD FAILED slot 7 " + slot_path(6) + " \u2014 the slot has no file\n"),
+              std::string::npos)
+        << err;
     EXPECT_EQ(savestate_take_save_failed(), 1);
     EXPECT_EQ(savestate_take_save_failed(), 0);
     EXPECT_EQ(savestate_take_load_failed(), 1);
@@ -213,7 +215,7 @@ TEST_F(Slots, LoadsThatCannotResumeAreUndoneAndDamagedSlotsChangeNothing) {
     testing::internal::CaptureStderr();
     savestate_poll(&cpu, 0x80012340u);
     std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("savestate: LOAD FAILED slot 0 \u2014 resume pc=0x00000000 (null/undispatchable) [blob] \u2014 "
+    EXPECT_NE(err.find("savestate: LOAD FAILED slot 1 \u2014 resume pc=0x00000000 (null/undispatchable) [blob] \u2014 "
                        "the saved program counter 0x00000000 cannot be resumed\n"),
               std::string::npos)
         << err;
@@ -230,7 +232,9 @@ TEST_F(Slots, LoadsThatCannotResumeAreUndoneAndDamagedSlotsChangeNothing) {
     testing::internal::CaptureStderr();
     savestate_poll(&cpu, 0x80012340u);
     err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("savestate: LOAD FAILED slot 7 " + slot_path(7) + "\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("savestate: LOAD FAILED slot 8 " + slot_path(7) + " \u2014 the file is cut short or damaged\n"),
+              std::string::npos)
+        << err;
     EXPECT_EQ(boxes(), "Savestate Not Loaded\nSavestate Not Loaded\n") << "each failure told in one box";
     expect_same_machine(before2, capture_machine(cpu));
 }
