@@ -92,8 +92,8 @@ PlatformFileChoice platform_choose_file(const std::string& title, const std::vec
   if (!waited) return PlatformFileChoice::failed;
   // The dialog program also ends with 1 when it cannot reach the display: that
   // is no cancel.
-  if (code != 0 && !platform_desktop_display_open().opened) return PlatformFileChoice::no_display;
-  if (code == 1) return PlatformFileChoice::cancelled;
+  if (code == 1)
+    return platform_desktop_display_open().opened ? PlatformFileChoice::cancelled : PlatformFileChoice::no_display;
   if (code != 0) return PlatformFileChoice::failed;
   const size_t eol = out.find('\n');
   if (eol != std::string::npos) out.resize(eol);

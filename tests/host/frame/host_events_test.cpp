@@ -287,6 +287,18 @@ TEST_F(HostEvents, FunctionKeysOpenTheDialogsOnlyWithoutModifiers) {
               0u)
         << g_dialog_log[0];
     EXPECT_NE(g_dialog_log[0].find("\nSDL: "), std::string::npos);
+    // The software renderer the player chose is no fallback, and no SDL error
+    // of some earlier call is shown with it.
+    const int renderer = g_video_renderer;
+    g_video_renderer = 0;
+    SDL_SetError("an earlier error");
+    g_dialog_log.clear();
+    push_key(SDLK_F9, SDL_SCANCODE_F9, 0);
+    drain_host_events();
+    g_video_renderer = renderer;
+    ASSERT_EQ(g_dialog_log.size(), 1u);
+    EXPECT_NE(g_dialog_log[0].find("\nRenderer: Software\nInternal scale: 1x\n"), std::string::npos) << g_dialog_log[0];
+    EXPECT_EQ(g_dialog_log[0].find("SDL"), std::string::npos) << g_dialog_log[0];
 }
 
 // Ctrl+F1 is no settings key: it goes to the host key map, where a KeyMap
