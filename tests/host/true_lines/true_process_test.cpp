@@ -180,26 +180,40 @@ TEST_F(TrueProcess, ADisplayThatDoesNotOpenIsOneLineNamingIt) {
 TEST_F(TrueProcess, HeadlessLinesNameWhatRuns) {
     fs::copy_file(fs::path(ZENDREL_PROGRAM).parent_path() / "game.toml", program.parent_path() / "game.toml");
     std::ofstream(program.parent_path() / "zendrel-port.ini") << "bloom=0.25\n";
-    Child child;
-    std::string error;
-    ASSERT_TRUE(child.start(program.string(),
-                            {"--headless", "--renderer", "vulkan", "--memcard-dir", (folder / "cards").string()},
-                            folder, {{"SDL_AUDIODRIVER", "dummy"}}, &error))
-        << error;
-    EXPECT_TRUE(child.wait_for_output("quillomar runtime: executing from PC=", 60)) << child.output_now();
-    child.stop(2000);
-    const std::string out = child.output_now();
-    EXPECT_EQ(count(out, "No Disc: "), 1u) << out;
-    EXPECT_EQ(count(out, "start the program with  --disc <image>"), 1u) << out;
-    EXPECT_EQ(count(out, "quillomar: this program has no Vulkan renderer; the software renderer runs (headless)."),
-              1u)
-        << out;
-    EXPECT_EQ(count(out, "The post effect bloom is not drawn: the software renderer runs (headless); post effects "
-                         "are drawn by the OpenGL renderer in a window"),
-              1u)
-        << out;
-    for (const char* wrong : {"cannot prompt", "pick the disc image", "OpenGL is used instead", "bloom on"})
-        EXPECT_EQ(out.find(wrong), std::string::npos) << wrong << "\n" << out;
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        const char* settings;
+        std::string renderer_line;
+    };
+    const Case cases[] = {
+        {"command line", {"--renderer", "vulkan"}, "",
+         "quillomar: this program has no Vulkan renderer; the software renderer runs (headless)."},
+        {"settings", {}, "[video]\nrenderer = \"vulkan\"\n",
+         "quillomar: settings.toml line 2: [video] renderer = \"vulkan\": this program has no Vulkan renderer; the "
+         "software renderer runs (headless)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(program.parent_path() / "settings.toml") << c.settings;
+        std::vector<std::string> args = {"--headless", "--memcard-dir", (folder / "cards").string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        Child child;
+        std::string error;
+        ASSERT_TRUE(child.start(program.string(), args, folder, {{"SDL_AUDIODRIVER", "dummy"}}, &error)) << error;
+        EXPECT_TRUE(child.wait_for_output("quillomar runtime: executing from PC=", 60)) << child.output_now();
+        child.stop(2000);
+        const std::string out = child.output_now();
+        EXPECT_EQ(count(out, "No Disc: "), 1u) << out;
+        EXPECT_EQ(count(out, "start the program with  --disc <image>"), 1u) << out;
+        EXPECT_EQ(count(out, c.renderer_line), 1u) << out;
+        EXPECT_EQ(count(out, "The post effect bloom is not drawn: the software renderer runs (headless); post "
+                             "effects are drawn by the OpenGL renderer in a window"),
+                  1u)
+            << out;
+        for (const char* wrong : {"cannot prompt", "pick the disc image", "OpenGL is used", "bloom on"})
+            EXPECT_EQ(out.find(wrong), std::string::npos) << wrong << "\n" << out;
+    }
 }
 
 // A selected package whose manifest is refused: the manifest is named, and
