@@ -40,6 +40,22 @@ protected:
         *out = child.output_now();
         return code;
     }
+    // Runs the staged program headless with `args` after --headless until
+    // `text` is printed (or 60 s), ends it: the whole output.
+    std::string run_headless_until(std::vector<std::string> args, const std::string& text) {
+        args.insert(args.begin(), "--headless");
+        Child child;
+        std::string error;
+        EXPECT_TRUE(child.start(program.string(), args, folder, {{"SDL_AUDIODRIVER", "dummy"}}, &error)) << error;
+        EXPECT_TRUE(child.wait_for_output(text, 60)) << child.output_now();
+        child.stop(2000);
+        return child.output_now();
+    }
+    // The demo's description in the test's folder, with the cards there.
+    std::vector<std::string> demo_args() {
+        std::ofstream(folder / "game.toml") << demo_game_toml("");
+        return {"--game", (folder / "game.toml").string(), "--memcard-dir", (folder / "cards").string()};
+    }
     fs::path program;
 };
 
@@ -121,17 +137,7 @@ TEST_F(TrueProcess, RefusedSelectionsStillNameTheActiveMods) {
 TEST_F(TrueProcess, ARefusedCardIsOneLineHeadless) {
     fs::create_directories(folder / "cards");
     std::ofstream(folder / "cards" / "card1.mcd") << std::string(100, 'x');
-    std::ofstream(folder / "game.toml") << demo_game_toml("");
-    Child child;
-    std::string error;
-    ASSERT_TRUE(child.start(program.string(),
-                            {"--headless", "--game", (folder / "game.toml").string(), "--memcard-dir",
-                             (folder / "cards").string()},
-                            folder, {{"SDL_AUDIODRIVER", "dummy"}}, &error))
-        << error;
-    EXPECT_TRUE(child.wait_for_output("TEST.EXE verdict", 60)) << child.output_now();
-    child.stop(2000);
-    const std::string out = child.output_now();
+    const std::string out = run_headless_until(demo_args(), "TEST.EXE verdict");
     EXPECT_EQ(count(out, "is shorter than 131072 bytes"), 1u) << out;
     EXPECT_EQ(count(out, "quillomar: memory card 1 file " + (folder / "cards" / "card1.mcd").string() +
                              " is shorter than 131072 bytes; slot left empty, file not touched\n"),
@@ -196,14 +202,9 @@ TEST_F(TrueProcess, HeadlessLinesNameWhatRuns) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::ofstream(program.parent_path() / "settings.toml") << c.settings;
-        std::vector<std::string> args = {"--headless", "--memcard-dir", (folder / "cards").string()};
+        std::vector<std::string> args = {"--memcard-dir", (folder / "cards").string()};
         args.insert(args.end(), c.args.begin(), c.args.end());
-        Child child;
-        std::string error;
-        ASSERT_TRUE(child.start(program.string(), args, folder, {{"SDL_AUDIODRIVER", "dummy"}}, &error)) << error;
-        EXPECT_TRUE(child.wait_for_output("quillomar runtime: executing from PC=", 60)) << child.output_now();
-        child.stop(2000);
-        const std::string out = child.output_now();
+        const std::string out = run_headless_until(args, "quillomar runtime: executing from PC=");
         EXPECT_EQ(count(out, "No Disc: "), 1u) << out;
         EXPECT_EQ(count(out, "start the program with  --disc <image>"), 1u) << out;
         EXPECT_EQ(count(out, c.renderer_line), 1u) << out;
@@ -224,17 +225,7 @@ TEST_F(TrueProcess, ASelectedPackageWithARefusedManifestIsNamedAsIgnored) {
     fs::create_directories(manifest.parent_path());
     std::ofstream(mods / "state.toml") << "format_version = 2\n[[package]]\nid = \"hello\"\nenabled = true\n";
     std::ofstream(manifest) << "format_version = 2\nid = \"hello\"\nversion = \n";
-    std::ofstream(folder / "game.toml") << demo_game_toml("");
-    Child child;
-    std::string error;
-    ASSERT_TRUE(child.start(program.string(),
-                            {"--headless", "--game", (folder / "game.toml").string(), "--memcard-dir",
-                             (folder / "cards").string()},
-                            folder, {{"SDL_AUDIODRIVER", "dummy"}}, &error))
-        << error;
-    EXPECT_TRUE(child.wait_for_output("quillomar: mods active:", 60)) << child.output_now();
-    child.stop(2000);
-    const std::string out = child.output_now();
+    const std::string out = run_headless_until(demo_args(), "quillomar: mods active:");
     EXPECT_EQ(count(out, "quillomar: mod manifest ignored: " + manifest.string()), 1u) << out;
     EXPECT_EQ(count(out, "quillomar: mod selection kept but inactive: hello is switched on in " +
                              (mods / "state.toml").string() +
