@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "host/diagnostics/frame_diagnostics.h"
 #include "host/frame/host_frame.h"
@@ -19,6 +20,7 @@
 #include "host/netplay/netplay.h"
 #include "host/input/pad_sampling.h"
 #include "host/services/pad_input_neighbours.h"
+#include "host/startup/presentation_startup.h"
 #include "host/startup/startup_settings.h"
 #include "host/startup/startup.h"
 #include "host/startup/video_settings.h"
@@ -102,6 +104,27 @@ void close_players_gamepads() {
     }
 }
 
+// The F1 box's text: the dialogs' keys, then the program's own keys as the
+// key map binds them now.
+std::string fixed_keys_text() {
+    struct Row {
+        unsigned action;
+        const char* what;
+    };
+    static const Row kRows[] = {{HOST_KEY_SAVE_STATE_MENU, "Savestate menu"},
+                                {HOST_KEY_TURBO, "Fast-forward (held)"},
+                                {HOST_KEY_TURBO_TOGGLE, "Fast-forward on or off"},
+                                {HOST_KEY_FULLSCREEN, "Fullscreen"},
+                                {HOST_KEY_VOLUME_UP, "Volume up"},
+                                {HOST_KEY_VOLUME_DOWN, "Volume down"},
+                                {HOST_KEY_DISPLAY_PERF, "FPS readout in the window title"},
+                                {HOST_KEY_SCANLINES, "Scanlines"}};
+    std::string text =
+        "F1: Interface / settings\nF2: Display\nF8: Controllers and button mapping\nF9: Diagnostics\nF5: Cheat status\n";
+    for (const Row& row : kRows) text += host_keymap_keys(row.action) + ": " + row.what + "\n";
+    return text + "Changes are saved separately for this game.";
+}
+
 // F1, F2, F5, F8 and F9 without modifiers: the settings dialogs and notices,
 // with the freeze heartbeat paused while they wait for the user.
 void fixed_key_menu(int32_t key) {
@@ -114,10 +137,7 @@ void fixed_key_menu(int32_t key) {
     char text[1024];
     if (key == SDLK_F1) {
         const char* buttons[] = {"Display", "Controllers", "Diagnostics", "Close"};
-        const int r = zendrel_dialog("Game settings",
-                                     "F1: Interface / settings\nF2: Display\nF8: Controllers and button mapping\n"
-                                     "F9: Diagnostics\nF5: Cheat status\nChanges are saved separately for this game.",
-                                     buttons, 4);
+        const int r = zendrel_dialog("Game settings", fixed_keys_text().c_str(), buttons, 4);
         if (r == 0) {
             zendrel_display_menu();
         } else if (r == 1) {
@@ -135,9 +155,13 @@ void fixed_key_menu(int32_t key) {
     } else {
         int w = 0, h = 0;
         if (sdl_window) SDL_GetWindowSize(sdl_window, &w, &h);
-        std::snprintf(text, sizeof text,
-                      "Native port diagnostics\nWindow: %d x %d\nRenderer: %s\nInternal scale: %dx\nSettings: %s\nSDL: %s",
-                      w, h, g_gl_active ? "OpenGL" : "Software fallback", g_video_scale, ini, SDL_GetError());
+        // The renderer the player chose, or the fallback with SDL's reason of
+        // that moment (a later SDL error says nothing about it).
+        const bool fallback = !g_gl_active && g_video_renderer != 0;
+        const std::string sdl = fallback ? "\nSDL: " + g_gl_fallback_reason : std::string();
+        std::snprintf(text, sizeof text, "Native port diagnostics\nWindow: %d x %d\nRenderer: %s\nInternal scale: %dx\nSettings: %s%s",
+                      w, h, g_gl_active ? "OpenGL" : (fallback ? "Software fallback" : "Software"), g_video_scale,
+                      ini, sdl.c_str());
         zendrel_notice(text);
     }
     freeze_heartbeat_set_paused(0);

@@ -294,3 +294,19 @@ float psx_rewind_slide(void) { return 0.0f; }
 unsigned psx_texture_filter_from_ui(unsigned position) { return position < 4 ? position : 0; }
 
 }  // extern "C"
+
+std::string host_keymap_keys(unsigned action) {
+    if (action >= HOST_KEY_ACTION_COUNT) return "none";
+    const HostKeyAction& a = s_actions[action];
+    std::string text;
+    for (int i = 0; i < a.count && i < 4; ++i) {
+        const HostKeyBinding& b = a.bindings[i];
+        std::string name = (b.mods & kCtrl) ? "Ctrl+" : "";
+        if (b.mods & kAlt) name += "Alt+";
+        if (b.mods & kShift) name += "Shift+";
+        const char* key_name = SDL_GetKeyName(b.key);
+        name += (key_name && *key_name) ? key_name : "?";
+        text += (text.empty() ? "" : ", ") + name;
+    }
+    return text.empty() ? "none" : text;
+}

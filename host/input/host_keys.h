@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 struct CPUState;
 
@@ -80,3 +81,7 @@ float psx_rewind_slide(void);
 unsigned psx_texture_filter_from_ui(unsigned position);
 
 }  // extern "C"
+
+// Every key bound to the action, in SDL's names with their modifiers and ", "
+// between them ("Alt+Return, Ctrl+F"); "none" when the action has no key.
+std::string host_keymap_keys(unsigned action);

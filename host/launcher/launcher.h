@@ -40,8 +40,13 @@ std::filesystem::path anchor_on_exe_dir(const char* argv0, const std::filesystem
 std::filesystem::path sidecar_cfg_path(const char* argv0, const char* name);
 std::filesystem::path read_cached_path(const char* argv0, const char* name);
 void write_cached_path(const char* argv0, const char* name, const std::filesystem::path& path);
+// Why no window or dialog can open on the desktop the environment names, in
+// words for a line: empty when a named display opened.
+std::string desktop_display_problem(const PlatformDesktopDisplay& display);
+// *cancelled (when given) tells a chooser the player closed from one that
+// could not run.
 int pick_runtime_file(const char* title, const std::vector<PlatformFileFilter>& filters, std::filesystem::path& out,
-                      const char* option);
+                      const char* option, bool* cancelled = nullptr);
 // Prints "title: message" on standard error and shows a box (flags) unless
 // the run is headless or the window hidden.
 void launcher_notice(uint32_t flags, const char* title, const char* message);

@@ -178,6 +178,9 @@ bool launcher_select_disc(StartupValues& v) {
             return true;
         }
     }
+    // A run with no dialogs whose game description was found on its own goes
+    // on without a disc: its one notice names --disc.
+    if ((g_headless || g_hidden_window) && v.game_config_found) return false;
     // The dialog, until a pick validates or the user cancels.
     const std::string title =
         "Select " + s_picker_game_name + " disc image (.cue / .bin / .img / .iso / .car / .chd)";
@@ -186,7 +189,7 @@ bool launcher_select_disc(StartupValues& v) {
         {"All Files (*.*)", {"*"}}};
     for (;;) {
         fs::path picked;
-        if (!pick_runtime_file(title.c_str(), filters, picked, "--disc")) return false;
+        if (!pick_runtime_file(title.c_str(), filters, picked, "--disc", &v.disc_chooser_cancelled)) return false;
         v.disc_named = true;
         const fs::path candidate = normalize_disc_path_for_launch(picked);
         if (validate_disc_for_launch(candidate, serial, verified)) {

@@ -152,8 +152,18 @@ void write_cached_path(const char* argv0, const char* name, const fs::path& path
     platform_write_file_atomically((dir / name).string(), text.data(), text.size());
 }
 
+std::string desktop_display_problem(const PlatformDesktopDisplay& display) {
+    if (!display.named) return "no display was found (DISPLAY and WAYLAND_DISPLAY are not set)";
+    if (display.opened) return {};
+    const bool both = display.names.size() > 1;
+    const auto joined = [both](const std::vector<std::string>& v) { return both ? v[0] + " and " + v[1] : v[0]; };
+    return std::string(both ? "the displays " : "the display ") + joined(display.names) +
+           " could not be opened (set in " + joined(display.variables) + ")";
+}
+
 int pick_runtime_file(const char* title, const std::vector<PlatformFileFilter>& filters, fs::path& out,
-                      const char* option) {
+                      const char* option, bool* cancelled) {
+    if (cancelled) *cancelled = false;
     std::string chosen;
     const PlatformFileChoice r = (g_headless || g_hidden_window || !s_services.choose_file)
                                      ? PlatformFileChoice::unavailable
@@ -170,11 +180,12 @@ int pick_runtime_file(const char* title, const std::vector<PlatformFileFilter>& 
     if (r == PlatformFileChoice::no_display) {
         // The chooser is there but has no display to open on (a box could not
         // show either): one line says so and how to name the file.
+        std::string why = desktop_display_problem(platform_desktop_display_open());
+        if (why.empty()) why = "the display stopped answering";
         std::fprintf(stderr,
-                     "quillomar: the file chooser for '%s' cannot open: no display was found (DISPLAY and "
-                     "WAYLAND_DISPLAY are not set); no file was chosen.\n  Start the program with  %s <path>  to "
-                     "name the file.\n",
-                     title, option);
+                     "quillomar: the file chooser for '%s' cannot open: %s; no file was chosen.\n  Start the program "
+                     "with  %s <path>  to name the file.\n",
+                     title, why.c_str(), option);
         std::fflush(stderr);
         return 0;
     }
@@ -197,7 +208,10 @@ int pick_runtime_file(const char* title, const std::vector<PlatformFileFilter>& 
         std::fflush(stderr);
         return 0;
     }
-    if (r == PlatformFileChoice::cancelled) return 0;
+    if (r == PlatformFileChoice::cancelled) {
+        if (cancelled) *cancelled = true;
+        return 0;
+    }
     out = chosen;
     return 1;
 }

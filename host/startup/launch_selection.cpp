@@ -39,7 +39,7 @@ bool phase5_mods_and_overlays(StartupValues& v) {
     for (const std::string& ignored : QuillomarV4::mod_runtime_ignored_manifests())
         outcomes.push_back("A mod package was ignored: " + ignored);
     for (const std::string& missing : QuillomarV4::mod_runtime_missing_selections())
-        outcomes.push_back("A selected mod is missing: " + missing + ".");
+        outcomes.push_back("A selected mod is not played: " + missing + ".");
     // What changes the game played, in one box per start (each line was
     // printed on stderr already).
     if (!outcomes.empty()) {
@@ -128,11 +128,18 @@ bool phase6_disc_and_mods(StartupValues& v) {
         // or picked: the console's own start-up plays, as it does without a
         // description, and the user is told once how to give the disc. An
         // image that was named but not taken was told already, with its cause.
-        if (!v.disc_named)
-            launcher_notice(0x40, "No Disc",
-                            "No disc image was given, so the console's own start-up screen plays.\n\nTo play the "
-                            "game, start the program with  --disc <image>  (the disc's .cue, .bin, .iso or .chd "
-                            "file), or pick the disc image when the program asks for it.");
+        // Worded for the case: the chooser the player closed, or no chooser
+        // (a run without dialogs, or one that could not open and said so).
+        if (!v.disc_named) {
+            const std::string text =
+                std::string(v.disc_chooser_cancelled
+                                ? "The disc chooser was cancelled, so the console's own start-up screen plays."
+                                : "No disc image was given, so the console's own start-up screen plays.") +
+                "\n\nTo play the game, start the program with  --disc <image>  (the disc's .cue, .bin, .iso or "
+                ".chd file)" +
+                (v.disc_chooser_cancelled ? ", or start it again and pick the disc image in the chooser." : ".");
+            launcher_notice(0x40, "No Disc", text.c_str());
+        }
         // The run is one without a game: no executable, no game entry (the
         // BIOS would skip its shell for one and boot an empty drive).
         g_active_config_path = nullptr;
@@ -147,7 +154,10 @@ bool phase6_disc_and_mods(StartupValues& v) {
             if (!QuillomarV4::mod_runtime_commit(v.disc_path, &error, true)) {
                 // The refusal's line on stderr, and in a windowed run its box;
                 // the start names its mods (none) as every start does.
-                launcher_warning("quillomar", ("cannot launch with selected mods: " + error).c_str());
+                const std::string text = "cannot launch with selected mods: " + error;
+                std::fprintf(stderr, "quillomar: %s\n", text.c_str());
+                std::fflush(stderr);
+                launcher_box(0x20, "Selected Mods Refused", ("The program ends: it " + text + ".").c_str());
                 std::printf("quillomar: mods active: none (the selected mods were refused; the program ends)\n");
                 std::fflush(stdout);
                 v.exit_code = 1;
@@ -161,7 +171,10 @@ bool phase6_disc_and_mods(StartupValues& v) {
         } else if (!QuillomarV4::mod_runtime_commit_netplay_view(v.disc_path.string(), &error)) {
             // Without the mods' netplay profile and content negotiation, the
             // netplay session runs without mods.
-            launcher_warning("quillomar", ("cannot clear mods for netplay: " + error).c_str());
+            const std::string text = "cannot clear mods for netplay: " + error;
+            std::fprintf(stderr, "quillomar: %s\n", text.c_str());
+            std::fflush(stderr);
+            launcher_box(0x20, "Mods Not Cleared For Netplay", ("The program ends: it " + text + ".").c_str());
             v.exit_code = 1;
             return false;
         }

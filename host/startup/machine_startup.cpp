@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -69,7 +70,48 @@ void card_box(const char* title, const char* text) {
     launcher_box_in_play(0x20, title, text);
 }
 void card_notice(const char* text) { card_box("Memory Card Not Saved", text); }
-void card_load_notice(const char* text) { card_box("Memory Card Not Loaded", text); }
+// While both slots are bound at the start, the cards refused are gathered
+// and told in one box after.
+std::vector<std::string>* s_card_load_batch = nullptr;
+void card_load_notice(const char* text) {
+    if (s_card_load_batch) s_card_load_batch->push_back(text);
+    else card_box("Memory Card Not Loaded", text);
+}
+void bind_cards(const char* dir, const MemcardSlotConfig& cards) {
+    std::vector<std::string> refused;
+    s_card_load_batch = &refused;
+    memcard_init_slots(dir, &cards);
+    s_card_load_batch = nullptr;
+    if (refused.empty()) return;
+    std::string text;
+    for (const std::string& line : refused) text += line + "\n\n";
+    text += "To keep the cards (and the savestates) in another folder, start the program with  --memcard-dir "
+            "<folder>.";
+    card_box("Memory Card Not Loaded", text.c_str());
+}
+
+// Post effects are drawn by the OpenGL renderer alone: one asked for while
+// another renderer runs is named once, with the renderer that draws it.
+void tell_post_effects_not_applied(int active) {
+    const char* bloom_env = std::getenv("PSX_BLOOM");
+    const float bloom = bloom_env && bloom_env[0] ? std::strtof(bloom_env, nullptr) : g_video_bloom;
+    const char* shader_env = std::getenv("PSX_POST_SHADER");
+    const std::string shader = shader_env ? shader_env : g_video_post_shader;
+    std::vector<std::string> asked;
+    if (bloom > 0.0f) asked.push_back("bloom");
+    if (g_video_post_aa == 1 || g_video_post_aa == 2) asked.push_back(g_video_post_aa == 1 ? "aa=fxaa" : "aa=fxaa_hq");
+    if (!shader.empty()) asked.push_back("the post style " + std::filesystem::path(shader).filename().string());
+    if (asked.empty()) return;
+    std::string list;
+    for (size_t i = 0; i < asked.size(); ++i)
+        list += (i == 0 ? "" : (i + 1 == asked.size() ? " and " : ", ")) + asked[i];
+    const std::string text = "The post effect" + std::string(asked.size() > 1 ? "s " : " ") + list + " " +
+                             (asked.size() > 1 ? "are" : "is") + " not drawn: the " + renderer_name(active) +
+                             " renderer runs" + (g_headless ? " (headless)" : "") +
+                             "; post effects are drawn by the OpenGL renderer" + (g_headless ? " in a window" : "") +
+                             " ([video] renderer = \"opengl\").";
+    launcher_notice(0x40, "Post Effects Not Drawn", text.c_str());
+}
 void save_options_at_exit() { game_options_save_now(); }
 
 bool phase9_renderer(StartupValues& v) {
@@ -81,7 +123,12 @@ bool phase9_renderer(StartupValues& v) {
         return false;
     }
     if (g_video_renderer == 2) {
-        std::fprintf(stderr, "quillomar: this program has no Vulkan renderer; OpenGL is used instead.\n");
+        // Headless, the software renderer runs whatever was chosen.
+        if (g_headless && !g_headless_opengl)
+            std::fprintf(stderr, "quillomar: this program has no Vulkan renderer; the software renderer runs "
+                                 "(headless).\n");
+        else
+            std::fprintf(stderr, "quillomar: this program has no Vulkan renderer; OpenGL is used instead.\n");
         g_video_renderer = 1;
     }
     s_netplay_gl_present = s_netplay_sim_native_scale = false;
@@ -227,7 +274,8 @@ bool phase9_renderer(StartupValues& v) {
     }
     gpu_set_screen_kind(g_video_screen);
 
-    const bool measured_at_window = g_video_renderer == 1 && g_video_scale_applies && !g_headless;
+    const bool measured_at_window = (g_video_renderer == 1 || (g_video_renderer == 0 && !netplay)) &&
+                                    g_video_scale_applies && !g_headless;
     int ir = psx_mod_internal_resolution_request();
     if (ir == 0) ir = g_video_internal_res;
     if (g_video_internal_res_env != 0) ir = g_video_internal_res_env;
@@ -255,6 +303,7 @@ bool phase9_renderer(StartupValues& v) {
     // Bloom is a post effect of the OpenGL renderer; the renderer settles the
     // strength (the environment's PSX_BLOOM first, clamped) as the window
     // phase will hand it again.
+    if (active != 1) tell_post_effects_not_applied(active);
     if (active == 1) {
         gl_renderer_set_bloom(g_video_bloom);
         const float bloom = gl_renderer_get_bloom();
@@ -348,7 +397,7 @@ bool phase10_devices(StartupValues& v) {
                                   v.memcard_enabled[1] ? 1 : 0};
     memcard_set_notice(card_notice);
     memcard_set_load_notice(card_load_notice);
-    memcard_init_slots(dir.c_str(), &cards);
+    bind_cards(dir.c_str(), cards);
 
     if (!s_exit_hooks_registered) {
         s_exit_hooks_registered = true;

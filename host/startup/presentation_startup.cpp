@@ -16,8 +16,10 @@
 #include "gpu/gpu_display.h"
 #include "gpu/gr_backend.h"
 #include "host/audio/audio_output.h"
+#include "host/launcher/launcher.h"
 #include "host/services/host_services.h"
 #include "host/present/internal_resolution.h"
+#include "host/startup/machine_startup.h"
 #include "host/startup/presentation_startup.h"
 #include "host/startup/startup.h"
 #include "host/startup/video_settings.h"
@@ -28,6 +30,8 @@
 #include "platform/sdl3/sdl3_video.h"
 #include "runtime/gte/gte_enhance.h"
 #include "renderer/passes/vr_hooks.h"
+
+std::string g_gl_fallback_reason;
 
 namespace {
 
@@ -63,32 +67,35 @@ bool window_can_be_seen() {
     if (name != "offscreen" && name != "dummy") return true;
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     if (asked && name == asked) return true;
+    std::string why = desktop_display_problem(platform_desktop_display_open());
+    if (why.empty()) why = "the display did not take the window";
     std::fprintf(stderr,
-                 "quillomar: the window could not be opened: no display was found (DISPLAY and WAYLAND_DISPLAY are "
-                 "not set; the video driver is \"%s\"); the program ends. Start it from a desktop session, or with "
-                 "--headless to run without a window.\n",
-                 name.c_str());
+                 "quillomar: the window could not be opened: %s (the video driver is \"%s\"); the program ends. "
+                 "Start it from a desktop session, or with --headless to run without a window.\n",
+                 why.c_str(), name.c_str());
     std::fflush(stderr);
     return false;
 }
 
 }  // namespace
 
-// Decided from the environment, as SDL picks its driver: a windowed run with
-// neither display named would fall back to a driver that draws nowhere, and
-// the boxes and the file chooser before it would fail one by one. A driver the
-// user named other than X11 or Wayland (offscreen, kmsdrm) is the user's
-// choice; the window step checks what it gives.
+// Decided by opening the display the environment names, as SDL will: a
+// windowed run with none named, or one that does not open (a variable left
+// from a session that is gone), would fall back to a driver that draws
+// nowhere, and the boxes and the file chooser before it would fail one by
+// one. A driver the user named other than X11 or Wayland (offscreen, kmsdrm)
+// is the user's choice; the window step checks what it gives.
 bool startup_display_found() {
     if (g_headless) return true;
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     const std::string driver = asked ? asked : "";
     if (!driver.empty() && driver != "x11" && driver != "wayland") return true;
-    if (platform_desktop_display_named()) return true;
+    const std::string why = desktop_display_problem(platform_desktop_display_open());
+    if (why.empty()) return true;
     std::fprintf(stderr,
-                 "quillomar: the window could not be opened: no display was found (DISPLAY and WAYLAND_DISPLAY are "
-                 "not set); the program ends. Start it from a desktop session, or with --headless to run without a "
-                 "window.\n");
+                 "quillomar: the window could not be opened: %s; the program ends. Start it from a desktop session, "
+                 "or with --headless to run without a window.\n",
+                 why.c_str());
     std::fflush(stderr);
     return false;
 }
@@ -243,6 +250,7 @@ bool windowed_presentation(StartupValues& v, char** argv) {
         gl_renderer_set_bloom(g_video_bloom);
         gl_renderer_set_post_shader(g_video_post_shader.c_str());
         g_gl_active = gl_renderer_init_context(sdl_window) != 0;
+        g_gl_fallback_reason = g_gl_active ? "" : SDL_GetError();
         dynres_setup();
         if (!g_bezel_path.empty() && g_gl_active) presentation_load_bezel(v.exe_dir);
         if (g_gl_active) {
@@ -266,6 +274,18 @@ bool windowed_presentation(StartupValues& v, char** argv) {
         gl_renderer_set_interpolation(g_frame_interpolation, g_host_refresh_hz, g_frame_interpolation_fps, guest_rate,
                                       g_frame_interpolation_blend);
         gl_renderer_set_interpolation_source(g_frame_interpolation_source);
+    } else if (g_video_renderer == 0 && g_video_scale_applies && !netplay_modes &&
+               psx_effective_internal_resolution() == -1) {
+        // The software renderer measures the display as OpenGL does, within
+        // its own largest scale.
+        const int px = psx_sdl_display_pixel_height(sdl_window);
+        const int scale =
+            psx_resolve_internal_scale_ss(-1, g_video_ref_lines, px, machine_scale_limit(0), g_video_ss_milli);
+        gr_set_scale(scale);
+        g_video_requested_scale = scale;
+        g_video_scale = gr_scale();
+        std::printf("quillomar: internal resolution Match display: %d px -> %dx requested (software maximum %dx)\n",
+                    px, g_video_scale, machine_scale_limit(0));
     } else if (g_video_renderer == 2) {
         // 11. Vulkan renderer.
         vk_renderer_set_present_mode(present_effective_swap_interval());

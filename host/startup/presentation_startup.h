@@ -2,6 +2,11 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+
+// Why the OpenGL renderer the player chose did not come up (SDL's error text
+// of that moment): empty when it came up or was not chosen.
+extern std::string g_gl_fallback_reason;
 
 // Loads the bezel artwork a mod chose (g_bezel_path, relative to `exe_dir`)
 // into the OpenGL renderer; a file above 64 MiB or a picture above 8192 x 8192

@@ -31,6 +31,8 @@ struct StartupValues {
     bool disc_named = false;
     // The mounted disc's header was read and carries what was expected.
     bool disc_verified = false;
+    // The player closed the disc chooser without a choice.
+    bool disc_chooser_cancelled = false;
     const char* game_config_arg = nullptr;
     // The game.toml in use was found on its own (no --game): the game's
     // description beside the program, or one in the current folder.

@@ -127,12 +127,14 @@ void settings_entries_told(const fs::path& file, const QuillomarV4::UserSettings
     }
     if (s.has_renderer && s.renderer == 2) {
         const std::string at = line_of(s.renderer_line);
+        // Headless, the software renderer runs in its place.
+        const bool software = g_headless && !g_headless_opengl;
         entries.push_back({s.renderer_line,
                            "quillomar: settings.toml " + at +
-                               "[video] renderer = \"vulkan\": this program has no Vulkan renderer; OpenGL is used "
-                               "instead",
-                           at + "[video] renderer = \"vulkan\": this program has no Vulkan renderer, so OpenGL is "
-                                "used."});
+                               "[video] renderer = \"vulkan\": this program has no Vulkan renderer; " +
+                               (software ? "the software renderer runs (headless)" : "OpenGL is used instead"),
+                           at + "[video] renderer = \"vulkan\": this program has no Vulkan renderer, so " +
+                               (software ? "the software renderer runs (headless)." : "OpenGL is used.")});
     }
     // Entries of an unknown line come last, in the order they were found.
     std::stable_sort(entries.begin(), entries.end(), [](const SettingsEntry& a, const SettingsEntry& b) {

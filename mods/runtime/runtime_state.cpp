@@ -130,14 +130,24 @@ bool mod_runtime_initialize(const fs::path& mods_root, const std::string& game_i
     for (const std::string& id : s.manager.dormant_selections()) {
         const auto selection = s.manager.selections.find(id);
         const bool on = selection != s.manager.selections.end() && selection->second.enabled;
-        const std::string folder = (mods_root / "installed" / id).string();
+        const fs::path folder = mods_root / "installed" / id;
+        // A manifest refused in its folder is named before (ignored); else
+        // the package is not there.
+        const std::string prefix = folder.string() + "/";
+        bool ignored = false;
+        for (const std::string& manifest : s.manager.ignored_manifests) ignored |= manifest.rfind(prefix, 0) == 0;
+        std::error_code ec;
+        const std::string missing = fs::exists(folder, ec)
+                                        ? "is not installed (no package with a manifest.toml in " + folder.string() + ")"
+                                        : "is not installed (no folder " + folder.string() + ")";
         if (on) {
-            s.missing_selections.push_back(id + " is switched on in " + (mods_root / "state.toml").string() +
-                                           " but is not installed (no folder " + folder + "), so it is not played");
+            s.missing_selections.push_back(id + " is switched on in " + (mods_root / "state.toml").string() + " but " +
+                                           (ignored ? "its package was ignored (above)" : missing) +
+                                           ", so it is not played");
             std::fprintf(stderr, "quillomar: mod selection kept but inactive: %s\n", s.missing_selections.back().c_str());
         } else {
-            std::printf("quillomar: mod selection kept but inactive: %s is not installed (no folder %s)\n", id.c_str(),
-                        folder.c_str());
+            std::printf("quillomar: mod selection kept but inactive: %s %s\n", id.c_str(),
+                        ignored ? "has a package that was ignored (above)" : missing.c_str());
         }
     }
     default_texture_pack_folders(s);

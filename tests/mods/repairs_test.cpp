@@ -178,7 +178,8 @@ TEST(ModRepairs, RefusedLaunchIsShownInABoxInAWindowedRun) {
     lt::RunResult r = lt::run_probe(folder, {"--disc", iso.string()});
     EXPECT_EQ(r.exit_code, 1) << r.output;
     EXPECT_EQ(lt::count(r.output, line), 1u) << r.output;
-    EXPECT_EQ(r.boxes, "box 32 [quillomar]\ncannot launch with selected mods: lvl/f: invalid value for level\n--\n")
+    EXPECT_EQ(r.boxes, "box 32 [Selected Mods Refused]\nThe program ends: it cannot launch with selected mods: lvl/f: "
+                       "invalid value for level.\n--\n")
         << r.output;
 
     r = lt::run_probe(folder, {"--hidden-window", "--disc", iso.string()});

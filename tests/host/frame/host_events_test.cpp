@@ -19,6 +19,7 @@
 #include "host/input/input_config.h"
 #include "host/services/pad_input_neighbours.h"
 #include "host/input/pad_sampling.h"
+#include "host/startup/presentation_startup.h"
 #include "host/startup/startup_settings.h"
 #include "host/startup/startup.h"
 #include "host/startup/video_settings.h"
@@ -276,17 +277,35 @@ TEST_F(HostEvents, FunctionKeysOpenTheDialogsOnlyWithoutModifiers) {
     }
     g_dialog_answers.clear();
     g_dialog_next = 0;
-    // F9: the diagnostics notice with the window's size and the renderer.
-    g_dialog_log.clear();
-    push_key(SDLK_F9, SDL_SCANCODE_F9, 0);
-    drain_host_events();
-    ASSERT_EQ(g_dialog_log.size(), 1u);
-    EXPECT_EQ(g_dialog_log[0].rfind("notice Native port diagnostics\nWindow: 640 x 480\nRenderer: Software "
-                                    "fallback\nInternal scale: 1x\nSettings: ",
-                                    0),
-              0u)
-        << g_dialog_log[0];
-    EXPECT_NE(g_dialog_log[0].find("\nSDL: "), std::string::npos);
+    // F9: the diagnostics notice with the window's size and the renderer: the
+    // fallback from OpenGL with SDL's reason of that moment, the software
+    // renderer the player chose with no SDL error of some earlier call.
+    struct F9Case {
+        int renderer;
+        const char* renderer_line;
+        const char* sdl_line;
+    };
+    const int renderer = g_video_renderer;
+    g_gl_fallback_reason = "no OpenGL context";
+    for (const F9Case& c : {F9Case{1, "Software fallback", "\nSDL: no OpenGL context"}, F9Case{0, "Software", ""}}) {
+        SCOPED_TRACE(c.renderer_line);
+        g_video_renderer = c.renderer;
+        SDL_SetError("an earlier error");
+        g_dialog_log.clear();
+        push_key(SDLK_F9, SDL_SCANCODE_F9, 0);
+        drain_host_events();
+        ASSERT_EQ(g_dialog_log.size(), 1u);
+        EXPECT_EQ(g_dialog_log[0].rfind(std::string("notice Native port diagnostics\nWindow: 640 x 480\nRenderer: ") +
+                                            c.renderer_line + "\nInternal scale: 1x\nSettings: ",
+                                        0),
+                  0u)
+            << g_dialog_log[0];
+        EXPECT_EQ(g_dialog_log[0].find("earlier"), std::string::npos) << g_dialog_log[0];
+        const size_t sdl = g_dialog_log[0].find("\nSDL: ");
+        EXPECT_EQ(sdl == std::string::npos ? std::string() : g_dialog_log[0].substr(sdl), c.sdl_line);
+    }
+    g_video_renderer = renderer;
+    g_gl_fallback_reason.clear();
 }
 
 // Ctrl+F1 is no settings key: it goes to the host key map, where a KeyMap

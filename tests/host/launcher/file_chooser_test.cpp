@@ -21,7 +21,7 @@ protected:
         const char* d = std::getenv("DISPLAY");
         saved_display = d ? d : "";
         had_display = d != nullptr;
-        setenv("DISPLAY", ":99", 1);
+        setenv("DISPLAY", ":65099", 1);
     }
     void TearDown() override {
         platform_file_chooser_set_program("/usr/bin/zenity");
@@ -58,8 +58,11 @@ TEST_F(FileChooser, AChosenFileComesBackAndTheArgumentsPassVerbatim) {
 
 TEST_F(FileChooser, CancelFailureAndMissingDisplayAreTold) {
     std::string path = "unchanged";
+    // A dialog that ends with 1 on a display that does not open (nothing
+    // answers at :65099) could not open: no cancel. A cancel on a display
+    // that opens is tried under an X server of its own.
     script("", 1);
-    EXPECT_EQ(platform_choose_file("t", {}, &path), PlatformFileChoice::cancelled);
+    EXPECT_EQ(platform_choose_file("t", {}, &path), PlatformFileChoice::no_display);
     // A dialog that ran and failed is no missing dialog.
     script("", 5);
     EXPECT_EQ(platform_choose_file("t", {}, &path), PlatformFileChoice::failed);
@@ -75,7 +78,7 @@ TEST_F(FileChooser, CancelFailureAndMissingDisplayAreTold) {
     setenv("WAYLAND_DISPLAY", "wayland-7", 1);
     EXPECT_TRUE(platform_desktop_display_named());
     unsetenv("WAYLAND_DISPLAY");
-    setenv("DISPLAY", ":99", 1);
+    setenv("DISPLAY", ":65099", 1);
     platform_file_chooser_set_program("chooser.sh");  // not absolute
     EXPECT_EQ(platform_choose_file("t", {}, &path), PlatformFileChoice::unavailable);
     EXPECT_EQ(path, "unchanged");

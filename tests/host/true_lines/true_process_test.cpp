@@ -10,10 +10,12 @@
 
 #include "host/common/child_program.h"
 #include "host/told/staged_program.h"
+#include "no_display.h"
 #include "tests/common/process_folder.h"
 
 using host_test::Child;
 using namespace told_test;
+using true_test::NoDisplay;
 
 namespace {
 
@@ -22,31 +24,6 @@ size_t count(const std::string& text, const std::string& what) {
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
     return n;
 }
-
-// The display variables unset while a child starts (it inherits the
-// environment), put back afterwards.
-class NoDisplay {
-public:
-    NoDisplay() {
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
-            const char* v = std::getenv(name);
-            saved_.push_back({name, v ? v : "", v != nullptr});
-            unsetenv(name);
-        }
-    }
-    ~NoDisplay() {
-        for (const Saved& s : saved_)
-            if (s.set) setenv(s.name, s.value.c_str(), 1);
-    }
-
-private:
-    struct Saved {
-        const char* name;
-        std::string value;
-        bool set;
-    };
-    std::vector<Saved> saved_;
-};
 
 class TrueProcess : public TestFolderTest {
 protected:
@@ -62,6 +39,22 @@ protected:
         const int code = child.wait();
         *out = child.output_now();
         return code;
+    }
+    // Runs the staged program headless with `args` after --headless until
+    // `text` is printed (or 60 s), ends it: the whole output.
+    std::string run_headless_until(std::vector<std::string> args, const std::string& text) {
+        args.insert(args.begin(), "--headless");
+        Child child;
+        std::string error;
+        EXPECT_TRUE(child.start(program.string(), args, folder, {{"SDL_AUDIODRIVER", "dummy"}}, &error)) << error;
+        EXPECT_TRUE(child.wait_for_output(text, 60)) << child.output_now();
+        child.stop(2000);
+        return child.output_now();
+    }
+    // The demo's description in the test's folder, with the cards there.
+    std::vector<std::string> demo_args() {
+        std::ofstream(folder / "game.toml") << demo_game_toml("");
+        return {"--game", (folder / "game.toml").string(), "--memcard-dir", (folder / "cards").string()};
     }
     fs::path program;
 };
@@ -144,17 +137,7 @@ TEST_F(TrueProcess, RefusedSelectionsStillNameTheActiveMods) {
 TEST_F(TrueProcess, ARefusedCardIsOneLineHeadless) {
     fs::create_directories(folder / "cards");
     std::ofstream(folder / "cards" / "card1.mcd") << std::string(100, 'x');
-    std::ofstream(folder / "game.toml") << demo_game_toml("");
-    Child child;
-    std::string error;
-    ASSERT_TRUE(child.start(program.string(),
-                            {"--headless", "--game", (folder / "game.toml").string(), "--memcard-dir",
-                             (folder / "cards").string()},
-                            folder, {{"SDL_AUDIODRIVER", "dummy"}}, &error))
-        << error;
-    EXPECT_TRUE(child.wait_for_output("TEST.EXE verdict", 60)) << child.output_now();
-    child.stop(2000);
-    const std::string out = child.output_now();
+    const std::string out = run_headless_until(demo_args(), "TEST.EXE verdict");
     EXPECT_EQ(count(out, "is shorter than 131072 bytes"), 1u) << out;
     EXPECT_EQ(count(out, "quillomar: memory card 1 file " + (folder / "cards" / "card1.mcd").string() +
                              " is shorter than 131072 bytes; slot left empty, file not touched\n"),
@@ -173,6 +156,84 @@ TEST_F(TrueProcess, ABrokenDescriptionBesideTheProgramIsNotCalledGame) {
     EXPECT_EQ(code, 1) << out;
     EXPECT_EQ(count(out, "quillomar: failed to load the game description " + game.string() + ": "), 1u) << out;
     EXPECT_EQ(out.find("--game"), std::string::npos) << out;
+}
+
+// A display variable left from a session that is gone: the display is tried
+// before anything is asked or shown, and one line names it.
+TEST_F(TrueProcess, ADisplayThatDoesNotOpenIsOneLineNamingIt) {
+    if (fs::exists("/tmp/.X11-unix/X999")) GTEST_SKIP() << "a display :999 runs on this machine";
+    fs::copy_file(fs::path(ZENDREL_PROGRAM).parent_path() / "game.toml", program.parent_path() / "game.toml");
+    std::string out;
+    int code;
+    {
+        NoDisplay none;
+        code = run({"--memcard-dir", (folder / "cards").string()}, {{"DISPLAY", ":999"}, {"SDL_AUDIODRIVER", "dummy"}},
+                   &out);
+    }
+    EXPECT_EQ(code, 1) << out;
+    EXPECT_EQ(count(out, ":999"), 1u) << out;
+    EXPECT_EQ(count(out, "quillomar: the window could not be opened: the display :999 could not be opened (set in "
+                         "DISPLAY); the program ends."),
+              1u)
+        << out;
+    for (const char* wrong : {"No Disc", "chooser", "zenity", "not set", "loaded game config"})
+        EXPECT_EQ(out.find(wrong), std::string::npos) << wrong << "\n" << out;
+}
+
+// Headless runs of the program's own game description: with no disc one
+// notice names --disc (no chooser is asked for); the renderer and post-effect
+// lines name the renderer that runs.
+TEST_F(TrueProcess, HeadlessLinesNameWhatRuns) {
+    fs::copy_file(fs::path(ZENDREL_PROGRAM).parent_path() / "game.toml", program.parent_path() / "game.toml");
+    std::ofstream(program.parent_path() / "zendrel-port.ini") << "bloom=0.25\n";
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        const char* settings;
+        std::string renderer_line;
+    };
+    const Case cases[] = {
+        {"command line", {"--renderer", "vulkan"}, "",
+         "quillomar: this program has no Vulkan renderer; the software renderer runs (headless)."},
+        {"settings", {}, "[video]\nrenderer = \"vulkan\"\n",
+         "quillomar: settings.toml line 2: [video] renderer = \"vulkan\": this program has no Vulkan renderer; the "
+         "software renderer runs (headless)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(program.parent_path() / "settings.toml") << c.settings;
+        std::vector<std::string> args = {"--memcard-dir", (folder / "cards").string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const std::string out = run_headless_until(args, "quillomar runtime: executing from PC=");
+        EXPECT_EQ(count(out, "No Disc: "), 1u) << out;
+        EXPECT_EQ(count(out, "start the program with  --disc <image>"), 1u) << out;
+        EXPECT_EQ(count(out, c.renderer_line), 1u) << out;
+        EXPECT_EQ(count(out, "The post effect bloom is not drawn: the software renderer runs (headless); post "
+                             "effects are drawn by the OpenGL renderer in a window"),
+                  1u)
+            << out;
+        for (const char* wrong : {"cannot prompt", "pick the disc image", "OpenGL is used", "bloom on"})
+            EXPECT_EQ(out.find(wrong), std::string::npos) << wrong << "\n" << out;
+    }
+}
+
+// A selected package whose manifest is refused: the manifest is named, and
+// the selection is named as ignored, not as a package that is missing.
+TEST_F(TrueProcess, ASelectedPackageWithARefusedManifestIsNamedAsIgnored) {
+    const fs::path mods = program.parent_path() / "mods";
+    const fs::path manifest = mods / "installed" / "hello" / "1.0.0" / "manifest.toml";
+    fs::create_directories(manifest.parent_path());
+    std::ofstream(mods / "state.toml") << "format_version = 2\n[[package]]\nid = \"hello\"\nenabled = true\n";
+    std::ofstream(manifest) << "format_version = 2\nid = \"hello\"\nversion = \n";
+    const std::string out = run_headless_until(demo_args(), "quillomar: mods active:");
+    EXPECT_EQ(count(out, "quillomar: mod manifest ignored: " + manifest.string()), 1u) << out;
+    EXPECT_EQ(count(out, "quillomar: mod selection kept but inactive: hello is switched on in " +
+                             (mods / "state.toml").string() +
+                             " but its package was ignored (above), so it is not played\n"),
+              1u)
+        << out;
+    for (const char* wrong : {"not installed", "no folder", "mod is missing"})
+        EXPECT_EQ(out.find(wrong), std::string::npos) << wrong << "\n" << out;
 }
 
 }  // namespace

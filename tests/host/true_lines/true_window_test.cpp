@@ -1,5 +1,12 @@
 // The boxes a player is shown (found by their titles) with their lines on
 // stderr: the program as a process under an X server of the test's own.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/file_chooser.h"
 #include "true_window.h"
 
 namespace {
@@ -54,6 +61,52 @@ TEST_F(TrueWindow, ACardRefusedAtTheStartIsNotLoaded) {
     const std::string out = program.output_now();
     EXPECT_EQ(count(out, "is shorter than 131072 bytes"), 1u) << out;
     EXPECT_EQ(out.find("Memory Card Not Saved"), std::string::npos) << out;
+}
+
+// "display" with the software renderer in a window larger than 640x480:
+// the display is measured when the window opens, within the software
+// renderer's largest scale, and the scale named is the one that runs.
+TEST_F(TrueWindow, TheSoftwareRendererMeasuresTheDisplay) {
+    std::ofstream(staged.parent_path() / "settings.toml") << "[video]\ninternal_resolution = \"display\"\n";
+    start({{"PS1_ZENDREL_WINDOW_WIDTH", "720"}, {"PS1_ZENDREL_WINDOW_HEIGHT", "540"}});
+    EXPECT_TRUE(program.wait_for_output("ZENDREL_DISPLAY ", 30)) << program.output_now();
+    program.stop(2000);
+    const std::string out = program.output_now();
+    const std::string mark = "quillomar: internal resolution Match display: ";
+    const size_t at = out.find(mark);
+    ASSERT_NE(at, std::string::npos) << out;
+    int px = 0, scale = 0;
+    ASSERT_EQ(std::sscanf(out.c_str() + at + mark.size(), "%d px -> %dx requested", &px, &scale), 2) << out;
+    EXPECT_GT(px, 480) << out;
+    EXPECT_GT(scale, 1) << out;
+    EXPECT_EQ(scale, std::min(4, (px + 239) / 240)) << out;
+    EXPECT_EQ(count(out, "ZENDREL_DISPLAY renderer=0 requested_scale=" + std::to_string(scale) + "\n"), 1u) << out;
+}
+
+// A dialog program that ends with 1 was cancelled only on a display that
+// opens; on a display that does not, it could not open (the one it names is
+// left from a session that is gone).
+TEST_F(TrueWindow, AChooserEndingWithOneIsACancelOnlyOnAnOpenDisplay) {
+    if (fs::exists("/tmp/.X11-unix/X999")) GTEST_SKIP() << "a display :999 runs on this machine";
+    const fs::path chooser = folder / "chooser.sh";
+    std::ofstream(chooser) << "#!/bin/sh\nexit 1\n";
+    ::chmod(chooser.c_str(), 0755);
+    platform_file_chooser_set_program(chooser.string());
+    const char* had = std::getenv("DISPLAY");
+    const std::string saved = had ? had : "";
+    struct Case {
+        std::string display;
+        PlatformFileChoice expected;
+    };
+    for (const Case& c : {Case{x.display(), PlatformFileChoice::cancelled}, Case{":999", PlatformFileChoice::no_display}}) {
+        SCOPED_TRACE(c.display);
+        setenv("DISPLAY", c.display.c_str(), 1);
+        std::string path;
+        EXPECT_EQ(platform_choose_file("t", {}, &path), c.expected);
+    }
+    if (had) setenv("DISPLAY", saved.c_str(), 1);
+    else unsetenv("DISPLAY");
+    platform_file_chooser_set_program("/usr/bin/zenity");
 }
 
 }  // namespace

@@ -119,12 +119,15 @@ TEST_F(GameDiscCheck, EachDiscArgumentTheStartUpCannotUseIsToldOnceWithItsCause)
         EXPECT_EQ(r.boxes.find("No Disc"), std::string::npos) << "an image was named: " << r.boxes;
         EXPECT_EQ(r.boxes.find("verified"), std::string::npos) << r.boxes;
     }
-    // Nothing named, the chooser cancelled: the one box that says no image was given.
+    // Nothing named, the chooser cancelled: the one box says the chooser was cancelled.
     write_text(program / "picks.txt", "CANCEL\n");
     const ProgramRun r = run_program(program, program, {}, "quillomar runtime: executing from PC=0xBFC00000");
     const std::vector<std::string> shown = boxes_of(r.boxes);
     ASSERT_EQ(shown.size(), 1u) << r.boxes;
-    EXPECT_EQ(shown[0].rfind("[No Disc]\nNo disc image was given", 0), 0u) << shown[0];
+    EXPECT_EQ(shown[0].rfind("[No Disc]\nThe disc chooser was cancelled, so the console's own start-up screen plays.", 0),
+              0u)
+        << shown[0];
+    EXPECT_EQ(shown[0].find("when the program asks"), std::string::npos) << shown[0];
 }
 
 }  // namespace

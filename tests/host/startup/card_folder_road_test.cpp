@@ -1,0 +1,96 @@
+// The whole start-up road in a child process, windowed through the launcher's
+// recorded boxes: a card folder that takes no file gives one box for both
+// cards, and the box says how to put the cards elsewhere. The guest stops at
+// once on a BREAK word (the run ends with 1): the cards are bound before.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "host/launcher/launcher.h"
+#include "rom_program.h"
+#include "startup_test_util.h"
+
+using namespace startup_test;
+
+namespace {
+
+// A folder no file can be added to, even by the superuser (the immutable
+// flag; the folder's mode for anyone else); undone when the test ends.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const fs::path& dir) : dir_(dir) {
+        fs::create_directories(dir_);
+        if (::geteuid() == 0) {
+            immutable_ = set_immutable(true);
+        } else {
+            std::error_code ec;
+            fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec, ec);
+        }
+    }
+    ~ReadOnlyFolder() {
+        if (immutable_) set_immutable(false);
+        std::error_code ec;
+        fs::permissions(dir_, fs::perms::owner_all, ec);
+    }
+    // True when a new file really is refused there.
+    bool takes_no_file() const {
+        const fs::path probe = dir_ / "probe";
+        const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        if (fd < 0) return true;
+        ::close(fd);
+        ::unlink(probe.c_str());
+        return false;
+    }
+
+private:
+    bool set_immutable(bool on) const {
+        const int fd = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0) return false;
+        int flags = 0;
+        bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        ::close(fd);
+        return ok;
+    }
+    fs::path dir_;
+    bool immutable_ = false;
+};
+
+TEST(CardFolderRoad, AFolderThatTakesNoCardGivesOneBoxForBothCards) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    const fs::path folder = work_folder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    const fs::path iso = make_iso(folder, "ZENDREL_CARDS");
+    const fs::path rom = write_rom_with_program(folder, GUEST_PROGRAM_HOST_REPAIRS_BREAK_GUEST_EXE);
+    const fs::path cards = folder / "cards";
+    {
+        ReadOnlyFolder read_only(cards);
+        if (!read_only.takes_no_file()) GTEST_SKIP() << "this file system lets a read-only folder take files";
+        EXPECT_EXIT(
+            {
+                launcher_set_services({record_box, nullptr});
+                run_startup(folder,
+                            {"--renderer", "software", "--bios", rom.string(), "--disc", iso.string(),
+                             "--memcard-dir", cards.string()},
+                            {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}});
+            },
+            ::testing::ExitedWithCode(1), "");
+    }
+    const std::string boxes = read_text(folder / "boxes.txt");
+    const std::string err = read_text(folder / "stderr.txt");
+    EXPECT_EQ(count(boxes, "[Memory Card Not Loaded]"), 1u) << boxes << err;
+    for (const char* card : {"card1.mcd", "card2.mcd"}) {
+        EXPECT_EQ(count(boxes, (cards / card).string()), 1u) << card << "\n" << boxes;
+        EXPECT_EQ(count(err, "file " + (cards / card).string() + " could not be created"), 1u) << card << "\n" << err;
+    }
+    EXPECT_EQ(count(boxes, "--memcard-dir <folder>"), 1u) << boxes;
+}
+
+}  // namespace
