@@ -33,11 +33,13 @@ double sy(const Vertex& v) { return (double)v.Y * k_H / v.Z + 120; }
 }  // namespace
 
 void exec(uint16_t op, const std::vector<uint32_t>& w) {
+    std::vector<uint32_t> p = w;
+    p.resize(w.size() + kRthStampBytes / 4, 0);  // stamped frame 0, cycle 0
     RtRecordHeader h{};
     h.op = op;
-    h.payload_bytes = (uint32_t)(w.size() * 4);
+    h.payload_bytes = (uint32_t)(p.size() * 4);
     h.size = 16 + ((h.payload_bytes + 15) & ~15u);
-    gl_rth_exec(nullptr, &h, w.data());
+    gl_rth_exec(nullptr, &h, p.data());
 }
 
 void present(int y) {
