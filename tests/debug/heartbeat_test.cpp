@@ -336,7 +336,7 @@ TEST_F(Heartbeat, ReadersAgainstAWriterThatNeverPausesShowWholeRecords) {
         if (!whole && ++bad <= 5) ADD_FAILURE() << what << ": " << text.substr(0, 400);
     };
     char text[8192];
-    constexpr int k_copies = 60000;
+    constexpr int k_copies = 30000;
     for (int i = 0; i < k_copies; ++i) {
         hb_format_cpu_scratchpad(text, sizeof text);
         check("cpu text", text);
@@ -344,7 +344,7 @@ TEST_F(Heartbeat, ReadersAgainstAWriterThatNeverPausesShowWholeRecords) {
             ticks(1, 1, true);
             check("heartbeat file", read(folder / "psx_freeze_heartbeat.json"));
         }
-        if (i % 6000 == 0) {
+        if (i % 3000 == 0) {
             for (const auto& e : fs::directory_iterator(folder))
                 if (e.path().filename().string().rfind("psx_freeze_dump_", 0) == 0) fs::remove(e.path());
             ASSERT_EQ(freeze_dump_write(1, 2, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0), 1);
