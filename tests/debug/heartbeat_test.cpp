@@ -171,18 +171,21 @@ TEST_F(Heartbeat, PolicyOneDumpPerClassAndSuppressedRepeats) {
     }
 }
 
+// A CPU state registered for the heartbeat's records while in scope.
+struct CpuScope {
+    CPUState cpu{};
+    CpuScope() { debug_server_set_cpu(&cpu); }
+    ~CpuScope() {
+        debug_server_set_cpu(nullptr);
+        freeze_heartbeat_reset();
+    }
+};
+
 // The ticks show the record the emulation thread published, not the machine as
 // it stands; a dump reads the machine live only when nothing was published for
 // the freeze period (the emulation thread is held).
 TEST_F(Heartbeat, TicksShowThePublishedRecordAndOnlyAHeldThreadsDumpReadsLive) {
-    struct CpuScope {
-        CPUState cpu{};
-        CpuScope() { debug_server_set_cpu(&cpu); }
-        ~CpuScope() {
-            debug_server_set_cpu(nullptr);
-            freeze_heartbeat_reset();
-        }
-    } scope;
+    CpuScope scope;
     CPUState& cpu = scope.cpu;
     auto file_pc = [&] {
         Json j;
@@ -306,14 +309,7 @@ std::vector<unsigned> cpu_words(const std::string& text) {
 // empty one, also when a reader gives up against the writer (it keeps its
 // last good copy, as the tick does).
 TEST_F(Heartbeat, ReadersAgainstAWriterThatNeverPausesShowWholeRecords) {
-    struct CpuScope {
-        CPUState cpu{};
-        CpuScope() { debug_server_set_cpu(&cpu); }
-        ~CpuScope() {
-            debug_server_set_cpu(nullptr);
-            freeze_heartbeat_reset();
-        }
-    } scope;
+    CpuScope scope;
     CPUState& cpu = scope.cpu;
     auto fill = [&cpu](unsigned k) {
         cpu.pc = cpu.hi = cpu.lo = k;

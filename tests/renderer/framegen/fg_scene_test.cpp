@@ -68,44 +68,39 @@ void write_png(const std::string& name, const std::vector<uint8_t>& rgb, int row
     }
 }
 
-// The GL renderer at scale 1 with frame generation forced on by `method`.
-void scene_set_up(int method, std::vector<uint16_t>& vram) {
-    ASSERT_NE(gl_test::hidden_window(), nullptr);
-    gpu_write_gp1(0x08000001);
-    vram.assign(1024 * 512, 0);
-    GL_BACKEND.init(vram.data());
-    ASSERT_EQ(gl_test::init_at(1, nullptr), 1);
-    gl_renderer_restage_vram_after_savestate();
-    setenv("PSX_FRAME_GEN_FORCE", "1", 1);
-    gl_renderer_set_frame_generation_method(method);
-    gl_renderer_set_frame_generation(1);
-    gl_renderer_frame_gen_configure(120.0, 60.0);
-    s_fg_nbuf = 0;  // display buffers of an earlier test are not this scene's
-    s_fg_cur_buf = -1;
-    upload_texture();
-}
-
-void scene_tear_down() {
-    gl_renderer_set_frame_generation(0);
-    gl_renderer_set_frame_generation_method(0);
-    unsetenv("PSX_FRAME_GEN_FORCE");
-    gl_renderer_shutdown();
-    gpu_write_gp1(0x08000001);
-}
-
 class FgScene : public testing::TestWithParam<int> {
 protected:
-    void SetUp() override { scene_set_up(GetParam(), vram); }
-    void TearDown() override { scene_tear_down(); }
+    // The frame-generation method of the case.
+    virtual int method() const { return GetParam(); }
+    void SetUp() override {
+        ASSERT_NE(gl_test::hidden_window(), nullptr);
+        gpu_write_gp1(0x08000001);
+        vram.assign(1024 * 512, 0);
+        GL_BACKEND.init(vram.data());
+        ASSERT_EQ(gl_test::init_at(1, nullptr), 1);
+        gl_renderer_restage_vram_after_savestate();
+        setenv("PSX_FRAME_GEN_FORCE", "1", 1);
+        gl_renderer_set_frame_generation_method(method());
+        gl_renderer_set_frame_generation(1);
+        gl_renderer_frame_gen_configure(120.0, 60.0);
+        s_fg_nbuf = 0;  // display buffers of an earlier test are not this scene's
+        s_fg_cur_buf = -1;
+        upload_texture();
+    }
+    void TearDown() override {
+        gl_renderer_set_frame_generation(0);
+        gl_renderer_set_frame_generation_method(0);
+        unsetenv("PSX_FRAME_GEN_FORCE");
+        gl_renderer_shutdown();
+        gpu_write_gp1(0x08000001);
+    }
     std::vector<uint16_t> vram;
 };
 
-// The scene by the redraw method.
-class FgSceneRedraw : public testing::Test {
+// The scene by the redraw method alone.
+class FgSceneRedraw : public FgScene {
 protected:
-    void SetUp() override { scene_set_up(0, vram); }
-    void TearDown() override { scene_tear_down(); }
-    std::vector<uint16_t> vram;
+    int method() const override { return 0; }
 };
 
 // The two real frames of the scene into buffers at rows 0 and `newer_row`,
