@@ -113,6 +113,11 @@ std::atomic<bool> s_fatal_dumped{false};
 // The heartbeat thread's state: the last record it read, the count it had and
 // the ticks since the count last moved.
 MachineState s_tick_state, s_tick_live;
+// The other readers' last good copy of the published record (the dump and the
+// CPU text), under its lock: a reader that gives up against a writer that
+// never pauses keeps it, as the tick keeps its own.
+std::mutex s_reader_lock;
+MachineState s_reader_state;
 uint32_t s_tick_seq = 0;
 int s_ticks_unpublished = 0;
 
@@ -847,6 +852,10 @@ void freeze_heartbeat_reset() {
         std::memset(s_ring, 0, sizeof s_ring);
     }
     s_tick_state = MachineState{};
+    {
+        std::lock_guard<std::mutex> hold(s_reader_lock);
+        s_reader_state = MachineState{};
+    }
     s_publish_state = MachineState{};
     record_store(s_publish_state);
     s_tick_seq = s_record_seq.load();
@@ -926,9 +935,14 @@ int freeze_dump_write(int64_t wall, uint64_t frame, uint64_t cycle, uint64_t ree
                       uint32_t store_pc, uint32_t istat, uint32_t imask, uint32_t in_exception, uint64_t total_checks,
                       uint32_t dispatch_count, uint64_t exception_entries, uint16_t sio_stat, uint16_t sio_ctrl,
                       uint32_t card_active, uint32_t mc_max_state, uint32_t tx_writes) {
-    // The values not passed come from the newest published record.
+    // The values not passed come from the newest published record (or the last
+    // one read, while the writer is inside a store).
     MachineState st{};
-    record_load(st, nullptr);
+    {
+        std::lock_guard<std::mutex> hold(s_reader_lock);
+        record_load(s_reader_state, nullptr);
+        st = s_reader_state;
+    }
     FreezeValues& v = st.v;
     v.s.wall = wall;
     v.s.frame = frame;
@@ -965,11 +979,9 @@ int freeze_dump_format_path(char* buffer, size_t size, const char* name, int64_t
 }
 
 size_t hb_format_cpu_scratchpad(char* buffer, size_t size) {
-    // The CPU part of the newest published record (all zeros before the first).
-    static MachineState st;
-    static std::mutex lock;
-    std::lock_guard<std::mutex> hold(lock);
-    st = MachineState{};
-    record_load(st, nullptr);
-    return format_cpu_part(st.cpu, buffer, size);
+    // The CPU part of the newest published record (or the last one read, while
+    // the writer is inside a store; all zeros before the first).
+    std::lock_guard<std::mutex> hold(s_reader_lock);
+    record_load(s_reader_state, nullptr);
+    return format_cpu_part(s_reader_state.cpu, buffer, size);
 }

@@ -341,7 +341,7 @@ void gl_renderer_draw_projected_triangle(const double vertices[3][8], int tpage,
         const uint32_t tail[6] = {(uint16_t)tpage, (uint16_t)clut_x, (uint16_t)clut_y, (uint32_t)raw, (uint32_t)semi,
                                   (uint32_t)perspective};
         std::memcpy(&rec[48], tail, sizeof tail);
-        void* at = rt_cmd_begin(RTH_PROJECTED, rth_draw_tag(), sizeof rec);
+        void* at = rth_cmd_begin(RTH_PROJECTED, rth_draw_tag(), sizeof rec);
         if (at) {
             std::memcpy(at, rec, sizeof rec);
             rt_cmd_commit();

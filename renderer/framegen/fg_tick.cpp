@@ -255,6 +255,9 @@ bool draw_generated(double phase) {
 }
 
 void generate_one(double phase) {
+    // A generated frame is stamped with the real frame it is drawn from.
+    const RecordedStamp stamp = rth_record_stamp(s_fg_real_p, s_fg_real_p_bytes);
+    const RecordedStampScope stamped(&stamp);
     const uint64_t p0 = perf_ns();
     const bool paused_here = s_rthf_open && !s_rthf_paused;
     if (paused_here) rthf_pause(p0);
@@ -267,7 +270,7 @@ void generate_one(double phase) {
         query = true;
     }
     const uint64_t t_start = perf_ns();
-    if (s_fg_real_p && s_fg_real_p_bytes >= kRthPresentHeaderBytes) rth_install_overlays(s_fg_real_p);
+    if (s_fg_real_p && s_fg_real_p_bytes >= kRthPresentHeaderBytes + kRthStampBytes) rth_install_overlays(s_fg_real_p);
     const uint64_t swap_before = s_rthf_swap_ns;
     const bool presented = draw_generated(phase);
     if (query) {

@@ -770,7 +770,8 @@ int gl_renderer_fit_wide_aspect(int width, int* num, int* den) {
 static bool present_stereo_pair(int w, int force_4_3) {
     PassStereoPair p{};
     if (!gl_pass_stereo_pair(&p) || p.mode != 1 || (s_pass_active & 1) || p.w != w * s_hr_scale || p.w < 1 ||
-        p.h < 1 || !render_pass_stereo_pair_fresh(p.cycle, psx_cycle_count, g_psx_vblank_cycles) ||
+        p.h < 1 || !render_pass_stereo_pair_fresh(p.cycle, t_recorded_stamp ? t_recorded_stamp->cycle : psx_cycle_count,
+                                        g_psx_vblank_cycles) ||
         gl_renderer_stereo_unavailable() != 0)
         return false;
     int win_w = 0, win_h = 0;

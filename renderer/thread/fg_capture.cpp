@@ -269,7 +269,7 @@ void fg_capture_record(const RtRecordHeader* h, const void* payload) {
 }
 
 int fg_capture_present(uint16_t op, const void* payload, uint32_t payload_bytes, int stale, uint64_t t0_ns) {
-    if (payload_bytes < kRthPresentHeaderBytes) return 0;
+    if (payload_bytes < kRthPresentHeaderBytes + kRthStampBytes) return 0;
     int32_t head[20];
     std::memcpy(head, payload, sizeof head);
     const int32_t* a = &head[11];

@@ -194,6 +194,10 @@ void rthf_reset_for_test() {
 
 void gl_rth_exec(void*, const RtRecordHeader* h, const void* payload) {
     const uint16_t op = h->op;
+    // What the record does is stamped with the frame and cycle it was
+    // recorded at, not with the emulation thread's moving counters.
+    const RecordedStamp stamp = rth_record_stamp(payload, h->payload_bytes);
+    const RecordedStampScope stamped(&stamp);
     s_rthx_prim = h->tag & 1;
     s_rthx_tagged = (h->tag >> 1) & 1;
     s_rthx_backdrop = (h->tag >> 2) & 3;

@@ -235,7 +235,7 @@ void rtb_vram_transfer_in(int x, int y, int w, int h, const uint16_t* pixels) {
     if (rth_record_mode()) {
         const uint64_t n = (w > 0 && h > 0) ? (uint64_t)w * (uint64_t)h : 0;
         const uint64_t bytes = 16 + 2 * n;
-        void* at = bytes <= 0xFFFFFFFFull ? rt_cmd_begin(RTH_TRANSFER_IN, 0, (uint32_t)bytes) : nullptr;
+        void* at = bytes <= 0xFFFFFFFFull ? rth_cmd_begin(RTH_TRANSFER_IN, 0, (uint32_t)bytes) : nullptr;
         if (at) {
             const uint32_t head[4] = {(uint32_t)x, (uint32_t)y, (uint32_t)w, (uint32_t)h};
             std::memcpy(at, head, sizeof head);
@@ -418,8 +418,28 @@ extern const GrBackend GL_RT_BACKEND = {
     rtb_vram_upload_open,
 };
 
+void* rth_cmd_begin(uint16_t op, uint16_t tag, uint32_t bytes) {
+    if (bytes > 0xFFFFFFFFu - kRthStampBytes) return nullptr;
+    uint8_t* at = static_cast<uint8_t*>(rt_cmd_begin(op, tag, bytes + kRthStampBytes));
+    if (!at) return nullptr;
+    // Read here, on the recording thread, so that the render thread never
+    // reads the counters.
+    const uint64_t stamp[2] = {frame_count_now(), trace_stamp_cycle()};
+    std::memcpy(at + bytes, stamp, sizeof stamp);
+    return at;
+}
+
+RecordedStamp rth_record_stamp(const void* payload, uint32_t payload_bytes) {
+    RecordedStamp s{};
+    if (!payload || payload_bytes < kRthStampBytes) return s;
+    const uint8_t* at = static_cast<const uint8_t*>(payload) + payload_bytes - kRthStampBytes;
+    std::memcpy(&s.frame, at, sizeof s.frame);
+    std::memcpy(&s.cycle, at + sizeof s.frame, sizeof s.cycle);
+    return s;
+}
+
 bool rth_record_words(uint16_t op, uint16_t tag, const uint32_t* words, int count) {
-    void* at = rt_cmd_begin(op, tag, (uint32_t)(4 * count));
+    void* at = rth_cmd_begin(op, tag, (uint32_t)(4 * count));
     if (!at) return false;
     std::memcpy(at, words, (size_t)(4 * count));
     rt_cmd_commit();
@@ -499,15 +519,9 @@ int rth_record_present(uint16_t op, int count, const int32_t* words) {
         float slide;
         int32_t args[8];
         int32_t count;
-        // Read here, so that the render thread never reads the counters.
-        uint32_t frame;
-        uint32_t reserved;
-        uint64_t cycle;
     } h{};
-    static_assert(sizeof(Header) == kRthPresentHeaderBytes, "a present record's header is 96 bytes");
+    static_assert(sizeof(Header) == kRthPresentHeaderBytes, "a present record's header is 80 bytes");
     h.needs_present = host_view_osd_needs_present();
-    h.frame = (uint32_t)s_frame_count;
-    h.cycle = trace_stamp_cycle();
     const uint32_t* px[4] = {};
     uint64_t pixels = 0;
     for (int i = 0; i < 4; ++i) {
@@ -526,7 +540,7 @@ int rth_record_present(uint16_t op, int count, const int32_t* words) {
     for (int i = 0; i < count; ++i) h.args[i] = words[i];
     h.count = count;
     const uint64_t bytes = kRthPresentHeaderBytes + 4 * pixels;
-    void* at = bytes <= 0xFFFFFFFFull ? rt_cmd_begin(op, 0, (uint32_t)bytes) : nullptr;
+    void* at = bytes <= 0xFFFFFFFFull ? rth_cmd_begin(op, 0, (uint32_t)bytes) : nullptr;
     if (!at) return 0;
     uint8_t* out = static_cast<uint8_t*>(at);
     std::memcpy(out, &h, sizeof h);
@@ -554,8 +568,6 @@ void rth_install_overlays(const void* payload) {
     std::memcpy(&slide, &head[10], sizeof slide);
     s_rth_ov.slide = slide;
     const uint32_t flags = (uint32_t)head[1];
-    s_rth_ov.frame = (uint32_t)head[20];
-    std::memcpy(&s_rth_ov.cycle, &head[22], sizeof s_rth_ov.cycle);
     const uint8_t* img = static_cast<const uint8_t*>(payload) + kRthPresentHeaderBytes;
     for (int i = 0; i < 4; ++i)
         if (flags & (1u << i)) {
@@ -570,13 +582,10 @@ void rth_present_payload(uint16_t op, const void* payload) {
     int32_t head[20];
     std::memcpy(head, payload, sizeof head);
     rth_install_overlays(payload);
-    const RecordedStamp stamp{s_rth_ov.frame, s_rth_ov.cycle};
-    t_recorded_stamp = &stamp;
     const int32_t* a = &head[11];
     if (op == RTH_PRESENT_VRAM)
         gl_renderer_present_vram(a[0], a[1], a[2], a[3], a[4], a[5]);
     else
         gl_renderer_present_wide_fbo(a[0], a[1], a[2], a[3]);
-    t_recorded_stamp = nullptr;
     s_rth_ov.active = 0;
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "gpu/gr_backend.h"
+#include "trace/frame_counter.h"
 
 extern const GrBackend GL_RT_BACKEND;
 
@@ -39,11 +40,14 @@ struct RthOverlays {
     const uint32_t* pixels[4];  // on-screen display, volume, rewind, savestate menu
     int width[4], height[4];
     float slide;
-    uint64_t frame, cycle;  // the host frame and guest cycle when the present was recorded
 };
-// A present record's header: the overlays' sizes, the present's arguments and
-// the frame it belongs to; the overlay images follow it.
-constexpr uint32_t kRthPresentHeaderBytes = 96;
+// A present record's header: the overlays' sizes and the present's
+// arguments; the overlay images follow it.
+constexpr uint32_t kRthPresentHeaderBytes = 80;
+// Every record ends with the host frame and the guest cycle it was recorded
+// at (two 64-bit words after the operation's own payload, counted in the
+// record's payload bytes): the render thread stamps what it runs with them.
+constexpr uint32_t kRthStampBytes = 16;
 extern RthOverlays s_rth_ov;
 extern uint64_t s_rth_presents, s_rth_presents_stale;
 
@@ -62,6 +66,13 @@ void rth_mirror_from_gl();
 uint16_t rth_draw_tag();
 // Records a small record of 32-bit words; false when it was refused.
 bool rth_record_words(uint16_t op, uint16_t tag, const uint32_t* words, int count);
+// Reserves a record of `bytes` payload bytes followed by the recording
+// thread's stamp, which it writes; null when refused (rt_cmd_commit
+// publishes it).
+void* rth_cmd_begin(uint16_t op, uint16_t tag, uint32_t bytes);
+// The stamp a record's payload (or a kept copy of it) ends with; zero for a
+// payload too short to hold one.
+RecordedStamp rth_record_stamp(const void* payload, uint32_t payload_bytes);
 
 // The widescreen environment and primitive answers as the current thread
 // sees them (the render thread: the recorded copies).

@@ -5,10 +5,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "debug/commands/trace_hooks.h"
@@ -168,18 +171,21 @@ TEST_F(Heartbeat, PolicyOneDumpPerClassAndSuppressedRepeats) {
     }
 }
 
+// A CPU state registered for the heartbeat's records while in scope.
+struct CpuScope {
+    CPUState cpu{};
+    CpuScope() { debug_server_set_cpu(&cpu); }
+    ~CpuScope() {
+        debug_server_set_cpu(nullptr);
+        freeze_heartbeat_reset();
+    }
+};
+
 // The ticks show the record the emulation thread published, not the machine as
 // it stands; a dump reads the machine live only when nothing was published for
 // the freeze period (the emulation thread is held).
 TEST_F(Heartbeat, TicksShowThePublishedRecordAndOnlyAHeldThreadsDumpReadsLive) {
-    struct CpuScope {
-        CPUState cpu{};
-        CpuScope() { debug_server_set_cpu(&cpu); }
-        ~CpuScope() {
-            debug_server_set_cpu(nullptr);
-            freeze_heartbeat_reset();
-        }
-    } scope;
+    CpuScope scope;
     CPUState& cpu = scope.cpu;
     auto file_pc = [&] {
         Json j;
@@ -282,6 +288,70 @@ TEST_F(Heartbeat, FatalDumpOnceAndPathFormat) {
     char small[32];
     EXPECT_EQ(hb_format_cpu_scratchpad(small, sizeof small), 0u);
     EXPECT_STREQ(small, "");
+}
+
+// The hexadecimal words of a CPU text ("pc" to the last register), or none
+// when the text has no CPU part.
+std::vector<unsigned> cpu_words(const std::string& text) {
+    std::vector<unsigned> words;
+    const size_t from = text.find("\"cpu\":{"), to = text.find("]}", from);
+    if (from == std::string::npos || to == std::string::npos) return words;
+    for (size_t at = text.find("0x", from); at != std::string::npos && at < to; at = text.find("0x", at + 2)) {
+        unsigned w = 0;
+        if (std::sscanf(text.c_str() + at, "0x%8X", &w) == 1) words.push_back(w);
+    }
+    return words;
+}
+
+// One thread publishes records without ever pausing (record k holds k in
+// every CPU word) while this one ticks, formats the CPU text and writes
+// dumps: each copy is one whole record, its words all the same, and never an
+// empty one, also when a reader gives up against the writer (it keeps its
+// last good copy, as the tick does).
+TEST_F(Heartbeat, ReadersAgainstAWriterThatNeverPausesShowWholeRecords) {
+    CpuScope scope;
+    CPUState& cpu = scope.cpu;
+    auto fill = [&cpu](unsigned k) {
+        cpu.pc = cpu.hi = cpu.lo = k;
+        cpu.cop0[12] = cpu.cop0[13] = cpu.cop0[14] = k;
+        for (unsigned& r : cpu.gpr) r = k;
+    };
+    fill(1);
+    freeze_heartbeat_publish();
+    std::atomic<bool> stop{false};
+    std::thread writer([&] {
+        for (unsigned k = 2; !stop.load(std::memory_order_relaxed); ++k) {
+            fill(k);
+            freeze_heartbeat_publish();
+        }
+    });
+    int bad = 0;
+    auto check = [&bad](const std::string& what, const std::string& text) {
+        const std::vector<unsigned> w = cpu_words(text);
+        const bool whole = w.size() == 38 && w[0] != 0 && std::count(w.begin(), w.end(), w[0]) == 38;
+        if (!whole && ++bad <= 5) ADD_FAILURE() << what << ": " << text.substr(0, 400);
+    };
+    char text[8192];
+    constexpr int k_copies = 30000;
+    for (int i = 0; i < k_copies; ++i) {
+        hb_format_cpu_scratchpad(text, sizeof text);
+        check("cpu text", text);
+        if (i % 500 == 0) {
+            ticks(1, 1, true);
+            check("heartbeat file", read(folder / "psx_freeze_heartbeat.json"));
+        }
+        if (i % 3000 == 0) {
+            for (const auto& e : fs::directory_iterator(folder))
+                if (e.path().filename().string().rfind("psx_freeze_dump_", 0) == 0) fs::remove(e.path());
+            ASSERT_EQ(freeze_dump_write(1, 2, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0), 1);
+            for (const auto& e : fs::directory_iterator(folder))
+                if (e.path().filename().string().rfind("psx_freeze_dump_", 0) == 0) check("dump", read(e.path()));
+        }
+    }
+    stop = true;
+    writer.join();
+    EXPECT_EQ(bad, 0);
+    EXPECT_EQ(freeze_heartbeat_policy().dumps_written, 0u) << "the ticks saw a healthy machine";
 }
 
 }  // namespace

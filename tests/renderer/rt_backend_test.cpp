@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "debug/server/debug_server.h"
+#include "debug/server/present_image_ring.h"
 #include "gl_fixture.h"
 #include "gpu/gpu_state.h"
 #include "gpu/gr_backend.h"
@@ -28,12 +30,16 @@
 #include "renderer/gl/gl_context.h"
 #include "renderer/gl/gl_present.h"
 #include "renderer/gl/gl_state.h"
+#include "renderer/effects/render_diag.h"
 #include "renderer/passes/renderer_records.h"
 #include "renderer/thread/rt_exec.h"
 #include "renderer/thread/rt_record.h"
 #include "renderer/thread/rt_ring.h"
 #include "renderer/thread/rt_start.h"
 #include "renderer/thread/rt_sync.h"
+#include "trace/frame_counter.h"
+#include "trace/rings.h"
+#include "trace/stamps.h"
 
 namespace {
 
@@ -219,18 +225,18 @@ TEST_F(GlRenderThread, RecordingCases) {
     ASSERT_TRUE(gl_renderer_render_thread_start(8));
     const GrBackend& b = GL_RT_BACKEND;
     RtStats before{}, after{};
-    // An empty upload: a 16-byte payload (one 32-byte record).
+    // An empty upload: a 16-byte payload and the stamp (one 48-byte record).
     rt_get_stats(&before);
     b.vram_transfer_in(10, 10, 0, 5, nullptr);
     rt_get_stats(&after);
     EXPECT_EQ(after.records - before.records, 1u);
-    EXPECT_EQ(after.bytes - before.bytes, 32u);
-    // A present without overlays: its header alone after the record's.
+    EXPECT_EQ(after.bytes - before.bytes, 48u);
+    // A present without overlays: its header and the stamp after the record's.
     rt_get_stats(&before);
     const uint64_t presents0 = s_rth_presents;
     EXPECT_EQ(gl_renderer_present_vram(0, 0, 320, 240, 0, 0), 1);
     rt_get_stats(&after);
-    EXPECT_EQ(after.bytes - before.bytes, 16u + kRthPresentHeaderBytes);
+    EXPECT_EQ(after.bytes - before.bytes, 16u + kRthPresentHeaderBytes + kRthStampBytes);
     EXPECT_EQ(s_rth_presents, presents0 + 1);
     // A fifth wide target: no slot, op 24 recorded all the same.
     b.wide_configure(424, 52);
@@ -320,9 +326,9 @@ TEST_F(GlRenderThread, TwoFramesBehindEverySecondPresentIsSkipped) {
     rt_frame_end();
     EXPECT_EQ(rt_frames_ahead(), 2u);
     rthf_reset_for_test();
-    uint8_t rec[16 + kRthPresentHeaderBytes] = {};
+    uint8_t rec[16 + kRthPresentHeaderBytes + kRthStampBytes] = {};
     RtRecordHeader* h = reinterpret_cast<RtRecordHeader*>(rec);
-    *h = RtRecordHeader{16 + kRthPresentHeaderBytes, RTH_PRESENT_VRAM, 0, kRthPresentHeaderBytes, 0};
+    *h = RtRecordHeader{sizeof rec, RTH_PRESENT_VRAM, 0, kRthPresentHeaderBytes + kRthStampBytes, 0};
     int32_t* args = reinterpret_cast<int32_t*>(rec + 16 + 44);
     args[2] = 320, args[3] = 240;
     reinterpret_cast<int32_t*>(rec + 16)[19] = 6;
@@ -338,13 +344,14 @@ TEST_F(GlRenderThread, TwoFramesBehindEverySecondPresentIsSkipped) {
 }
 
 TEST_F(GlRenderThread, FrameCostsWithAndWithoutTimerQueries) {
-    uint8_t rec[48] = {};
+    // A fill and a frame end, each with its (zero) stamp.
+    uint8_t rec[64] = {};
     RtRecordHeader* fill = reinterpret_cast<RtRecordHeader*>(rec);
-    *fill = RtRecordHeader{48, RTH_FILL, 0, 20, 0};
+    *fill = RtRecordHeader{64, RTH_FILL, 0, 20 + kRthStampBytes, 0};
     uint32_t* w = reinterpret_cast<uint32_t*>(rec + 16);
     w[2] = 8, w[3] = 8, w[4] = 0x1F;
-    RtRecordHeader close{32, RTH_FRAME_COST, 0, 4, 0};
-    const uint32_t zero[4] = {};
+    RtRecordHeader close{48, RTH_FRAME_COST, 0, 4 + kRthStampBytes, 0};
+    const uint32_t zero[8] = {};
 
     setenv("PSX_DYNRES_GPU_TIMER", "0", 1);
     rthf_reset_for_test();
@@ -382,6 +389,118 @@ TEST_F(GlRenderThread, FrameCostsWithAndWithoutTimerQueries) {
     EXPECT_EQ(s_rthf_dropped.load(), dropped0 + 1);
     s_rthf_want = 0;
     rthf_reset_for_test();
+}
+
+// The guest cycle the recording side reads while this test plays the
+// emulation thread.
+uint64_t g_guest_cycle = 0;
+uint64_t guest_cycle() { return g_guest_cycle; }
+
+// What the render thread runs is stamped with the frame and guest cycle it
+// was recorded at, though the emulation side has moved on: a fill, a draw and
+// a present recorded at frame F while the thread is parked, run after the
+// counter moved to F + 2, note F in the coherence and present rings, the GPU
+// timeline (with the recorded cycle) and the thumbnail. Then frames drawn
+// through the table while this thread moves the counter at every boundary
+// (as the emulation thread does at each blank) note each its own frame; the
+// race detector sees a render-thread read of the moving counter.
+TEST_F(GlRenderThread, RecordsKeepTheFrameAndCycleTheyWereRecordedAt) {
+    const uint64_t frame0 = s_frame_count;
+    const TraceStamps stamps0 = g_trace_stamps;
+    ASSERT_TRUE(debug_server_init(0));
+    g_trace_stamps.cycle = guest_cycle;
+    ASSERT_TRUE(gl_renderer_render_thread_start(2));
+    gl_renderer_sync_cpu();  // the render thread is parked until the boundary
+    ASSERT_EQ(rt_held(), 1);
+
+    const uint64_t F = 7000;
+    s_frame_count = F;
+    g_guest_cycle = 123456789;
+    const uint64_t coh0 = gl_renderer_coh_total(), pres0 = gl_renderer_pres_total();
+    const uint64_t timeline0 = s_gpu_timeline_total.load();
+    const uint32_t fill[5] = {0, 0, 64, 64, 0x001F};
+    const uint32_t tri[7] = {10, 10, 200, 20, 30, 180, 0x03E0};
+    const int32_t present[6] = {0, 0, 320, 240, 0, 0};
+    ASSERT_TRUE(rth_record_words(RTH_FILL, 0, fill, 5));
+    ASSERT_TRUE(rth_record_words(RTH_FLAT_TRI, 0, tri, 7));
+    ASSERT_EQ(rth_record_present(RTH_PRESENT_VRAM, 6, present), 1);
+    s_frame_count = F + 2;
+    g_guest_cycle += 2 * 564480;
+    gl_renderer_render_thread_frame_boundary();  // hands the thread back: it runs them now
+    gl_renderer_sync_cpu();
+
+    struct Kind {
+        uint8_t kind;
+        const char* what;
+    } kinds[] = {{2, "fill"}, {5, "draw"}, {8, "present"}};
+    const uint64_t coh1 = gl_renderer_coh_total();
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.what);
+        int seen = 0;
+        for (uint64_t i = coh0; i < coh1; ++i) {
+            GlCohRecord r{};
+            ASSERT_EQ(gl_renderer_coh_get(i, &r), 1);
+            if (r.kind != k.kind) continue;
+            ++seen;
+            EXPECT_EQ(r.frame, F);
+        }
+        EXPECT_GT(seen, 0);
+    }
+    ASSERT_EQ(gl_renderer_pres_total(), pres0 + 1);
+    GlPresRecord pr{};
+    ASSERT_EQ(gl_renderer_pres_get(pres0, &pr), 1);
+    EXPECT_EQ(pr.frame, F);
+    int presents_noted = 0;
+    for (uint64_t i = timeline0; i < s_gpu_timeline_total.load(); ++i) {
+        const GpuTimelineSlot& t = s_gpu_timeline_ring[i % kGpuTimelineCapacity];
+        if (t.kind.load() != 6) continue;
+        ++presents_noted;
+        EXPECT_EQ(t.frame.load(), F);
+        EXPECT_EQ(t.cycle.load(), 123456789u);
+    }
+    EXPECT_EQ(presents_noted, 1);
+    // The thumbnail's read-back is handed to the ring at the next present
+    // (of a changed picture: an unchanged one is not presented again).
+    g_gl.Finish();
+    GL_RT_BACKEND.fill_rect(0, 0, 16, 16, 0x7C00);
+    gl_renderer_present_vram(0, 0, 320, 240, 0, 0);
+    uint32_t oldest = 0, newest = 0;
+    ASSERT_GT(present_image_ring_sequence_span(&oldest, &newest), 0u);
+    uint8_t* rgb = nullptr;
+    int tw = 0, th = 0;
+    int32_t thumb_frame = -1;
+    ASSERT_TRUE(present_image_ring_get_sequence_rgb(newest, &rgb, &tw, &th, &thumb_frame));
+    std::free(rgb);
+    EXPECT_EQ(thumb_frame, (int32_t)F);
+
+    // The counter moves while the render thread plays the frames' draws.
+    const GrBackend& b = GL_RT_BACKEND;
+    const uint64_t coh2 = gl_renderer_coh_total();  // held: the next boundary hands the thread back
+    gl_renderer_render_thread_frame_boundary();
+    constexpr int k_frames = 24;
+    for (int f = 0; f < k_frames; ++f) {
+        s_frame_count = F + 10 + f;
+        for (int i = 0; i < 16; ++i) b.draw_flat_triangle(f, i, f + 40, i, f, i + 40, (uint16_t)(0x7C00 | i));
+        b.fill_rect(f * 16, 300, 16, 16, 0x001F);
+        gl_renderer_render_thread_frame_boundary();
+    }
+    gl_renderer_sync_cpu();
+    int fills = 0;
+    for (uint64_t i = coh2; i < gl_renderer_coh_total(); ++i) {
+        GlCohRecord r{};
+        ASSERT_EQ(gl_renderer_coh_get(i, &r), 1);
+        if (r.kind == 2 && r.y1 == 300) {
+            ++fills;
+            EXPECT_EQ(r.frame, F + 10 + r.x1 / 16) << "fill at x " << r.x1;
+        } else if (r.kind == 5 && r.y1 < 100) {
+            EXPECT_EQ(r.frame, F + 10 + r.x1) << "draw at x " << r.x1;
+        }
+    }
+    EXPECT_EQ(fills, k_frames);
+    gl_renderer_shutdown();
+    debug_server_shutdown();
+    g_trace_stamps = stamps0;
+    s_frame_count = frame0;
 }
 
 }  // namespace

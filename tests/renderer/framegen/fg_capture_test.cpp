@@ -38,11 +38,11 @@ void source(uint32_t id, int x0, int y0, int x1, int y1, int x2, int y2) {
     feed(RTH_FG_SOURCE, w);
 }
 
-// A present record: its header with the arguments at word 11.
+// A present record: its header with the arguments at word 11, and a stamp.
 int present(uint16_t op, std::vector<int32_t> args) {
-    std::vector<uint32_t> p(kRthPresentHeaderBytes / 4, 0);
+    std::vector<uint32_t> p((kRthPresentHeaderBytes + kRthStampBytes) / 4, 0);
     for (size_t i = 0; i < args.size(); ++i) p[11 + i] = (uint32_t)args[i];
-    return fg_capture_present(op, p.data(), kRthPresentHeaderBytes, 0, rt_now_ns());
+    return fg_capture_present(op, p.data(), (uint32_t)(p.size() * 4), 0, rt_now_ns());
 }
 
 struct FgCapture : ::testing::Test {

@@ -32,12 +32,18 @@ double sy(const Vertex& v) { return (double)v.Y * k_H / v.Z + 120; }
 
 }  // namespace
 
+uint64_t g_record_frame = 0;
+
 void exec(uint16_t op, const std::vector<uint32_t>& w) {
+    std::vector<uint32_t> p = w;
+    p.resize(w.size() + kRthStampBytes / 4, 0);  // the stamp: g_record_frame, cycle 0
+    p[w.size()] = (uint32_t)g_record_frame;
+    p[w.size() + 1] = (uint32_t)(g_record_frame >> 32);
     RtRecordHeader h{};
     h.op = op;
-    h.payload_bytes = (uint32_t)(w.size() * 4);
+    h.payload_bytes = (uint32_t)(p.size() * 4);
     h.size = 16 + ((h.payload_bytes + 15) & ~15u);
-    gl_rth_exec(nullptr, &h, w.data());
+    gl_rth_exec(nullptr, &h, p.data());
 }
 
 void present(int y) {

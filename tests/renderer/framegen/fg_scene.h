@@ -12,6 +12,9 @@ namespace fg_scene {
 
 constexpr int k_w = 320, k_h = 240;
 
+// The host frame the records exec runs are stamped with (their guest cycle
+// is 0).
+extern uint64_t g_record_frame;
 // Runs one record through the render thread's executor.
 void exec(uint16_t op, const std::vector<uint32_t>& words);
 // A VRAM present of the buffer at row y.

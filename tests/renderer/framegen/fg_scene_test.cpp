@@ -30,6 +30,8 @@
 #include "renderer/thread/rt_exec.h"
 #include "renderer/thread/rt_record.h"
 #include "renderer/thread/rt_ring.h"
+#include "renderer/effects/render_diag.h"
+#include "trace/frame_counter.h"
 
 namespace {
 
@@ -68,6 +70,8 @@ void write_png(const std::string& name, const std::vector<uint8_t>& rgb, int row
 
 class FgScene : public testing::TestWithParam<int> {
 protected:
+    // The frame-generation method of the case.
+    virtual int method() const { return GetParam(); }
     void SetUp() override {
         ASSERT_NE(gl_test::hidden_window(), nullptr);
         gpu_write_gp1(0x08000001);
@@ -76,7 +80,7 @@ protected:
         ASSERT_EQ(gl_test::init_at(1, nullptr), 1);
         gl_renderer_restage_vram_after_savestate();
         setenv("PSX_FRAME_GEN_FORCE", "1", 1);
-        gl_renderer_set_frame_generation_method(GetParam());
+        gl_renderer_set_frame_generation_method(method());
         gl_renderer_set_frame_generation(1);
         gl_renderer_frame_gen_configure(120.0, 60.0);
         s_fg_nbuf = 0;  // display buffers of an earlier test are not this scene's
@@ -93,12 +97,22 @@ protected:
     std::vector<uint16_t> vram;
 };
 
+// The scene by the redraw method alone.
+class FgSceneRedraw : public FgScene {
+protected:
+    int method() const override { return 0; }
+};
+
 // The two real frames of the scene into buffers at rows 0 and `newer_row`,
 // one generated frame exactly at phase 0.5, and the reference at the
 // half-way camera; the share of generated and of newer pixels off.
 struct SceneRun {
     double gen_bad = 1, newer_bad = 0;
+    std::vector<uint32_t> gen_coh_frames;  // frames of the coherence notes while the frame was generated
 };
+
+// The host frame the newer real frame is recorded at.
+constexpr uint64_t k_newer_frame = 5000;
 
 SceneRun run_scene(bool reproject, int newer_row, const std::string& tag) {
     SceneRun out;
@@ -107,9 +121,11 @@ SceneRun run_scene(bool reproject, int newer_row, const std::string& tag) {
     present(newer_row);
     draw_frame(0, 0);
     present(0);
+    g_record_frame = k_newer_frame;
     draw_frame(newer_row, 8);  // the camera moved 8 units to the left: the scene +8 in view space
     const uint64_t flips = s_fg_flips;
     present(newer_row);
+    g_record_frame = 0;
     EXPECT_EQ(s_fg_flips, flips + 1);
     EXPECT_EQ(s_fg_fit.ok, 1) << (s_fg_fit.reason ? s_fg_fit.reason : "");
     EXPECT_NEAR(s_fg_fit.view[0].trans[0], 8.0, 1e-3);
@@ -125,7 +141,15 @@ SceneRun run_scene(bool reproject, int newer_row, const std::string& tag) {
     s_fg_step_ns = 8000000;
     s_fg_flip_ns = 16000000;
     const uint64_t before = s_fg_generated.load(), rp_before = s_rp_frames;
+    // The emulation has moved on two frames while the frame is generated.
+    const uint64_t live = s_frame_count, coh0 = gl_renderer_coh_total();
+    s_frame_count = k_newer_frame + 2;
     EXPECT_EQ(fg_tick(nullptr, t0), t0 + 8000000);
+    s_frame_count = live;
+    for (uint64_t i = coh0; i < gl_renderer_coh_total(); ++i) {
+        GlCohRecord r{};
+        if (gl_renderer_coh_get(i, &r)) out.gen_coh_frames.push_back(r.frame);
+    }
     EXPECT_EQ(s_fg_generated.load(), before + 1);
     EXPECT_EQ(s_rp_frames, rp_before + (reproject ? 1 : 0));
     const std::vector<uint8_t> gen = read_rgb(s_fg_hr_fbo, newer_row, rows);  // drawn at the newer frame's rows
@@ -161,6 +185,14 @@ TEST_P(FgScene, ABufferReachingBelowVramIsGeneratedOverItsFirst512Rows) {
 
 INSTANTIATE_TEST_SUITE_P(Methods, FgScene, testing::Values(0, 1),
                          [](const testing::TestParamInfo<int>& i) { return i.param ? "Reprojection" : "Redraw"; });
+
+// What a generated frame draws is stamped with the real frame it is drawn
+// from, not with the counter the emulation has moved on.
+TEST_F(FgSceneRedraw, AGeneratedFrameIsStampedWithItsRealFrame) {
+    const SceneRun r = run_scene(false, 256, "redraw_stamp");
+    EXPECT_FALSE(r.gen_coh_frames.empty());
+    for (uint32_t f : r.gen_coh_frames) EXPECT_EQ(f, k_newer_frame);
+}
 
 TEST(FgCompose, LetterboxRectangle) {
     struct Case {
