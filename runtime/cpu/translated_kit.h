@@ -1258,6 +1258,12 @@ PSX_KIT_INLINE void syscall_game(CPUState* c, u32 code) {
     } while (0)
 #define PSX_BIOS_BLOCK(hex, n) \
     (g_psx_kit_guest_instructions += (n), ::psx_kit::block_fetch(ctx, 0x##hex##u, (n)))
+// The further passes of a loop that a block of `words` words runs inside
+// itself: n more instructions, fetched on from the block's end as one longer
+// block would fetch them (a charge: the build bounds the block by its
+// routine, not this).
+#define PSX_BIOS_BLOCK_MORE(hex, words, n) \
+    (g_psx_kit_guest_instructions += (n), ::psx_kit::block_fetch(ctx, 0x##hex##u + 4u * (words), (n)))
 
 // Conditional branch inside the function, after its delay slot: block end with
 // the continuation, then on to the target label or the next instruction.
