@@ -1152,8 +1152,8 @@ PSX_KIT_INLINE bool bgezal(CPUState* c, u32 at, u32 rs) {
     return t;
 }
 // J, JAL, JR, JALR: JAL/JALR link before the delay slot; JR/JALR return the
-// target read before it (a target of 0 is noted as a jump to address 0, see
-// psx_note_jump_target).
+// target read before it (the jump that leaves with it notes a target of 0,
+// see PSX_JUMP_TO).
 template <bool Walk = false>
 PSX_KIT_INLINE void j(CPUState* c) { step_at<Walk>(c, 0); }
 template <bool Walk = false>
@@ -1164,14 +1164,12 @@ PSX_KIT_INLINE void jal(CPUState* c, u32 at) {
 template <bool Walk = false>
 PSX_KIT_INLINE u32 jr(CPUState* c, u32 rs) {
     u32 t = get(c, rs);
-    psx_note_jump_target(t);
     step_at<Walk>(c, bit(rs));
     return t;
 }
 template <bool Walk = false>
 PSX_KIT_INLINE u32 jalr(CPUState* c, u32 at, u32 rd, u32 rs) {
     u32 t = get(c, rs);
-    psx_note_jump_target(t);
     set(c, rd, at + 8);
     step_at<Walk>(c, bit(rs) | bit(rd));
     return t;
@@ -1289,7 +1287,8 @@ PSX_KIT_INLINE void syscall_game(CPUState* c, u32 code) {
 
 // Call, jump or return out of the function: block end, pc = target, leave.
 // A target of 0 is noted after the block end, whose interrupt may have run
-// other code (see psx_note_jump_target).
+// other code (see psx_note_jump_target); a function that leaves another way
+// notes its target itself.
 #define PSX_JUMP_TO(target)                          \
     do {                                             \
         const u32 psx_target_ = (target);            \
