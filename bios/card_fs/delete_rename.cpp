@@ -126,7 +126,8 @@ PSX_LABEL(BFC01F9C):
     // The first entry 0xA1 (mark 0x51); then along the chain, at most
     // size / 8192 - 1 entries: a middle 0x52 becomes 0xA2, the last 0x53
     // 0xA3 (both marked 0x52); an unexpected state or link ends the walk.
-    PSX_BIOS_BLOCK(BFC01F9C, 150);
+    PSX_BIOS_BLOCK(BFC01F9C, 64);
+    PSX_BIOS_BLOCK_MORE(BFC01F9C, 64, 86);
     for (s32 e = 0; e < 15; ++e) sw(ctx, 0xBFC01FA0u, ZERO, SP, 0x10 + 4 * e);
     sll(ctx, T0, S6, 5);
     addu(ctx, T7, S5, T0);
@@ -184,7 +185,8 @@ PSX_LABEL(BFC020A4):
     PSX_GOTO(BFC02118);
 PSX_LABEL(BFC020B4):
     // The commit failed: every marked entry free in the cache, its name kept.
-    PSX_BIOS_BLOCK(BFC020B4, 60);
+    PSX_BIOS_BLOCK(BFC020B4, 23);
+    PSX_BIOS_BLOCK_MORE(BFC020B4, 23, 37);
     for (s32 e = 0; e < 15; ++e) {
         lw(ctx, T0, SP, 0x10 + 4 * e);
         if (ctx->gpr[T0] == 0) continue;
@@ -333,7 +335,8 @@ PSX_LABEL(BFC024A0):
     PSX_GOTO(BFC02524);
 PSX_LABEL(BFC024AC):
     // The marks cleared, the new name written, the entry's mark 0x51.
-    PSX_BIOS_BLOCK(BFC024AC, 80);
+    PSX_BIOS_BLOCK(BFC024AC, 21);
+    PSX_BIOS_BLOCK_MORE(BFC024AC, 21, 59);
     for (s32 e = 0; e < 15; ++e) sw(ctx, 0xBFC024B0u, ZERO, SP, 0x10 + 4 * e);
     sll(ctx, T0, V0, 5);
     addu(ctx, S5, S5, T0);                      // the entry
@@ -358,7 +361,8 @@ PSX_LABEL(BFC02508):
     move(ctx, V0, ZERO);
     PSX_GOTO(BFC0252C);
 PSX_LABEL(BFC02518):
-    PSX_BIOS_BLOCK(BFC02518, 40);
+    PSX_BIOS_BLOCK(BFC02518, 3);
+    PSX_BIOS_BLOCK_MORE(BFC02518, 3, 37);
     write_name(ctx, S5, S1, 0xBFC02518u);       // the old name back
     addiu(ctx, T0, ZERO, 16);
     sw(ctx, 0xBFC02520u, T0, S0, 0x18);

@@ -76,7 +76,8 @@ PSX_LABEL(BFC021A8):
     sw(ctx, 0xBFC021ACu, T0, S0, 0x18);
     PSX_GOTO(BFC02238);
 PSX_LABEL(BFC021B4):
-    PSX_BIOS_BLOCK(BFC021B4, 100);
+    PSX_BIOS_BLOCK(BFC021B4, 30);
+    PSX_BIOS_BLOCK_MORE(BFC021B4, 30, 70);
     srl(ctx, T3, S2, 4);
     card_cache_offset(ctx, T4, T3, T5);
     addiu(ctx, T4, T4, 0x4E28);
@@ -179,7 +180,8 @@ PSX_LABEL(BFC022B8):
     // The pattern: 19 wildcards, then the caller's bytes; an empty pattern
     // ends at 0x5207. At most 21 bytes are copied (the 21st at 0x5208), so
     // nothing from 0x5209 on is written.
-    PSX_BIOS_BLOCK(BFC022B8, 120);
+    PSX_BIOS_BLOCK(BFC022B8, 45);
+    PSX_BIOS_BLOCK_MORE(BFC022B8, 45, 75);
     addiu(ctx, T1, ZERO, 0x3F);
     for (s32 k = 0; k < 19; ++k) sb(ctx, 0xBFC022C0u, T1, ZERO, 0x51F4 + k);
     lbu(ctx, T0, S1, 0);

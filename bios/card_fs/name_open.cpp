@@ -123,7 +123,8 @@ PSX_LABEL(BFC01AF0):
         PSX_BRANCH(t, BFC01B20, 0xBFC01AF8u);
     }
 PSX_LABEL(BFC01AF8):
-    PSX_BIOS_BLOCK(BFC01AF8, 60);
+    PSX_BIOS_BLOCK(BFC01AF8, 6);
+    PSX_BIOS_BLOCK_MORE(BFC01AF8, 6, 54);
     compare_name(ctx, T1, S2);
     {
         const bool t = beq(ctx, T5, ZERO);
@@ -333,7 +334,8 @@ PSX_LABEL(BFC01D2C):
     // The chain: free entries in ascending order, the first 0x51 with the
     // size and the name, the others 0x52 linked from the one before, the last
     // with link -1 (0x53 when it is not the first); then the commit.
-    PSX_BIOS_BLOCK(BFC01D2C, 120);
+    PSX_BIOS_BLOCK(BFC01D2C, 69);
+    PSX_BIOS_BLOCK_MORE(BFC01D2C, 69, 51);
     move(ctx, T4, ZERO);                        // n
     addiu(ctx, T5, ZERO, -1);                   // the entry taken before
     for (s32 e = 0; e < 15; ++e) {
@@ -387,7 +389,8 @@ PSX_LABEL(BFC01E48):
     PSX_GOTO(BFC01C84);
 PSX_LABEL(BFC01E50):
     // The commit failed: every entry taken is free again.
-    PSX_BIOS_BLOCK(BFC01E50, 60);
+    PSX_BIOS_BLOCK(BFC01E50, 25);
+    PSX_BIOS_BLOCK_MORE(BFC01E50, 25, 35);
     for (s32 e = 0; e < 15; ++e) {
         lw(ctx, T0, SP, 0x10 + 4 * e);
         if (ctx->gpr[T0] == 0) continue;

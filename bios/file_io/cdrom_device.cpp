@@ -369,24 +369,23 @@ PSX_BIOS_SLOT(A, 0x96);
 // s2 destination, s3 attempts, s4 the refusal count.
 PSX_BIOS_ROUTINE(1FC03A78, 0x1C8) {
     PSX_BIOS_ENTRY(1FC03A78) {
-        PSX_RESUME_AT(BFC03B08);
         PSX_RESUME_AT(BFC03B10);
-        PSX_RESUME_AT(BFC03B1C);
+        PSX_RESUME_AT(BFC03B18);
         PSX_RESUME_AT(BFC03B24);
-        PSX_RESUME_AT(BFC03B30);
+        PSX_RESUME_AT(BFC03B2C);
         PSX_RESUME_AT(BFC03B38);
-        PSX_RESUME_AT(BFC03B44);
+        PSX_RESUME_AT(BFC03B40);
         PSX_RESUME_AT(BFC03B4C);
-        PSX_RESUME_AT(BFC03B58);
+        PSX_RESUME_AT(BFC03B54);
         PSX_RESUME_AT(BFC03B60);
         PSX_RESUME_AT(BFC03B68);
         PSX_RESUME_AT(BFC03B70);
-        PSX_RESUME_AT(BFC03B84);
+        PSX_RESUME_AT(BFC03B78);
         PSX_RESUME_AT(BFC03B8C);
         PSX_RESUME_AT(BFC03B94);
-        PSX_RESUME_AT(BFC03BA0);
+        PSX_RESUME_AT(BFC03B9C);
         PSX_RESUME_AT(BFC03BA8);
-        PSX_RESUME_AT(BFC03BB4);
+        PSX_RESUME_AT(BFC03BB0);
         PSX_RESUME_AT(BFC03BBC);
         PSX_RESUME_AT(BFC03BC4);
         PSX_RESUME_AT(BFC03BD0);
@@ -401,7 +400,7 @@ PSX_BIOS_ROUTINE(1FC03A78, 0x1C8) {
         PSX_RESUME_AT(BFC03C24);
         PSX_BIOS_RESUME_DEFAULT();
     }
-    PSX_BIOS_BLOCK(BFC03A78, 36);
+    PSX_BIOS_BLOCK(BFC03A78, 38);
     addiu(ctx, SP, SP, -0x30);  // BFC03A78
     bios_sw(ctx, 0xBFC03A7Cu, RA, SP, 0x2C);  // BFC03A7C
     bios_sw(ctx, 0xBFC03A80u, S0, SP, 0x28);  // BFC03A80
@@ -415,8 +414,8 @@ PSX_BIOS_ROUTINE(1FC03A78, 0x1C8) {
     div(ctx, T0, T1);  // BFC03AA0
     mflo(ctx, T2);  // BFC03AA4 minute
     mfhi(ctx, T3);  // BFC03AA8 remainder
-    addiu(ctx, S3, ZERO, 0xA);  // BFC03AAC attempts, and the divisor of the BCD digits
-    div(ctx, T2, S3);  // BFC03AB0
+    addiu(ctx, T1, ZERO, 0xA);  // BFC03AAC
+    div(ctx, T2, T1);  // BFC03AB0
     mflo(ctx, T4);  // BFC03AB4
     mfhi(ctx, T5);  // BFC03AB8
     sll(ctx, T4, T4, 4);  // BFC03ABC
@@ -426,139 +425,139 @@ PSX_BIOS_ROUTINE(1FC03A78, 0x1C8) {
     div(ctx, T3, T1);  // BFC03ACC
     mflo(ctx, T2);  // BFC03AD0 second
     mfhi(ctx, T6);  // BFC03AD4 frame
-    div(ctx, T2, S3);  // BFC03AD8
-    mflo(ctx, T4);  // BFC03ADC
-    mfhi(ctx, T5);  // BFC03AE0
-    sll(ctx, T4, T4, 4);  // BFC03AE4
-    addu(ctx, T4, T4, T5);  // BFC03AE8
-    sb(ctx, 0xBFC03AECu, T4, SP, 0x11);  // BFC03AEC second, BCD
-    div(ctx, T6, S3);  // BFC03AF0
-    mflo(ctx, T4);  // BFC03AF4
-    mfhi(ctx, T5);  // BFC03AF8
-    sll(ctx, T4, T4, 4);  // BFC03AFC
-    addu(ctx, T4, T4, T5);  // BFC03B00
-    sb(ctx, 0xBFC03B04u, T4, SP, 0x12);  // BFC03B04 frame, BCD
-PSX_LABEL(BFC03B08):
-    PSX_BIOS_BLOCK(BFC03B08, 2);
-    lui(ctx, S4, 0x0001);  // BFC03B08
-    ori(ctx, S4, S4, 0x869F);  // BFC03B0C 99,999 calls
+    addiu(ctx, T1, ZERO, 0xA);  // BFC03AD8
+    div(ctx, T2, T1);  // BFC03ADC
+    mflo(ctx, T4);  // BFC03AE0
+    mfhi(ctx, T5);  // BFC03AE4
+    sll(ctx, T4, T4, 4);  // BFC03AE8
+    addu(ctx, T4, T4, T5);  // BFC03AEC
+    sb(ctx, 0xBFC03AF0u, T4, SP, 0x11);  // BFC03AF0 second, BCD
+    div(ctx, T6, T1);  // BFC03AF4
+    mflo(ctx, T4);  // BFC03AF8
+    mfhi(ctx, T5);  // BFC03AFC
+    sll(ctx, T4, T4, 4);  // BFC03B00
+    addu(ctx, T4, T4, T5);  // BFC03B04
+    sb(ctx, 0xBFC03B08u, T4, SP, 0x12);  // BFC03B08 frame, BCD
+    addiu(ctx, S3, ZERO, 0xA);  // BFC03B0C attempts
 PSX_LABEL(BFC03B10):
-    PSX_BIOS_BLOCK(BFC03B10, 3);
-    addiu(ctx, A0, SP, 0x10);  // BFC03B10
-    jal(ctx, 0xBFC03B14u);  // BFC03B14 A(78h) seek
-    addiu(ctx, T1, ZERO, 0x78);  // BFC03B18
+    PSX_BIOS_BLOCK(BFC03B10, 2);
+    lui(ctx, S4, 0x0001);  // BFC03B10
+    ori(ctx, S4, S4, 0x869F);  // BFC03B14 99,999 calls
+PSX_LABEL(BFC03B18):
+    PSX_BIOS_BLOCK(BFC03B18, 3);
+    addiu(ctx, A0, SP, 0x10);  // BFC03B18
+    jal(ctx, 0xBFC03B1Cu);  // BFC03B1C A(78h) seek
+    addiu(ctx, T1, ZERO, 0x78);  // BFC03B20
     PSX_CALL(0x000000A0u);
-PSX_LABEL(BFC03B1C):
-    PSX_BIOS_BLOCK(BFC03B1C, 2);
-    {
-        const bool t = bne(ctx, V0, ZERO);  // BFC03B1C
-        nop(ctx);  // BFC03B20
-        PSX_BRANCH(t, BFC03B38, 0xBFC03B24u);
-    }
 PSX_LABEL(BFC03B24):
-    PSX_BIOS_BLOCK(BFC03B24, 3);
-    addiu(ctx, S4, S4, -1);  // BFC03B24
+    PSX_BIOS_BLOCK(BFC03B24, 2);
     {
-        const bool t = bne(ctx, S4, ZERO);  // BFC03B28
-        nop(ctx);  // BFC03B2C
-        PSX_BRANCH(t, BFC03B10, 0xBFC03B30u);
+        const bool t = bne(ctx, V0, ZERO);  // BFC03B24
+        nop(ctx);  // BFC03B28
+        PSX_BRANCH(t, BFC03B40, 0xBFC03B2Cu);
     }
-PSX_LABEL(BFC03B30):
-    PSX_BIOS_BLOCK(BFC03B30, 2);
-    j(ctx);  // BFC03B30
-    addiu(ctx, A1, ZERO, 0xB);  // BFC03B34 seek refused
-    PSX_GOTO(BFC03C14);
+PSX_LABEL(BFC03B2C):
+    PSX_BIOS_BLOCK(BFC03B2C, 3);
+    addiu(ctx, S4, S4, -1);  // BFC03B2C
+    {
+        const bool t = bne(ctx, S4, ZERO);  // BFC03B30
+        nop(ctx);  // BFC03B34
+        PSX_BRANCH(t, BFC03B18, 0xBFC03B38u);
+    }
 PSX_LABEL(BFC03B38):
-    PSX_BIOS_BLOCK(BFC03B38, 3);
-    bios_lw(ctx, 0xBFC03B38u, A0, ZERO, 0x4BE0);  // BFC03B38
-    jal(ctx, 0xBFC03B3Cu);  // BFC03B3C B(0Bh) test, done
-    addiu(ctx, T1, ZERO, 0xB);  // BFC03B40
+    PSX_BIOS_BLOCK(BFC03B38, 2);
+    j(ctx);  // BFC03B38
+    addiu(ctx, A1, ZERO, 0xB);  // BFC03B3C seek refused
+    PSX_GOTO(BFC03C14);
+PSX_LABEL(BFC03B40):
+    PSX_BIOS_BLOCK(BFC03B40, 3);
+    bios_lw(ctx, 0xBFC03B40u, A0, ZERO, 0x4BE0);  // BFC03B40
+    jal(ctx, 0xBFC03B44u);  // BFC03B44 B(0Bh) test, done
+    addiu(ctx, T1, ZERO, 0xB);  // BFC03B48
     PSX_CALL(0x000000B0u);
-PSX_LABEL(BFC03B44):
-    PSX_BIOS_BLOCK(BFC03B44, 2);
-    {
-        const bool t = bne(ctx, V0, ZERO);  // BFC03B44
-        nop(ctx);  // BFC03B48
-        PSX_BRANCH(t, BFC03B68, 0xBFC03B4Cu);
-    }
 PSX_LABEL(BFC03B4C):
-    PSX_BIOS_BLOCK(BFC03B4C, 3);
-    bios_lw(ctx, 0xBFC03B4Cu, A0, ZERO, 0x4BD4);  // BFC03B4C
-    jal(ctx, 0xBFC03B50u);  // BFC03B50 B(0Bh) test, failed
-    addiu(ctx, T1, ZERO, 0xB);  // BFC03B54
-    PSX_CALL(0x000000B0u);
-PSX_LABEL(BFC03B58):
-    PSX_BIOS_BLOCK(BFC03B58, 2);
+    PSX_BIOS_BLOCK(BFC03B4C, 2);
     {
-        const bool t = beq(ctx, V0, ZERO);  // BFC03B58
-        nop(ctx);  // BFC03B5C
-        PSX_BRANCH(t, BFC03B38, 0xBFC03B60u);
+        const bool t = bne(ctx, V0, ZERO);  // BFC03B4C
+        nop(ctx);  // BFC03B50
+        PSX_BRANCH(t, BFC03B70, 0xBFC03B54u);
     }
+PSX_LABEL(BFC03B54):
+    PSX_BIOS_BLOCK(BFC03B54, 3);
+    bios_lw(ctx, 0xBFC03B54u, A0, ZERO, 0x4BD4);  // BFC03B54
+    jal(ctx, 0xBFC03B58u);  // BFC03B58 B(0Bh) test, failed
+    addiu(ctx, T1, ZERO, 0xB);  // BFC03B5C
+    PSX_CALL(0x000000B0u);
 PSX_LABEL(BFC03B60):
     PSX_BIOS_BLOCK(BFC03B60, 2);
-    j(ctx);  // BFC03B60
-    addiu(ctx, A1, ZERO, 0xC);  // BFC03B64 the seek failed
-    PSX_GOTO(BFC03C14);
+    {
+        const bool t = beq(ctx, V0, ZERO);  // BFC03B60
+        nop(ctx);  // BFC03B64
+        PSX_BRANCH(t, BFC03B40, 0xBFC03B68u);
+    }
 PSX_LABEL(BFC03B68):
     PSX_BIOS_BLOCK(BFC03B68, 2);
-    lui(ctx, S4, 0x0001);  // BFC03B68
-    ori(ctx, S4, S4, 0x869F);  // BFC03B6C
+    j(ctx);  // BFC03B68
+    addiu(ctx, A1, ZERO, 0xC);  // BFC03B6C the seek failed
+    PSX_GOTO(BFC03C14);
 PSX_LABEL(BFC03B70):
-    PSX_BIOS_BLOCK(BFC03B70, 5);
-    move(ctx, A0, S0);  // BFC03B70
-    move(ctx, A1, S2);  // BFC03B74
-    addiu(ctx, A2, ZERO, 0x80);  // BFC03B78 2,048 data bytes a sector
-    jal(ctx, 0xBFC03B7Cu);  // BFC03B7C A(7Eh) read
-    addiu(ctx, T1, ZERO, 0x7E);  // BFC03B80
+    PSX_BIOS_BLOCK(BFC03B70, 2);
+    lui(ctx, S4, 0x0001);  // BFC03B70
+    ori(ctx, S4, S4, 0x869F);  // BFC03B74
+PSX_LABEL(BFC03B78):
+    PSX_BIOS_BLOCK(BFC03B78, 5);
+    move(ctx, A0, S0);  // BFC03B78
+    move(ctx, A1, S2);  // BFC03B7C
+    addiu(ctx, A2, ZERO, 0x80);  // BFC03B80 2,048 data bytes a sector
+    jal(ctx, 0xBFC03B84u);  // BFC03B84 A(7Eh) read
+    addiu(ctx, T1, ZERO, 0x7E);  // BFC03B88
     PSX_CALL(0x000000A0u);
-PSX_LABEL(BFC03B84):
-    PSX_BIOS_BLOCK(BFC03B84, 2);
-    {
-        const bool t = bne(ctx, V0, ZERO);  // BFC03B84
-        nop(ctx);  // BFC03B88
-        PSX_BRANCH(t, BFC03BA8, 0xBFC03B8Cu);
-    }
 PSX_LABEL(BFC03B8C):
     PSX_BIOS_BLOCK(BFC03B8C, 2);
     {
-        // A read of no sectors that the drive refuses has nothing left to
-        // read: it is complete (the kernel's driver refuses a count of 0 each
-        // time, so waiting for it to be taken would fail the read).
-        const bool t = beq(ctx, S0, ZERO);  // BFC03B8C
+        const bool t = bne(ctx, V0, ZERO);  // BFC03B8C
         nop(ctx);  // BFC03B90
-        PSX_BRANCH(t, BFC03BBC, 0xBFC03B94u);
+        PSX_BRANCH(t, BFC03BB0, 0xBFC03B94u);
     }
 PSX_LABEL(BFC03B94):
-    PSX_BIOS_BLOCK(BFC03B94, 3);
-    addiu(ctx, S4, S4, -1);  // BFC03B94
+    PSX_BIOS_BLOCK(BFC03B94, 2);
     {
-        const bool t = bne(ctx, S4, ZERO);  // BFC03B98
-        nop(ctx);  // BFC03B9C
-        PSX_BRANCH(t, BFC03B70, 0xBFC03BA0u);
+        // A read of no sectors that the drive refuses has nothing left to
+        // read: it is complete, with the count 0 (the kernel's driver refuses
+        // a count of 0 each time, so waiting for it to be taken would fail
+        // the read). The delay slot's copy is overwritten on every other path.
+        const bool t = beq(ctx, S0, ZERO);  // BFC03B94
+        move(ctx, V0, S0);  // BFC03B98
+        PSX_BRANCH(t, BFC03C24, 0xBFC03B9Cu);
     }
-PSX_LABEL(BFC03BA0):
-    PSX_BIOS_BLOCK(BFC03BA0, 2);
-    j(ctx);  // BFC03BA0
-    addiu(ctx, A1, ZERO, 0xC);  // BFC03BA4 read refused
-    PSX_GOTO(BFC03C14);
+PSX_LABEL(BFC03B9C):
+    PSX_BIOS_BLOCK(BFC03B9C, 3);
+    addiu(ctx, S4, S4, -1);  // BFC03B9C
+    {
+        const bool t = bne(ctx, S4, ZERO);  // BFC03BA0
+        nop(ctx);  // BFC03BA4
+        PSX_BRANCH(t, BFC03B78, 0xBFC03BA8u);
+    }
 PSX_LABEL(BFC03BA8):
-    PSX_BIOS_BLOCK(BFC03BA8, 3);
-    bios_lw(ctx, 0xBFC03BA8u, A0, ZERO, 0x4BE0);  // BFC03BA8
-    jal(ctx, 0xBFC03BACu);  // BFC03BAC B(0Bh) test, done
-    addiu(ctx, T1, ZERO, 0xB);  // BFC03BB0
+    PSX_BIOS_BLOCK(BFC03BA8, 2);
+    j(ctx);  // BFC03BA8
+    addiu(ctx, A1, ZERO, 0xC);  // BFC03BAC read refused
+    PSX_GOTO(BFC03C14);
+PSX_LABEL(BFC03BB0):
+    PSX_BIOS_BLOCK(BFC03BB0, 3);
+    bios_lw(ctx, 0xBFC03BB0u, A0, ZERO, 0x4BE0);  // BFC03BB0
+    jal(ctx, 0xBFC03BB4u);  // BFC03BB4 B(0Bh) test, done
+    addiu(ctx, T1, ZERO, 0xB);  // BFC03BB8
     PSX_CALL(0x000000B0u);
-PSX_LABEL(BFC03BB4):
-    PSX_BIOS_BLOCK(BFC03BB4, 2);
-    {
-        const bool t = beq(ctx, V0, ZERO);  // BFC03BB4
-        nop(ctx);  // BFC03BB8
-        PSX_BRANCH(t, BFC03BC4, 0xBFC03BBCu);
-    }
 PSX_LABEL(BFC03BBC):
     PSX_BIOS_BLOCK(BFC03BBC, 2);
-    j(ctx);  // BFC03BBC
-    move(ctx, V0, S0);  // BFC03BC0
-    PSX_GOTO(BFC03C24);
+    {
+        // Done: the count (the delay slot's copy is overwritten by the next
+        // test when the event has not come).
+        const bool t = bne(ctx, V0, ZERO);  // BFC03BBC
+        move(ctx, V0, S0);  // BFC03BC0
+        PSX_BRANCH(t, BFC03C24, 0xBFC03BC4u);
+    }
 PSX_LABEL(BFC03BC4):
     PSX_BIOS_BLOCK(BFC03BC4, 3);
     bios_lw(ctx, 0xBFC03BC4u, A0, ZERO, 0x4BD4);  // BFC03BC4
@@ -585,7 +584,7 @@ PSX_LABEL(BFC03BE8):
     {
         const bool t = bne(ctx, S3, ZERO);  // BFC03BEC
         nop(ctx);  // BFC03BF0
-        PSX_BRANCH(t, BFC03B08, 0xBFC03BF4u);
+        PSX_BRANCH(t, BFC03B10, 0xBFC03BF4u);
     }
 PSX_LABEL(BFC03BF4):
     PSX_BIOS_BLOCK(BFC03BF4, 2);
@@ -603,7 +602,7 @@ PSX_LABEL(BFC03C08):
     {
         const bool t = beq(ctx, V0, ZERO);  // BFC03C08
         nop(ctx);  // BFC03C0C
-        PSX_BRANCH(t, BFC03BA8, 0xBFC03C10u);
+        PSX_BRANCH(t, BFC03BB0, 0xBFC03C10u);
     }
 PSX_LABEL(BFC03C10):
     PSX_BIOS_BLOCK(BFC03C10, 1);

@@ -10,10 +10,10 @@ PSX_CPS_UNIT_BIOS
 
 namespace {
 
-// One dispatcher: t0 = table; t2 = table + 4 * t1; t2 = the entry; t0 = the
-// vector address; jump to the entry. No range check of the number.
-inline void call_dispatch(CPUState* ctx, u32 at, u32 table, u32 vector) {
-    PSX_KERNEL_BLOCK(at, 8);
+// One dispatcher, after its block start (eight words): t0 = table; t2 =
+// table + 4 * t1; t2 = the entry; t0 = the vector address; jump to the entry.
+// No range check of the number.
+inline void call_dispatch(CPUState* ctx, u32 table, u32 vector) {
     addiu(ctx, T0, ZERO, (s32)table);  // +0x00
     sll(ctx, T2, T1, 2);               // +0x04
     addu(ctx, T2, T2, T0);             // +0x08
@@ -78,7 +78,8 @@ PSX_BIOS_ROUTINE(1FC06990, 0xC) {
 // A0 dispatcher: table 0x200.
 PSX_BIOS_ROUTINE(00002A80, 0x20) {
     enter_bios(ctx, 0x2A80u);
-    call_dispatch(ctx, 0x2A80u, 0x200u, 0xA0u);
+    PSX_KERNEL_BLOCK(0x2A80u, 8);
+    call_dispatch(ctx, 0x200u, 0xA0u);
     const u32 t = jr(ctx, T2);            // 2A98
     nop(ctx);                             // 2A9C
     PSX_JUMP_TO(t);
@@ -87,7 +88,8 @@ PSX_BIOS_ROUTINE(00002A80, 0x20) {
 // B0 dispatcher: table 0x49CC.
 PSX_BIOS_ROUTINE(00002AA0, 0x20) {
     enter_bios(ctx, 0x2AA0u);
-    call_dispatch(ctx, 0x2AA0u, 0x49CCu, 0xB0u);
+    PSX_KERNEL_BLOCK(0x2AA0u, 8);
+    call_dispatch(ctx, 0x49CCu, 0xB0u);
     const u32 t = jr(ctx, T2);            // 2AB8
     nop(ctx);                             // 2ABC
     PSX_JUMP_TO(t);
@@ -96,7 +98,8 @@ PSX_BIOS_ROUTINE(00002AA0, 0x20) {
 // C0 dispatcher: table 0x494C.
 PSX_BIOS_ROUTINE(00002AC0, 0x20) {
     enter_bios(ctx, 0x2AC0u);
-    call_dispatch(ctx, 0x2AC0u, 0x494Cu, 0xC0u);
+    PSX_KERNEL_BLOCK(0x2AC0u, 8);
+    call_dispatch(ctx, 0x494Cu, 0xC0u);
     const u32 t = jr(ctx, T2);            // 2AD8
     nop(ctx);                             // 2ADC
     PSX_JUMP_TO(t);

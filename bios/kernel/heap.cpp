@@ -33,7 +33,6 @@ inline void root_of(CPUState* ctx, u32 sel) {
 
 }  // namespace
 
-#define KBLOCK(hex, n) PSX_KERNEL_BLOCK(ram_of(0x##hex##u), (n))
 #define KBRANCH(t, hex, next_hex) PSX_BRANCH_AT((t), hex, ram_of(0x##hex##u), ram_of(0x##next_hex##u))
 #define KGOTO(hex) PSX_GOTO_AT(hex, ram_of(0x##hex##u))
 #define KAT(hex, k) (ram_of(0x##hex##u) + 4u * (k))
@@ -70,7 +69,7 @@ PSX_BIOS_ROUTINE(00002088, 0x128) {
         KBRANCH(t, BFC200C8, BFC20064);
     }
 PSX_LABEL(BFC20064):
-    KBLOCK(BFC20064, 3);
+    PSX_KERNEL_BLOCK(0x2090u, 3);  // BFC20064
     move(ctx, T1, V1);                           // the root links to the first block
     lw(ctx, T0, V1, 0);
     move(ctx, A2, ZERO);                         // no best yet
@@ -80,7 +79,7 @@ PSX_LABEL(BFC20064):
         KBRANCH(t, BFC200C0, BFC20070);
     }
 PSX_LABEL(BFC20070):
-    KBLOCK(BFC20070, 3);
+    PSX_KERNEL_BLOCK(0x209Cu, 3);  // BFC20070
     li(ctx, V0, (s32)kMarker);                   // walk head
     {
         const bool t = beq(ctx, T0, V0);
@@ -88,7 +87,7 @@ PSX_LABEL(BFC20070):
         KBRANCH(t, BFC200C0, BFC20090);
     }
 PSX_LABEL(BFC20090):
-    KBLOCK(BFC20090, 4);
+    PSX_KERNEL_BLOCK(0x20BCu, 4);  // BFC20090
     lw(ctx, V0, T0, 4);                          // size
     sltu(ctx, V1, V0, A0);
     {
@@ -97,14 +96,14 @@ PSX_LABEL(BFC20090):
         KBRANCH(t, BFC200B8, BFC20098);
     }
 PSX_LABEL(BFC20098):
-    KBLOCK(BFC20098, 2);
+    PSX_KERNEL_BLOCK(0x20C4u, 2);  // BFC20098
     {
         const bool t = beq(ctx, A2, ZERO);       // first fit so far
         nop(ctx);
         KBRANCH(t, BFC200A8, BFC200A0);
     }
 PSX_LABEL(BFC200A0):
-    KBLOCK(BFC200A0, 3);
+    PSX_KERNEL_BLOCK(0x20CCu, 3);  // BFC200A0
     sltu(ctx, V1, V0, T2);
     {
         const bool t = beq(ctx, V1, ZERO);       // not strictly smaller: keep the best
@@ -112,7 +111,7 @@ PSX_LABEL(BFC200A0):
         KBRANCH(t, BFC200B8, BFC200A8);
     }
 PSX_LABEL(BFC200A8):
-    KBLOCK(BFC200A8, 5);
+    PSX_KERNEL_BLOCK(0x20D4u, 5);  // BFC200A8
     move(ctx, A2, T0);                           // new best
     move(ctx, A3, T1);
     move(ctx, T2, V0);
@@ -122,27 +121,27 @@ PSX_LABEL(BFC200A8):
         KBRANCH(t, BFC200C0, BFC200B8);
     }
 PSX_LABEL(BFC200B8):
-    KBLOCK(BFC200B8, 3);
+    PSX_KERNEL_BLOCK(0x20E4u, 3);  // BFC200B8
     move(ctx, T1, T0);                           // on to the next block
     j(ctx);
     lw(ctx, T0, T0, 0);
     KGOTO(BFC20070);
 PSX_LABEL(BFC200C0):
-    KBLOCK(BFC200C0, 2);
+    PSX_KERNEL_BLOCK(0x20ECu, 2);  // BFC200C0
     {
         const bool t = bne(ctx, A2, ZERO);
         nop(ctx);
         KBRANCH(t, BFC200CC, BFC200C8);
     }
 PSX_LABEL(BFC200C8):
-    KBLOCK(BFC200C8, 2);
+    PSX_KERNEL_BLOCK(0x20F4u, 2);  // BFC200C8
     {
         const u32 t = jr(ctx, RA);               // nothing fits
         move(ctx, V0, ZERO);
         PSX_JUMP_TO(t);
     }
 PSX_LABEL(BFC200CC):
-    KBLOCK(BFC200CC, 3);
+    PSX_KERNEL_BLOCK(0x20F8u, 3);  // BFC200CC
     lw(ctx, V0, A2, 0);                          // the best's next
     {
         const bool t = bne(ctx, T2, A0);
@@ -150,12 +149,12 @@ PSX_LABEL(BFC200CC):
         KBRANCH(t, BFC200DC, BFC200D4);
     }
 PSX_LABEL(BFC200D4):
-    KBLOCK(BFC200D4, 2);
+    PSX_KERNEL_BLOCK(0x2100u, 2);  // BFC200D4
     j(ctx);
     sw(ctx, KAT(BFC200D4, 1), V0, A3, 0);        // exact: unlinked whole
     KGOTO(BFC200E8);
 PSX_LABEL(BFC200DC):
-    KBLOCK(BFC200DC, 6);
+    PSX_KERNEL_BLOCK(0x2108u, 6);  // BFC200DC
     addu(ctx, V1, A2, A0);                       // the remainder
     sw(ctx, KAT(BFC200DC, 1), V0, V1, 0);
     subu(ctx, V0, T2, A0);
@@ -163,7 +162,7 @@ PSX_LABEL(BFC200DC):
     sw(ctx, KAT(BFC200DC, 4), V1, A3, 0);        // takes the best's place
     move(ctx, A1, ZERO);
 PSX_LABEL(BFC200E8):
-    KBLOCK(BFC200E8, 3);
+    PSX_KERNEL_BLOCK(0x2114u, 3);  // BFC200E8
     sw(ctx, KAT(BFC200E8, 0), A0, A2, 4);
     {
         const u32 t = jr(ctx, RA);
@@ -207,7 +206,7 @@ PSX_BIOS_ROUTINE(000021B0, 0x158) {
         KBRANCH(t, BFC202B8, BFC2018C);
     }
 PSX_LABEL(BFC2018C):
-    KBLOCK(BFC2018C, 8);
+    PSX_KERNEL_BLOCK(0x21B8u, 8);  // BFC2018C
     root_of(ctx, A1);
     lw(ctx, A2, V1, 0);
     li(ctx, V0, (s32)kMarker);
@@ -217,14 +216,14 @@ PSX_LABEL(BFC2018C):
         KBRANCH(t, BFC201DC, BFC20198);
     }
 PSX_LABEL(BFC20198):
-    KBLOCK(BFC20198, 2);
+    PSX_KERNEL_BLOCK(0x21C4u, 2);  // BFC20198
     {
         const bool t = beq(ctx, A2, ZERO);       // a heap never initialised
         nop(ctx);
         KBRANCH(t, BFC202B8, BFC201AC);
     }
 PSX_LABEL(BFC201AC):
-    KBLOCK(BFC201AC, 3);
+    PSX_KERNEL_BLOCK(0x21D8u, 3);  // BFC201AC
     sltu(ctx, V0, A0, A2);
     {
         const bool t = bne(ctx, V0, ZERO);       // below the first free block
@@ -232,11 +231,11 @@ PSX_LABEL(BFC201AC):
         KBRANCH(t, BFC201E8, BFC201B0);
     }
 PSX_LABEL(BFC201B0):
-    KBLOCK(BFC201B0, 2);
+    PSX_KERNEL_BLOCK(0x21DCu, 2);  // BFC201B0
     lw(ctx, A3, A2, 0);
     nop(ctx);
 PSX_LABEL(BFC201B8):
-    KBLOCK(BFC201B8, 3);
+    PSX_KERNEL_BLOCK(0x21E4u, 3);  // BFC201B8
     li(ctx, V0, (s32)kMarker);                   // walk head
     {
         const bool t = beq(ctx, A3, V0);
@@ -244,7 +243,7 @@ PSX_LABEL(BFC201B8):
         KBRANCH(t, BFC20228, BFC201CC);
     }
 PSX_LABEL(BFC201CC):
-    KBLOCK(BFC201CC, 3);
+    PSX_KERNEL_BLOCK(0x21F8u, 3);  // BFC201CC
     sltu(ctx, V0, A0, A3);
     {
         const bool t = bne(ctx, V0, ZERO);
@@ -252,13 +251,13 @@ PSX_LABEL(BFC201CC):
         KBRANCH(t, BFC20254, BFC201D4);
     }
 PSX_LABEL(BFC201D4):
-    KBLOCK(BFC201D4, 3);
+    PSX_KERNEL_BLOCK(0x2200u, 3);  // BFC201D4
     move(ctx, A2, A3);
     j(ctx);
     lw(ctx, A3, A3, 0);
     KGOTO(BFC201B8);
 PSX_LABEL(BFC201DC):
-    KBLOCK(BFC201DC, 3);
+    PSX_KERNEL_BLOCK(0x2208u, 3);  // BFC201DC
     sw(ctx, KAT(BFC201DC, 0), A0, V1, 0);        // the only free block
     {
         const u32 t = jr(ctx, RA);
@@ -266,7 +265,7 @@ PSX_LABEL(BFC201DC):
         PSX_JUMP_TO(t);
     }
 PSX_LABEL(BFC201E8):
-    KBLOCK(BFC201E8, 4);
+    PSX_KERNEL_BLOCK(0x2214u, 4);  // BFC201E8
     lw(ctx, T0, A0, 4);
     addu(ctx, V0, A0, T0);
     {
@@ -275,7 +274,7 @@ PSX_LABEL(BFC201E8):
         KBRANCH(t, BFC20208, BFC201F4);
     }
 PSX_LABEL(BFC201F4):
-    KBLOCK(BFC201F4, 6);
+    PSX_KERNEL_BLOCK(0x2220u, 6);  // BFC201F4
     lw(ctx, V0, A2, 4);                          // absorbs the old first block
     addu(ctx, T0, T0, V0);
     sw(ctx, KAT(BFC201F4, 2), T0, A0, 4);
@@ -284,10 +283,10 @@ PSX_LABEL(BFC201F4):
     sw(ctx, KAT(BFC201F4, 5), V0, A0, 0);
     KGOTO(BFC20210);
 PSX_LABEL(BFC20208):
-    KBLOCK(BFC20208, 1);
+    PSX_KERNEL_BLOCK(0x2234u, 1);  // BFC20208
     sw(ctx, KAT(BFC20208, 0), A2, A0, 0);
 PSX_LABEL(BFC20210):
-    KBLOCK(BFC20210, 3);
+    PSX_KERNEL_BLOCK(0x223Cu, 3);  // BFC20210
     sw(ctx, KAT(BFC20210, 0), A0, V1, 0);        // the new root
     {
         const u32 t = jr(ctx, RA);
@@ -295,7 +294,7 @@ PSX_LABEL(BFC20210):
         PSX_JUMP_TO(t);
     }
 PSX_LABEL(BFC20228):
-    KBLOCK(BFC20228, 4);
+    PSX_KERNEL_BLOCK(0x2254u, 4);  // BFC20228
     lw(ctx, T0, A2, 4);                          // after the last free block
     addu(ctx, V0, A2, T0);
     {
@@ -304,7 +303,7 @@ PSX_LABEL(BFC20228):
         KBRANCH(t, BFC20244, BFC20230);
     }
 PSX_LABEL(BFC20230):
-    KBLOCK(BFC20230, 5);
+    PSX_KERNEL_BLOCK(0x225Cu, 5);  // BFC20230
     lw(ctx, V0, A0, 4);
     addu(ctx, T0, T0, V0);
     {
@@ -313,7 +312,7 @@ PSX_LABEL(BFC20230):
         PSX_JUMP_TO(t);
     }
 PSX_LABEL(BFC20244):
-    KBLOCK(BFC20244, 4);
+    PSX_KERNEL_BLOCK(0x2270u, 4);  // BFC20244
     li(ctx, V0, (s32)kMarker);
     sw(ctx, KAT(BFC20244, 1), V0, A0, 0);
     {
@@ -322,7 +321,7 @@ PSX_LABEL(BFC20244):
         PSX_JUMP_TO(t);
     }
 PSX_LABEL(BFC20254):
-    KBLOCK(BFC20254, 4);
+    PSX_KERNEL_BLOCK(0x2280u, 4);  // BFC20254
     lw(ctx, T0, A2, 4);                          // between two free blocks
     addu(ctx, V0, A2, T0);
     {
@@ -331,7 +330,7 @@ PSX_LABEL(BFC20254):
         KBRANCH(t, BFC2027C, BFC20270);
     }
 PSX_LABEL(BFC20270):
-    KBLOCK(BFC20270, 6);
+    PSX_KERNEL_BLOCK(0x229Cu, 6);  // BFC20270
     lw(ctx, V0, A0, 4);                          // the one before absorbs it
     addu(ctx, T0, T0, V0);
     sw(ctx, KAT(BFC20270, 2), T0, A2, 4);
@@ -342,7 +341,7 @@ PSX_LABEL(BFC20270):
         KBRANCH(t, BFC202B8, BFC2029C);
     }
 PSX_LABEL(BFC2029C):
-    KBLOCK(BFC2029C, 6);
+    PSX_KERNEL_BLOCK(0x22C8u, 6);  // BFC2029C
     lw(ctx, V0, A3, 4);                          // ... and the one after
     addu(ctx, T0, T0, V0);
     sw(ctx, KAT(BFC2029C, 2), T0, A2, 4);
@@ -353,7 +352,7 @@ PSX_LABEL(BFC2029C):
         PSX_JUMP_TO(t);
     }
 PSX_LABEL(BFC2027C):
-    KBLOCK(BFC2027C, 4);
+    PSX_KERNEL_BLOCK(0x22A8u, 4);  // BFC2027C
     lw(ctx, T0, A0, 4);
     addu(ctx, V0, A0, T0);
     {
@@ -362,7 +361,7 @@ PSX_LABEL(BFC2027C):
         KBRANCH(t, BFC202A4, BFC20298);
     }
 PSX_LABEL(BFC20298):
-    KBLOCK(BFC20298, 6);
+    PSX_KERNEL_BLOCK(0x22C4u, 6);  // BFC20298
     lw(ctx, V0, A3, 0);                          // absorbs the one after
     sw(ctx, KAT(BFC20298, 1), V0, A0, 0);
     lw(ctx, V0, A3, 4);
@@ -375,11 +374,11 @@ PSX_LABEL(BFC20298):
         PSX_JUMP_TO(t);
     }
 PSX_LABEL(BFC202A4):
-    KBLOCK(BFC202A4, 4);
+    PSX_KERNEL_BLOCK(0x22D0u, 4);  // BFC202A4
     sw(ctx, KAT(BFC202A4, 0), A3, A0, 0);        // linked between them
     sw(ctx, KAT(BFC202A4, 1), A0, A2, 0);
 PSX_LABEL(BFC202B8):
-    KBLOCK(BFC202B8, 2);
+    PSX_KERNEL_BLOCK(0x22E4u, 2);  // BFC202B8
     {
         const u32 t = jr(ctx, RA);
         nop(ctx);
@@ -449,7 +448,7 @@ PSX_BIOS_ROUTINE(00002308, 0x218) {
         ::psx_kit::block_end(ctx, ram_of(0xBFC202E8u));
     }
 PSX_LABEL(BFC202E8):
-    KBLOCK(BFC202E8, 4);
+    PSX_KERNEL_BLOCK(0x2314u, 4);  // BFC202E8
     addiu(ctx, SP, SP, -32);
     sw(ctx, KAT(BFC202E8, 1), RA, SP, 28);
     {
@@ -458,16 +457,16 @@ PSX_LABEL(BFC202E8):
         KBRANCH(t, BFC202FC, BFC202F0);
     }
 PSX_LABEL(BFC202F0):
-    KBLOCK(BFC202F0, 5);
+    PSX_KERNEL_BLOCK(0x231Cu, 5);  // BFC202F0
     move(ctx, A1, A2);                           // length 0: release, result 0
     jal(ctx, 0x2328u);
     nop(ctx);
     PSX_CALL(0x21B0u);
 PSX_LABEL(BFC20304):
-    KBLOCK(BFC20304, 1);
+    PSX_KERNEL_BLOCK(0x2330u, 1);  // BFC20304
     move(ctx, V0, ZERO);
 PSX_LABEL(BFC20308):
-    KBLOCK(BFC20308, 3);
+    PSX_KERNEL_BLOCK(0x2334u, 3);  // BFC20308
     lw(ctx, RA, SP, 28);                         // 2334 common exit
     {
         const u32 t = jr(ctx, RA);
@@ -475,7 +474,7 @@ PSX_LABEL(BFC20308):
         PSX_JUMP_TO(t);
     }
 PSX_LABEL(BFC202FC):
-    KBLOCK(BFC202FC, 9);
+    PSX_KERNEL_BLOCK(0x2328u, 9);  // BFC202FC
     li(ctx, T2, -16);
     sltu(ctx, T2, T2, A1);                       // a length that wraps: 0
     addiu(ctx, T3, A0, -8);
@@ -489,14 +488,14 @@ PSX_LABEL(BFC202FC):
         KBRANCH(t, BFC20304, BFC20318);
     }
 PSX_LABEL(BFC20318):
-    KBLOCK(BFC20318, 2);
+    PSX_KERNEL_BLOCK(0x2344u, 2);  // BFC20318
     {
         const bool t = beq(ctx, T4, T1);         // same size: unchanged
         nop(ctx);
         KBRANCH(t, BFC203C4, BFC20330);
     }
 PSX_LABEL(BFC20330):
-    KBLOCK(BFC20330, 8);
+    PSX_KERNEL_BLOCK(0x235Cu, 8);  // BFC20330
     root_of(ctx, A2);
     lw(ctx, A3, V1, 0);                          // head
     li(ctx, T2, (s32)kMarker);
@@ -506,14 +505,14 @@ PSX_LABEL(BFC20330):
         KBRANCH(t, BFC203CC, BFC20338);
     }
 PSX_LABEL(BFC20338):
-    KBLOCK(BFC20338, 2);
+    PSX_KERNEL_BLOCK(0x2364u, 2);  // BFC20338
     {
         const bool t = beq(ctx, A3, ZERO);       // a heap never initialised: empty
         nop(ctx);
         KBRANCH(t, BFC203CC, BFC20344);
     }
 PSX_LABEL(BFC20344):
-    KBLOCK(BFC20344, 3);
+    PSX_KERNEL_BLOCK(0x2370u, 3);  // BFC20344
     sltu(ctx, T2, T3, A3);
     {
         const bool t = beq(ctx, T2, ZERO);       // not below the head: walk
@@ -521,7 +520,7 @@ PSX_LABEL(BFC20344):
         KBRANCH(t, BFC203E8, BFC20350);
     }
 PSX_LABEL(BFC20350):
-    KBLOCK(BFC20350, 3);
+    PSX_KERNEL_BLOCK(0x237Cu, 3);  // BFC20350
     sltu(ctx, T2, T4, T1);
     {
         const bool t = beq(ctx, T2, ZERO);       // growing
@@ -529,7 +528,7 @@ PSX_LABEL(BFC20350):
         KBRANCH(t, BFC20388, BFC2035C);
     }
 PSX_LABEL(BFC2035C):
-    KBLOCK(BFC2035C, 4);
+    PSX_KERNEL_BLOCK(0x2388u, 4);  // BFC2035C
     addu(ctx, T0, T3, T4);                       // the tail
     addu(ctx, T2, T3, T1);
     {
@@ -538,7 +537,7 @@ PSX_LABEL(BFC2035C):
         KBRANCH(t, BFC2036C, BFC20364);
     }
 PSX_LABEL(BFC20364):
-    KBLOCK(BFC20364, 8);
+    PSX_KERNEL_BLOCK(0x2390u, 8);  // BFC20364
     lw(ctx, T2, A3, 0);                          // the tail absorbs the head
     sw(ctx, KAT(BFC20364, 1), T2, T0, 0);
     lw(ctx, T2, A3, 4);
@@ -548,17 +547,17 @@ PSX_LABEL(BFC20364):
     sw(ctx, KAT(BFC20364, 6), T2, T0, 4);
     KGOTO(BFC20378);
 PSX_LABEL(BFC2036C):
-    KBLOCK(BFC2036C, 3);
+    PSX_KERNEL_BLOCK(0x2398u, 3);  // BFC2036C
     sw(ctx, KAT(BFC2036C, 0), A3, T0, 0);
     subu(ctx, V0, T1, T4);
     sw(ctx, KAT(BFC2036C, 2), V0, T0, 4);
 PSX_LABEL(BFC20378):
-    KBLOCK(BFC20378, 2);
+    PSX_KERNEL_BLOCK(0x23A4u, 2);  // BFC20378
     j(ctx);
     sw(ctx, KAT(BFC20378, 1), T0, V1, 0);        // the tail is the root
     KGOTO(BFC20400);
 PSX_LABEL(BFC20388):
-    KBLOCK(BFC20388, 3);
+    PSX_KERNEL_BLOCK(0x23B4u, 3);  // BFC20388
     addu(ctx, T2, T3, T1);
     {
         const bool t = bne(ctx, T2, A3);         // the head does not follow
@@ -566,7 +565,7 @@ PSX_LABEL(BFC20388):
         KBRANCH(t, BFC20464, BFC20394);
     }
 PSX_LABEL(BFC20394):
-    KBLOCK(BFC20394, 5);
+    PSX_KERNEL_BLOCK(0x23C0u, 5);  // BFC20394
     lw(ctx, T0, A3, 4);
     subu(ctx, V0, T4, T1);                       // the extra bytes
     sltu(ctx, T2, T0, V0);
@@ -576,20 +575,20 @@ PSX_LABEL(BFC20394):
         KBRANCH(t, BFC20464, BFC203A0);
     }
 PSX_LABEL(BFC203A0):
-    KBLOCK(BFC203A0, 2);
+    PSX_KERNEL_BLOCK(0x23CCu, 2);  // BFC203A0
     {
         const bool t = bne(ctx, T0, V0);
         nop(ctx);
         KBRANCH(t, BFC203B8, BFC203AC);
     }
 PSX_LABEL(BFC203AC):
-    KBLOCK(BFC203AC, 3);
+    PSX_KERNEL_BLOCK(0x23D8u, 3);  // BFC203AC
     lw(ctx, T2, A3, 0);                          // the head taken whole
     j(ctx);
     sw(ctx, KAT(BFC203AC, 2), T2, V1, 0);
     KGOTO(BFC20400);
 PSX_LABEL(BFC203B8):
-    KBLOCK(BFC203B8, 7);
+    PSX_KERNEL_BLOCK(0x23E4u, 7);  // BFC203B8
     addu(ctx, T2, T3, T4);                       // what is left moves up
     lw(ctx, A1, A3, 0);
     subu(ctx, T0, T0, V0);
@@ -599,12 +598,12 @@ PSX_LABEL(BFC203B8):
     sw(ctx, KAT(BFC203B8, 6), T2, V1, 0);
     KGOTO(BFC20400);
 PSX_LABEL(BFC203C4):
-    KBLOCK(BFC203C4, 2);
+    PSX_KERNEL_BLOCK(0x23F0u, 2);  // BFC203C4
     j(ctx);
     move(ctx, V0, A0);
     KGOTO(BFC20308);
 PSX_LABEL(BFC203CC):
-    KBLOCK(BFC203CC, 3);
+    PSX_KERNEL_BLOCK(0x23F8u, 3);  // BFC203CC
     sltu(ctx, T2, T1, T4);
     {
         const bool t = bne(ctx, T2, ZERO);       // growing on an empty list: 0
@@ -612,7 +611,7 @@ PSX_LABEL(BFC203CC):
         KBRANCH(t, BFC20304, BFC203D4);
     }
 PSX_LABEL(BFC203D4):
-    KBLOCK(BFC203D4, 7);
+    PSX_KERNEL_BLOCK(0x2400u, 7);  // BFC203D4
     addu(ctx, T0, T3, T4);                       // the tail is the only free block
     li(ctx, T2, (s32)kMarker);
     sw(ctx, KAT(BFC203D4, 2), T2, T0, 0);
@@ -622,18 +621,18 @@ PSX_LABEL(BFC203D4):
     sw(ctx, KAT(BFC203D4, 6), T0, V1, 0);
     KGOTO(BFC20400);
 PSX_LABEL(BFC203E8):
-    KBLOCK(BFC203E8, 2);
+    PSX_KERNEL_BLOCK(0x2414u, 2);  // BFC203E8
     lw(ctx, T0, A3, 0);
     nop(ctx);
 PSX_LABEL(BFC203F4):
-    KBLOCK(BFC203F4, 2);
+    PSX_KERNEL_BLOCK(0x2420u, 2);  // BFC203F4
     {
         const bool t = beq(ctx, T0, ZERO);       // walk head
         nop(ctx);
         KBRANCH(t, BFC2040C, BFC203FC);
     }
 PSX_LABEL(BFC203FC):
-    KBLOCK(BFC203FC, 3);
+    PSX_KERNEL_BLOCK(0x2428u, 3);  // BFC203FC
     sltu(ctx, T2, T3, T0);
     {
         const bool t = bne(ctx, T2, ZERO);
@@ -641,7 +640,7 @@ PSX_LABEL(BFC203FC):
         KBRANCH(t, BFC2040C, BFC2049C);
     }
 PSX_LABEL(BFC2049C):
-    KBLOCK(BFC2049C, 3);
+    PSX_KERNEL_BLOCK(0x24C8u, 3);  // BFC2049C
     li(ctx, T2, (s32)kMarker);
     {
         const bool t = beq(ctx, T0, T2);
@@ -649,19 +648,19 @@ PSX_LABEL(BFC2049C):
         KBRANCH(t, BFC2040C, BFC20404);
     }
 PSX_LABEL(BFC20404):
-    KBLOCK(BFC20404, 3);
+    PSX_KERNEL_BLOCK(0x2430u, 3);  // BFC20404
     move(ctx, A3, T0);
     j(ctx);
     lw(ctx, T0, T0, 0);
     KGOTO(BFC203F4);
 PSX_LABEL(BFC20400):
-    KBLOCK(BFC20400, 3);
+    PSX_KERNEL_BLOCK(0x242Cu, 3);  // BFC20400
     sw(ctx, KAT(BFC20400, 0), T4, T3, 4);        // 242C the block's new size
     j(ctx);
     addiu(ctx, V0, T3, 8);
     KGOTO(BFC20308);
 PSX_LABEL(BFC2040C):
-    KBLOCK(BFC2040C, 3);
+    PSX_KERNEL_BLOCK(0x2438u, 3);  // BFC2040C
     sltu(ctx, T2, T4, T1);
     {
         const bool t = beq(ctx, T2, ZERO);
@@ -669,7 +668,7 @@ PSX_LABEL(BFC2040C):
         KBRANCH(t, BFC20448, BFC20418);
     }
 PSX_LABEL(BFC20418):
-    KBLOCK(BFC20418, 3);
+    PSX_KERNEL_BLOCK(0x2444u, 3);  // BFC20418
     li(ctx, T2, (s32)kMarker);
     {
         const bool t = beq(ctx, T0, T2);
@@ -677,7 +676,7 @@ PSX_LABEL(BFC20418):
         KBRANCH(t, BFC2043C, BFC20428);
     }
 PSX_LABEL(BFC20428):
-    KBLOCK(BFC20428, 3);
+    PSX_KERNEL_BLOCK(0x2454u, 3);  // BFC20428
     addu(ctx, T2, T3, T1);
     {
         const bool t = bne(ctx, T2, T0);
@@ -685,7 +684,7 @@ PSX_LABEL(BFC20428):
         KBRANCH(t, BFC2043C, BFC20434);
     }
 PSX_LABEL(BFC20434):
-    KBLOCK(BFC20434, 8);
+    PSX_KERNEL_BLOCK(0x2460u, 8);  // BFC20434
     lw(ctx, T2, T0, 0);                          // the tail absorbs the next block
     sw(ctx, KAT(BFC20434, 1), T2, V0, 0);
     lw(ctx, T2, T0, 4);
@@ -695,24 +694,24 @@ PSX_LABEL(BFC20434):
     sw(ctx, KAT(BFC20434, 6), T2, V0, 4);
     KGOTO(BFC20444);
 PSX_LABEL(BFC2043C):
-    KBLOCK(BFC2043C, 3);
+    PSX_KERNEL_BLOCK(0x2468u, 3);  // BFC2043C
     sw(ctx, KAT(BFC2043C, 0), T0, V0, 0);
     subu(ctx, T2, T1, T4);
     sw(ctx, KAT(BFC2043C, 2), T2, V0, 4);
 PSX_LABEL(BFC20444):
-    KBLOCK(BFC20444, 2);
+    PSX_KERNEL_BLOCK(0x2470u, 2);  // BFC20444
     j(ctx);
     sw(ctx, KAT(BFC20444, 1), V0, A3, 0);
     KGOTO(BFC20400);
 PSX_LABEL(BFC20448):
-    KBLOCK(BFC20448, 2);
+    PSX_KERNEL_BLOCK(0x2474u, 2);  // BFC20448
     {
         const bool t = beq(ctx, T0, ZERO);       // growing at the end of the walk
         nop(ctx);
         KBRANCH(t, BFC20464, BFC20458);
     }
 PSX_LABEL(BFC20458):
-    KBLOCK(BFC20458, 3);
+    PSX_KERNEL_BLOCK(0x2484u, 3);  // BFC20458
     li(ctx, T2, (s32)kMarker);
     {
         const bool t = beq(ctx, T0, T2);
@@ -721,14 +720,14 @@ PSX_LABEL(BFC20458):
     }
     PSX_FALLTHROUGH_BIOS(0x2520u);               // into the next block, if it follows
 PSX_LABEL(BFC20464):
-    KBLOCK(BFC20464, 4);
+    PSX_KERNEL_BLOCK(0x2490u, 4);  // BFC20464
     sw(ctx, 0x2490u, A2, SP, 16);                // 2490 move: a new block
     move(ctx, A0, A1);
     move(ctx, A1, A2);
     jal(ctx, 0x2494u);
     PSX_CALL(0x2088u);
 PSX_LABEL(BFC20470):
-    KBLOCK(BFC20470, 8);
+    PSX_KERNEL_BLOCK(0x249Cu, 8);  // BFC20470
     lw(ctx, A2, SP, 16);                         // 249C
     move(ctx, T4, V0);                           // the new payload
     move(ctx, V1, V0);                           // destination
@@ -741,20 +740,20 @@ PSX_LABEL(BFC20470):
         KBRANCH(t, BFC20308, BFC20484);
     }
 PSX_LABEL(BFC20484):
-    KBLOCK(BFC20484, 2);
+    PSX_KERNEL_BLOCK(0x24B0u, 2);  // BFC20484
     {
         const bool t = bne(ctx, T2, ZERO);       // 24B0 a word left to copy
         nop(ctx);
         PSX_BRANCH_OUT(t, 0x256Cu, ram_of(0xBFC2048Cu));
     }
 PSX_LABEL(BFC2048C):
-    KBLOCK(BFC2048C, 3);
+    PSX_KERNEL_BLOCK(0x24B8u, 3);  // BFC2048C
     addiu(ctx, A0, T3, 8);
     move(ctx, A1, A2);
     jal(ctx, 0x24B8u);                           // release the old block
     PSX_CALL(0x21B0u);
 PSX_LABEL(BFC20494):
-    KBLOCK(BFC20494, 2);
+    PSX_KERNEL_BLOCK(0x24C0u, 2);  // BFC20494
     j(ctx);
     move(ctx, V0, T4);
     KGOTO(BFC20308);
@@ -779,7 +778,7 @@ PSX_BIOS_ROUTINE(00002520, 0x60) {
         PSX_BRANCH_OUT(t, 0x2490u, ram_of(0xBFC20500u));
     }
 PSX_LABEL(BFC20500):
-    KBLOCK(BFC20500, 5);
+    PSX_KERNEL_BLOCK(0x252Cu, 5);  // BFC20500
     lw(ctx, T2, T0, 4);
     subu(ctx, V0, T4, T1);                       // the extra bytes
     sltu(ctx, A0, T2, V0);                       // (a1, the length, is the move's)
@@ -789,14 +788,14 @@ PSX_LABEL(BFC20500):
         PSX_BRANCH_OUT(t, 0x2490u, ram_of(0xBFC20514u));
     }
 PSX_LABEL(BFC20514):
-    KBLOCK(BFC20514, 2);
+    PSX_KERNEL_BLOCK(0x2540u, 2);  // BFC20514
     {
         const bool t = beq(ctx, T2, V0);
         nop(ctx);
         KBRANCH(t, BFC20538, BFC20520);
     }
 PSX_LABEL(BFC20520):
-    KBLOCK(BFC20520, 7);
+    PSX_KERNEL_BLOCK(0x254Cu, 7);  // BFC20520
     addu(ctx, V1, T3, T4);                       // what is left moves up
     lw(ctx, A1, T0, 0);
     subu(ctx, T2, T2, V0);
@@ -806,13 +805,13 @@ PSX_LABEL(BFC20520):
     sw(ctx, KAT(BFC20520, 6), V1, A3, 0);
     PSX_JUMP_TO(0x242Cu);
 PSX_LABEL(BFC20538):
-    KBLOCK(BFC20538, 3);
+    PSX_KERNEL_BLOCK(0x2564u, 3);  // BFC20538
     lw(ctx, A1, T0, 0);                          // taken whole
     j(ctx);
     sw(ctx, KAT(BFC20538, 2), A1, A3, 0);
     PSX_JUMP_TO(0x242Cu);
 PSX_LABEL(BFC20540):
-    KBLOCK(BFC20540, 5);
+    PSX_KERNEL_BLOCK(0x256Cu, 5);  // BFC20540
     lw(ctx, A1, T0, 0);                          // 256C one word of the copy
     addiu(ctx, T0, T0, 4);
     sw(ctx, 0x2574u, A1, V1, 0);

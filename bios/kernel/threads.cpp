@@ -106,7 +106,7 @@ PSX_LABEL(BFC067D4):
         PSX_BRANCH(t, BFC067E8, 0xBFC067E0u);
     }
 PSX_LABEL(BFC067E0):
-    PSX_BIOS_BLOCK(BFC067E0, 4);
+    PSX_BIOS_BLOCK(BFC067E0, 2);
     sll(ctx, T0, V1, 2);                         // process word i = 0
     addu(ctx, T0, T0, S4);
     sw(ctx, 0xBFC067E8u, ZERO, T0, 0);
@@ -114,7 +114,7 @@ PSX_LABEL(BFC067E0):
     addiu(ctx, V1, V1, 1);
     PSX_GOTO(BFC067D4);
 PSX_LABEL(BFC067E8):
-    PSX_BIOS_BLOCK(BFC067E8, 4);
+    PSX_BIOS_BLOCK(BFC067E8, 3);
     move(ctx, V1, ZERO);
     move(ctx, A0, A1);
     li(ctx, T2, 0x1000);
@@ -136,7 +136,7 @@ PSX_LABEL(BFC067F4):
         PSX_BRANCH(t, BFC067F4, 0xBFC06810u);
     }
 PSX_LABEL(BFC06810):
-    PSX_BIOS_BLOCK(BFC06810, 8);
+    PSX_BIOS_BLOCK(BFC06810, 5);
     li(ctx, T0, 0x4000);
     sw(ctx, 0xBFC06814u, T0, A1, 0);             // block 0 in use ...
     sw(ctx, 0xBFC06818u, A1, S4, 0);             // ... and running
@@ -145,7 +145,7 @@ PSX_LABEL(BFC06810):
     lw(ctx, V0, SP, 0x10);
     addu(ctx, V0, V0, S0);
 PSX_LABEL(BFC06824):
-    PSX_BIOS_BLOCK(BFC06824, 9);
+    PSX_BIOS_BLOCK(BFC06824, 4);
     lw(ctx, RA, SP, 0x34);
     lw(ctx, S5, SP, 0x30);
     lw(ctx, S4, SP, 0x2C);

@@ -18,6 +18,7 @@ inline void empty_hook(CPUState* ctx, u32 name, u32 at) {
     const u32 t = jr(ctx, RA);
     nop(ctx);
     ::psx_kit::block_end(ctx, t);
+    psx_note_jump_target(t);
     ctx->pc = t;
     ::psx_kit::leave();
 }

@@ -522,7 +522,7 @@ PSX_BIOS_ROUTINE(00003DD8, 0x10) {
     nop(ctx);                                    // 3DD8
     nop(ctx);
 PSX_LABEL(BFC21DB4):
-    PSX_KERNEL_BLOCK(0x3DE0u, 14);
+    PSX_KERNEL_BLOCK(0x3DE0u, 2);
     move(ctx, A0, S0);                           // 3DE0
     lw(ctx, S0, SP, 0x10);
     lw(ctx, S1, SP, 0x14);

@@ -594,13 +594,13 @@ PSX_BIOS_ROUTINE(000045A4, 0x48) {
     ori(ctx, A1, ZERO, 0xAF1C);
     PSX_CALL(0x4428u);
 PSX_LABEL(BFC225A0):
-    PSX_KERNEL_BLOCK(0x45CCu, 3);
+    PSX_KERNEL_BLOCK(0x45CCu, 4);
     addiu(ctx, A0, S0, 2);                       // 45CC
     jal(ctx, 0x45D4u);
     ori(ctx, A1, ZERO, 0xAEF8);
     PSX_CALL(0x4428u);
 PSX_LABEL(BFC225B0):
-    PSX_KERNEL_BLOCK(0x45DCu, 5);
+    PSX_KERNEL_BLOCK(0x45DCu, 4);
     lw(ctx, V0, S0, 0);                          // 45DC
     lw(ctx, S0, SP, 16);
     lw(ctx, RA, SP, 20);

@@ -23,6 +23,7 @@ inline void result_two(CPUState* ctx) {
     const u32 t = jr(ctx, RA);
     addiu(ctx, V0, ZERO, 2);
     block_end(ctx, t);
+    psx_note_jump_target(t);
     ctx->pc = t;
 }
 

@@ -81,6 +81,7 @@ namespace {
     do {                                           \
         const u32 ep_target_ = (target);           \
         ::psx_kit::block_end(ctx, ep_target_);     \
+        psx_note_jump_target(ep_target_);          \
         ctx->pc = ep_target_;                      \
         return;                                    \
     } while (0)

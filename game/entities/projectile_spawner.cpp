@@ -32,6 +32,7 @@ void spawner_run(CPUState* ctx, u32 at) {
     do {                                            \
         const u32 sp_target_ = (target);            \
         ::psx_kit::block_end(ctx, sp_target_);      \
+        psx_note_jump_target(sp_target_);           \
         ctx->pc = sp_target_;                       \
         return;                                     \
     } while (0)

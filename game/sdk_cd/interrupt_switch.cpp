@@ -44,6 +44,7 @@ void irq_switch_run(CPUState* ctx, u32 at, u32 lo_, u32 hi_) {
     do {                                            \
         const u32 sw_target_ = (target);            \
         ::psx_kit::block_end(ctx, sw_target_);      \
+        psx_note_jump_target(sw_target_);           \
         ctx->pc = sw_target_;                       \
         return;                                     \
     } while (0)

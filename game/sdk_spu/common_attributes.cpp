@@ -41,6 +41,7 @@ void common_attr_run(CPUState* ctx, u32 at, u32 lo_, u32 hi_) {
     do {                                            \
         const u32 ca_target_ = (target);            \
         ::psx_kit::block_end(ctx, ca_target_);      \
+        psx_note_jump_target(ca_target_);           \
         ctx->pc = ca_target_;                       \
         return;                                     \
     } while (0)

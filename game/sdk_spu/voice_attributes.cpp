@@ -43,6 +43,7 @@ void voice_attr_run(CPUState* ctx, u32 at, u32 lo_, u32 hi_) {
     do {                                            \
         const u32 va_target_ = (target);            \
         ::psx_kit::block_end(ctx, va_target_);      \
+        psx_note_jump_target(va_target_);           \
         ctx->pc = va_target_;                       \
         return;                                     \
     } while (0)

@@ -1152,8 +1152,8 @@ PSX_KIT_INLINE bool bgezal(CPUState* c, u32 at, u32 rs) {
     return t;
 }
 // J, JAL, JR, JALR: JAL/JALR link before the delay slot; JR/JALR return the
-// target read before it (a target of 0 is noted as a jump to address 0, see
-// psx_note_jump_target).
+// target read before it (the jump that leaves with it notes a target of 0,
+// see PSX_JUMP_TO).
 template <bool Walk = false>
 PSX_KIT_INLINE void j(CPUState* c) { step_at<Walk>(c, 0); }
 template <bool Walk = false>
@@ -1164,14 +1164,12 @@ PSX_KIT_INLINE void jal(CPUState* c, u32 at) {
 template <bool Walk = false>
 PSX_KIT_INLINE u32 jr(CPUState* c, u32 rs) {
     u32 t = get(c, rs);
-    psx_note_jump_target(t);
     step_at<Walk>(c, bit(rs));
     return t;
 }
 template <bool Walk = false>
 PSX_KIT_INLINE u32 jalr(CPUState* c, u32 at, u32 rd, u32 rs) {
     u32 t = get(c, rs);
-    psx_note_jump_target(t);
     set(c, rd, at + 8);
     step_at<Walk>(c, bit(rs) | bit(rd));
     return t;
@@ -1258,6 +1256,12 @@ PSX_KIT_INLINE void syscall_game(CPUState* c, u32 code) {
     } while (0)
 #define PSX_BIOS_BLOCK(hex, n) \
     (g_psx_kit_guest_instructions += (n), ::psx_kit::block_fetch(ctx, 0x##hex##u, (n)))
+// The further passes of a loop that a block of `words` words runs inside
+// itself: n more instructions, fetched on from the block's end as one longer
+// block would fetch them (a charge: the build bounds the block by its
+// routine, not this).
+#define PSX_BIOS_BLOCK_MORE(hex, words, n) \
+    (g_psx_kit_guest_instructions += (n), ::psx_kit::block_fetch(ctx, 0x##hex##u + 4u * (words), (n)))
 
 // Conditional branch inside the function, after its delay slot: block end with
 // the continuation, then on to the target label or the next instruction.
@@ -1283,7 +1287,8 @@ PSX_KIT_INLINE void syscall_game(CPUState* c, u32 code) {
 
 // Call, jump or return out of the function: block end, pc = target, leave.
 // A target of 0 is noted after the block end, whose interrupt may have run
-// other code (see psx_note_jump_target).
+// other code (see psx_note_jump_target); a function that leaves another way
+// notes its target itself.
 #define PSX_JUMP_TO(target)                          \
     do {                                             \
         const u32 psx_target_ = (target);            \

@@ -434,14 +434,17 @@ void psx_dispatch_impl(CPUState* ctx, u32 target, u32 ret) {
     const int depth0 = g_psx_dispatch_depth++;
     const u32 sp0 = ctx->gpr[29];
     // A jump to address 0 the enclosing level has not looked at yet (this
-    // level runs inside its code, from an interrupt or a service) is its own.
+    // level runs inside its code, from an interrupt or a service) is its own:
+    // this level starts clear, or marked when it is handed target 0, and
+    // gives the enclosing level's mark back when it ends. Past the start the
+    // mark is written only by a jump to 0, and read only on the path for pc 0.
     const u8 outer_zero_jump = g_psx_zero_jump;
+    if (__builtin_expect((outer_zero_jump | (target == 0)) != 0, 0)) g_psx_zero_jump = target == 0;
     u32 a = target;
     // The state the last translated function left, while nothing else ran
     // (see game_text_native_inline); every path but that one drops it.
     u8 carry = 0;
     for (;;) {
-        g_psx_zero_jump = a == 0;
         fntrace_record(ctx, a);
         if (__builtin_expect(g_fntrace_full_ran != 0, 0)) {
             g_fntrace_full_ran = 0;
@@ -518,6 +521,7 @@ void psx_dispatch_impl(CPUState* ctx, u32 target, u32 ret) {
                 g_psx_call_bail = 0;
                 ++g_psx_bail_flattened;
                 a = ctx->pc;
+                psx_note_jump_target(a);
                 continue;
             }
         }
@@ -550,6 +554,7 @@ void psx_dispatch_impl(CPUState* ctx, u32 target, u32 ret) {
             g_psx_call_bail = 0;
             ++g_psx_bail_flattened;
             a = ctx->gpr[31];
+            psx_note_jump_target(a);
             continue;
         }
         if (a != ret) continue;
@@ -559,7 +564,9 @@ void psx_dispatch_impl(CPUState* ctx, u32 target, u32 ret) {
     }
     ctx->pc = 0;
     --g_psx_dispatch_depth;
-    g_psx_zero_jump = outer_zero_jump;
+    // A return reached here leaves no mark of this level's (a jump to 0 ends
+    // at the path for pc 0): only an enclosing level's needs giving back.
+    if (__builtin_expect(outer_zero_jump != 0, 0)) g_psx_zero_jump = outer_zero_jump;
     if (depth0 == 0) {
         psx_poll_interrupts_at(ctx, ret);
         if (ctx->pc == ret) ctx->pc = 0;

@@ -115,10 +115,11 @@ int psx_dispatch_game_compiled(CPUState* ctx, u32 a);
 const PsxGameDispatchRow* psx_game_text_native_row(u32 a);
 void psx_dispatch_game_compiled_row(CPUState* ctx, u32 a, const PsxGameDispatchRow* row);
 
-// A guest jump to address 0: translated code's jump helpers and the
+// A guest jump to address 0: translated code's jumps out of a function and the
 // interpreter's JR, JALR, J and JAL set it when their target is 0, and the
-// dispatcher when it is handed target 0; each dispatched target starts with it
-// clear. It tells such a jump apart from pc 0 as the dispatcher's own "nothing
+// dispatcher when it is handed target 0; nothing else writes it while code
+// runs (a dispatch level starts clear and gives the enclosing level's mark
+// back). It tells such a jump apart from pc 0 as the dispatcher's own "nothing
 // left" value: inside a call the jump ends the run as a guest stop, where the
 // console would fetch from address 0.
 extern u8 g_psx_zero_jump;

@@ -2,7 +2,8 @@
 """Checks of tools/gen_bios/gen_bios.py on small sets made here: what it
 builds (rows, kernel ranges, BREAK words, call tables, the header's sums) and
 what it refuses (a slot bound twice, stray labels, a code address without a
-dispatch row, overlapping data, routines over the same code)."""
+dispatch row, overlapping data, routines over the same code, blocks outside
+their routine)."""
 import hashlib
 import os
 import subprocess
@@ -109,7 +110,7 @@ expect_refused("label without a resume point",
 expect_refused("label before any routine", ["PSX_RESUME_AT(BFC08008);\n"], [GOOD_DATA], "stray label")
 expect_refused("label outside its routine",
                ["PSX_BIOS_ROUTINE(1FC08000, 0x8) {\nPSX_RESUME_AT(BFC08010);\nPSX_LABEL(BFC08010):\n}\n"],
-               [GOOD_DATA], "outside its function")
+               [GOOD_DATA], "resume point 0xBFC08010 lies outside its routine")
 expect_refused("slot without a routine", ["PSX_BIOS_SLOT(C, 2);\n"], [GOOD_DATA], "no translated routine")
 expect_refused("slot outside its table", [GOOD_SRC + "PSX_BIOS_SLOT(C, 0x20);\n"], [GOOD_DATA], "outside its table")
 expect_refused("dangling code word", [GOOD_SRC], [GOOD_DATA + "code 0x4B4C 0x29CC\n"], "no dispatch row")
@@ -131,6 +132,34 @@ r, _ = run([GOOD_SRC + "PSX_BIOS_ROUTINE(1FC05A64, 0x4) {}\nPSX_BIOS_ROUTINE(1FC
             "PSX_BIOS_ROUTINE(1FC05A6C, 0x10) {}\nPSX_BIOS_ROUTINE(1FC05A78, 0x8) {}\n"], [GOOD_DATA])
 if r.returncode != 0:
     failures.append(f"routines that begin on the delay slot of the routine before them refused: {r.stderr}")
+# Blocks and resume points are bounded by the bytes their routine declares,
+# ROM code and kernel-image code alike; a block may end on the first word (the
+# shared delay slot) of the routine after it, never on a word nobody declares.
+ROUTINE_0X10 = "PSX_BIOS_ROUTINE(1FC08000, 0x10) {{\n{}}}\n"
+for what, body, fragment in (
+        ("a last block one word past its routine",
+         "PSX_RESUME_AT(BFC08008);\nPSX_BIOS_BLOCK(BFC08000, 2);\nPSX_LABEL(BFC08008):\nPSX_BIOS_BLOCK(BFC08008, 3);\n",
+         "block 0xBFC08008 of 3 words runs outside its routine 0x1FC08000-0x1FC0800F"),
+        ("a routine declared shorter than its code",
+         "PSX_RESUME_AT(BFC08014);\nPSX_BIOS_BLOCK(BFC08000, 5);\nPSX_LABEL(BFC08014):\nPSX_BIOS_BLOCK(BFC08014, 2);\n",
+         "block 0xBFC08000 of 5 words runs outside its routine"),
+        ("a block before its routine", "PSX_BIOS_BLOCK(BFC07FFC, 2);\n", "block 0xBFC07FFC of 2 words"),
+        ("a kernel block past its routine",
+         "}\nPSX_BIOS_ROUTINE(00001000, 0x8) {\nPSX_KERNEL_BLOCK(0x1004u, 2);\n",
+         "block 0x00001004 of 2 words runs outside its routine 0x00001000-0x00001007"),
+        ("a block the generator cannot read", "PSX_KERNEL_BLOCK(at, 2);\n", "takes a literal address")):
+    expect_refused(what, [GOOD_SRC, ROUTINE_0X10.format(body)], [GOOD_DATA], fragment)
+r, _ = run([GOOD_SRC, ROUTINE_0X10.format("PSX_BIOS_BLOCK(BFC08008, 3);\n") + "PSX_BIOS_ROUTINE(1FC08010, 0x8) {}\n"],
+           [GOOD_DATA])
+if r.returncode != 0:
+    failures.append(f"a block that ends on the delay slot the next routine begins with refused: {r.stderr}")
+# One run lists every fault: two blocks past their routines and an overlap.
+r, _ = run([GOOD_SRC, ROUTINE_0X10.format("PSX_BIOS_BLOCK(BFC08000, 5);\n"),
+            "PSX_BIOS_ROUTINE(1FC09000, 0xC) {\nPSX_BIOS_BLOCK(BFC09000, 4);\n}\n"
+            "PSX_BIOS_ROUTINE(1FC09004, 0x8) {}\n"], [GOOD_DATA])
+listed = [line for line in r.stderr.splitlines() if "runs outside" in line or "overlaps the code" in line]
+if r.returncode == 0 or len(listed) != 3:
+    failures.append(f"one run does not list all three faults: rc={r.returncode} {r.stderr!r}")
 expect_refused("no unbound address", [GOOD_SRC], [GOOD_DATA.replace("unbound 0x2AFC\n", "")], "unbound")
 expect_refused("data outside the image", [GOOD_SRC], [GOOD_DATA + "word 0x8000 1\n"], "neither in the ROM")
 

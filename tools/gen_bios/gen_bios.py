@@ -13,6 +13,8 @@ Translated files are read for the kit's macros (runtime/cpu/translated_kit.h):
     PSX_BIOS_SLOT(<A|B|C|X>, <number>)    binds a call-table slot to the routine
                                           above
     PSX_BIOS_UNTRANSLATED(<key>, <bytes>) an entry without translated code
+    PSX_BIOS_BLOCK(<address>, <words>)    a block of the routine above (ROM form)
+    PSX_KERNEL_BLOCK(0x<ram>u, <words>)   a block of kernel-image code (RAM form)
 
 Data files hold the rest of the image, one item per line ('#' starts a comment):
 
@@ -46,9 +48,11 @@ extra table X (2 at 0x4B7C); a slot nobody binds names the 'unbound' address.
 The build fails when a code address of the image (a call-table word, a 'code'
 word) has no dispatch row, when a slot is bound twice, when a label is stray (no
 routine above it, or not a resume point of its routine; tools/gen_dispatch
-refuses one outside its routine), when two routines cover the same bytes of the
-image (but for a routine that begins on the last word, the delay slot, of the
-routine before it) and on every malformed line.
+refuses one outside its routine), when a block or a resume point lies outside the
+bytes its routine declares, when two routines cover the same bytes of the image
+(but for a routine that begins on the last word, the delay slot, of the
+routine before it) and on every malformed line. Every block and overlap fault
+of the set is listed in one run.
 
 Outputs: <dispatch>.cpp/.h (as tools/gen_dispatch writes them), the image file
 and a header with its size, CRC-32, word sum and SHA-256.
@@ -72,7 +76,9 @@ SHELL_RAM = 0x30000  # physical address of the shell image in RAM
 SHELL_BSS_END = 0x45088
 TABLES = {"A": (0x464C, 192), "C": (0x494C, 32), "B": (0x49CC, 96), "X": (0x4B7C, 2)}
 
-MACRO = re.compile(r"\b(PSX_BIOS_ROUTINE|PSX_BIOS_UNTRANSLATED|PSX_RESUME_AT|PSX_LABEL|PSX_BIOS_SLOT)\s*\(([^)]*)\)")
+MACRO = re.compile(r"\b(PSX_BIOS_ROUTINE|PSX_BIOS_UNTRANSLATED|PSX_RESUME_AT|PSX_LABEL|PSX_BIOS_SLOT|"
+                   r"PSX_BIOS_BLOCK|PSX_KERNEL_BLOCK)\s*\(([^)]*)\)")
+BLOCK_ADDR = {"PSX_BIOS_BLOCK": re.compile(r"[0-9A-Fa-f]{1,8}"), "PSX_KERNEL_BLOCK": re.compile(r"0x[0-9A-Fa-f]{1,8}u")}
 
 
 class GenError(Exception):
@@ -120,7 +126,7 @@ def scan_sources(paths):
                 close(current)
                 current = {"kind": "function" if name == "PSX_BIOS_ROUTINE" else "untranslated",
                            "where": where, "start": gd.parse_addr(args[0], where),
-                           "length": num(args[1], where), "entries": [], "labels": []}
+                           "length": num(args[1], where), "entries": [], "labels": [], "blocks": []}
                 if current["length"] <= 0 or current["length"] % 4:
                     raise GenError(f"{where}: length must be a positive multiple of 4")
                 items.append(current)
@@ -136,6 +142,14 @@ def scan_sources(paths):
                     current["labels"].append(lab)
                 else:
                     pending.setdefault(lab, where)
+            elif name in BLOCK_ADDR:
+                # The address must be a literal: a block the generator cannot
+                # read would escape the bounds check.
+                if len(args) != 2 or not BLOCK_ADDR[name].fullmatch(args[0]):
+                    raise GenError(f"{where}: {name} takes a literal address and a word count")
+                if current is None or current["kind"] != "function":
+                    raise GenError(f"{where}: block {args[0]} has no translated routine above it")
+                current["blocks"].append((int(args[0].rstrip("u"), 16), num(args[1], where), where))
             else:  # PSX_BIOS_SLOT
                 if len(args) != 2:
                     raise GenError(f"{where}: PSX_BIOS_SLOT takes a table and a number")
@@ -203,6 +217,37 @@ def parse_text(s, where):
     return bytes(out)
 
 
+def code_key(addr):
+    """The address in the form of the routine keys: kernel RAM for kernel-image
+    code (under its RAM or its ROM address), the physical address for ROM code."""
+    if addr < KERNEL_RAM_END:
+        return addr
+    return gd.kernel_key_of_label(addr)
+
+
+def span_faults(items):
+    """Every block and resume point of a routine lies inside the bytes it
+    declares: a routine declared shorter than its code would let the next
+    routine's code be laid over it unnoticed. A block may end on the first
+    word of the routine that follows: the delay slot both translate."""
+    faults = []
+    starts = {it["start"] for it in items}
+    for it in items:
+        lo = it["start"]
+        hi = lo + it["length"]
+        for addr, words, where in it["blocks"]:
+            k = code_key(addr)
+            end = k + 4 * words
+            if words <= 0 or k < lo or (end > hi and not (end == hi + 4 and hi in starts)):
+                faults.append(f"{where}: block 0x{addr:08X} of {words} words runs outside its routine "
+                              f"0x{lo:08X}-0x{hi - 1:08X} ({it['where']})")
+        for lab in it["labels"]:
+            if not lo <= code_key(lab) < hi:
+                faults.append(f"{it['where']}: resume point 0x{lab:08X} lies outside its routine "
+                              f"0x{lo:08X}-0x{hi - 1:08X}")
+    return faults
+
+
 def check_code_overlaps(items):
     """Two routines over the same bytes of the image are refused, as
     tools/gen_dispatch refuses them in a game set: the dispatcher would run
@@ -219,13 +264,16 @@ def check_code_overlaps(items):
         off = rom_offset(guest, it["where"])
         spans.append((off, off + it["length"], guest, it["where"]))
     spans.sort()
+    faults = span_faults(items)
     for i, (a0, a1, _, w0) in enumerate(spans):
         for b0, b1, g1, w1 in spans[i + 1:]:
             if b0 >= a1:
                 break
             if b0 == a1 - 4 and a0 < b0:
                 continue
-            raise GenError(f"{w1}: code 0x{g1:08X}-0x{g1 + b1 - b0 - 1:08X} overlaps the code of {w0}")
+            faults.append(f"{w1}: code 0x{g1:08X}-0x{g1 + b1 - b0 - 1:08X} overlaps the code of {w0}")
+    if faults:
+        raise GenError("\n".join(faults))
 
 
 def build_image(items, slots, data_paths, keys):

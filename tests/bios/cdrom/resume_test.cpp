@@ -5,9 +5,13 @@
 // routines, and its results and guest state must equal the whole run's.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <vector>
 
 #include "bios/cdrom/cdrom_machine.h"
+#include "openbios_dispatch.h"
+#include "runtime/dispatch/dispatch.h"
 #include "runtime/memory/memory.h"
 
 namespace bios_test {
@@ -100,6 +104,27 @@ TEST_F(Resume, AnInterruptAtEveryBlockEndOfTheDeviceChangesNothing) {
         EXPECT_TRUE(part.buffers == whole.buffers) << "buffers";
         EXPECT_TRUE(part.ctl == whole.ctl) << "drive doubles";
     }
+}
+
+// The sector reader's rows in the generated table: its entry and a resume
+// point at every block start other than the entry (each call's return, each
+// branch target, each instruction after a branch and its delay slot), the
+// read's set-up at 0xBFC03B78 among them.
+TEST(SectorReaderRows, EveryBlockStartOfTheReaderHasItsRow) {
+    const std::vector<u32> want = {
+        0x1FC03A78u, 0x1FC03B10u, 0x1FC03B18u, 0x1FC03B24u, 0x1FC03B2Cu, 0x1FC03B38u, 0x1FC03B40u, 0x1FC03B4Cu,
+        0x1FC03B54u, 0x1FC03B60u, 0x1FC03B68u, 0x1FC03B70u, 0x1FC03B78u, 0x1FC03B8Cu, 0x1FC03B94u, 0x1FC03B9Cu,
+        0x1FC03BA8u, 0x1FC03BB0u, 0x1FC03BBCu, 0x1FC03BC4u, 0x1FC03BD0u, 0x1FC03BD8u, 0x1FC03BE8u, 0x1FC03BF4u,
+        0x1FC03BFCu, 0x1FC03C08u, 0x1FC03C10u, 0x1FC03C14u, 0x1FC03C20u, 0x1FC03C24u};
+    std::vector<u32> have;
+    for (u32 i = 0; i < dispatch_table_count; ++i)
+        if (dispatch_table[i].key >= 0x1FC03A78u && dispatch_table[i].key < 0x1FC03C40u)
+            have.push_back(dispatch_table[i].key);
+    std::sort(have.begin(), have.end());
+    EXPECT_EQ(have, want);
+    const PsxBiosDispatchRecord* row = psx_bios_dispatch_find(0x1FC03B78u);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->fn, &OpenBIOS_func_1FC03A78_cont_BFC03B78);
 }
 
 }  // namespace

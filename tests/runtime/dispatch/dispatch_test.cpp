@@ -146,7 +146,9 @@ TEST_F(DispatchTest, NestedCallThatEndsElsewhereRaisesABail) {
 // caller's return address and stack intact: at any depth the run ends as a
 // guest stop. The same jump at a thread's top level ends the thread's code,
 // and a routine that leaves with nothing left to run inside a call still
-// raises the call bail (above).
+// raises the call bail (above). An interrupt taken at the jump's block end
+// runs a level of its own, which starts clear: a call there that ends with
+// nothing left bails as any such call, and the jump still stops the run.
 TEST_F(DispatchTest, AJumpToAddressZeroInsideACallIsAGuestStop) {
     for (int depth : {0, 1}) {
         SCOPED_TRACE(depth);
@@ -157,6 +159,19 @@ TEST_F(DispatchTest, AJumpToAddressZeroInsideACallIsAGuestStop) {
                     "guest went to address 0 inside a call .ra=0x80012000, sp=0x801FFF00.");
         g_psx_dispatch_depth = 0;
     }
+    g_rec.on_poll = [](CPUState* c, u32 resume) {
+        if (resume != 0) return;  // the jump's block end
+        g_rec.on_poll = nullptr;
+        const u32 ra = c->gpr[RA], sp = c->gpr[SP];
+        psx_dispatch_call(c, 0x80010600, 0x80012000);
+        std::fprintf(stderr, "the interrupt's call %s\n", g_psx_call_bail ? "bailed" : "returned");
+        g_psx_call_bail = 0;
+        c->gpr[RA] = ra;
+        c->gpr[SP] = sp;
+    };
+    EXPECT_EXIT(psx_dispatch_call(&ctx, 0x80010700, 0x80012000), ::testing::ExitedWithCode(1),
+                "the interrupt's call bailed\n(.|\n)*guest went to address 0 inside a call");
+    g_rec.on_poll = nullptr;
     ctx.gpr[RA] = 0;
     psx_dispatch(&ctx, 0x80010700);
     EXPECT_EQ(ctx.pc, 0u);

@@ -380,9 +380,20 @@ TEST_F(InterpCasesTest, CallIntoTranslatedCodeFromAGuestThreadFiber) {
 // with the link cleared in the call's delay slot), or it calls through a
 // register holding 0, the run ends as a guest stop, on each path of the run
 // loop. Taken for a return (or a bail that goes on at the link), the caller's
-// next word would mark t0 and go back to the return address in t3.
+// next word would mark t0 and go back to the return address in t3. A hot
+// block's jump runs from the decoded block: as a quiet run when nothing is in
+// flight at its start, word by word after a load in the delay slot before it.
 TEST_F(InterpCasesTest, AJumpToAddressZeroInsideACallIsAGuestStop) {
-    constexpr u32 kRet = 0x80100800u;
+    constexpr u32 kRet = 0x80101800u;  // on a page of its own: the fast paths stop short of the stop page
+    // Eight passes through the block at 0x80100030 (a register-only word and
+    // jr v1) back to the loop, then v1 = 0 and a ninth; `slot` is the delay
+    // slot of both jumps there.
+    const auto hot = [](u32 slot) {
+        return std::vector<u32>{addiu(T2, ZERO, 8), lui(V1, 0x8010),   ori(V1, V1, 0x14), j(0x80100030),
+                                slot,               addiu(T2, T2, -1), bne(T2, ZERO, -4), nop(),
+                                addu(V1, ZERO, ZERO), j(0x80100030),   slot,              nop(),
+                                addiu(A0, A0, 1),   jr(V1),            nop()};
+    };
     struct Case {
         const char* name;
         std::vector<u32> code;  // at 0x80100000
@@ -395,6 +406,8 @@ TEST_F(InterpCasesTest, AJumpToAddressZeroInsideACallIsAGuestStop) {
         {"a call through a register holding 0", {jalr(RA, T1), nop(), addiu(T0, ZERO, 1), jr(T3), nop()}, true},
         {"a translated function it calls returns to 0",
          {jal(0x80010000), addu(RA, ZERO, ZERO), addiu(T0, ZERO, 1), jr(T3), nop()}, false},
+        {"a hot block jumps to 0", hot(nop()), true},
+        {"a hot block jumps to 0 after a load", hot(lw(A1, SP, 0)), true},
     };
     const char* const paths[] = {"general path", "fast path word by word", "decoded blocks"};
     for (const Case& c : cases) {
