@@ -86,9 +86,13 @@ def gtest_cases(build, ctest_args):
 
 
 def listed_cases(exe, cwd):
-    """Every case the program holds, as --gtest_list_tests names them."""
-    out = subprocess.run([exe, "--gtest_list_tests"], cwd=cwd, check=True, capture_output=True, text=True,
-                         stdin=subprocess.DEVNULL).stdout
+    """Every case the program holds, as --gtest_list_tests names them (none when it
+    cannot list them: each run then names its cases)."""
+    try:
+        out = subprocess.run([exe, "--gtest_list_tests"], cwd=cwd, check=True, capture_output=True, text=True,
+                             stdin=subprocess.DEVNULL, timeout=60).stdout
+    except (OSError, subprocess.SubprocessError):
+        return []
     names, suite = [], ""
     for line in out.splitlines():
         line = line.split("#")[0].rstrip()
@@ -130,9 +134,9 @@ def selected_runs(build, ctest_args):
         every = listed_cases(exe, group[0]["cwd"]) if len(group) > 1 else []
         for r in group:
             r["filter"] = ""
-            if every:
+            if len(group) > 1:
                 mine = [c for c in every if any(fnmatch.fnmatchcase(c, p) for p in r["patterns"])]
-                if len(mine) < len(every):
+                if not every or len(mine) < len(every):
                     r["filter"] = ":".join(r["patterns"])
             r["name"] = os.path.basename(exe)
             if len(group) > 1 and r["env"]:
