@@ -3,7 +3,10 @@
 // GPU core and its software rasteriser, with the SPU and an empty CD-ROM
 // drive. One iteration is the shell's first 60 frames from its entry
 // (start-up included); "real_time_ratio" is the guest time those frames
-// stand for (60 VBlanks) over the host time they took.
+// stand for (60 VBlanks) over the host time they took. The GPU's port is
+// filled by the GPU itself, as in the program, so the VSync wait runs its
+// turns in bulk; a run whose wait took no turn in bulk is an error
+// ("bulk_turns" counts them per iteration).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -23,6 +26,7 @@
 #include "guest_context.h"
 #include "runtime/cpu/cycles.h"
 #include "runtime/cpu/icache.h"
+#include "runtime/cpu/poll_loop.h"
 #include "runtime/dispatch/bios_registry.h"
 #include "runtime/dispatch/dirty_ram.h"
 #include "runtime/dispatch/dispatch.h"
@@ -57,6 +61,7 @@ void machine() {
 void BM_shell_first_60_frames(benchmark::State& state) {
     machine();
     double host = 0;
+    const u64 bulk_before = g_psx_poll_loop_bulk_turns;
     for (auto _ : state) {
         std::memcpy(g_psx_ram + 0x30000u, memory_get_bios_rom_ptr() + 0xA500u, 0x13D44u);
         g_frames = 0;
@@ -73,6 +78,9 @@ void BM_shell_first_60_frames(benchmark::State& state) {
     state.counters["corner_pixel"] = corner;
     state.counters["centre_pixel"] = centre;
     g_frame_limit = 0;
+    const u64 bulk = g_psx_poll_loop_bulk_turns - bulk_before;
+    if (bulk == 0) state.SkipWithError("the VSync wait took no turn in bulk (the program's path not taken)");
+    state.counters["bulk_turns"] = (double)bulk / (double)state.iterations();
     const double per = host / (double)state.iterations();
     state.counters["host_seconds_per_60_frames"] = per;
     state.counters["real_time_ratio"] = (60.0 / 59.94) / per;

@@ -5,7 +5,9 @@
 // guest time (vertical blanks at 59.94 Hz).
 //   BIOS intro: two runs without a disc, of kShort and kLong frames; the
 //   difference of their CPU times over the difference of their frames leaves
-//   the start-up out ("cpu_seconds_per_guest_second").
+//   the start-up out ("cpu_seconds_per_guest_second"). The shell's VSync wait
+//   runs its turns in bulk, as in the program: a run without a turn in bulk is
+//   an error.
 //   Demo disc: one run from start to the first frame after the verdict, start-up
 //   and boot included.
 // Run: bash -c 'source scripts/test_display.sh 200 260; build/bench/host/host_window_frame_bench'
@@ -31,6 +33,7 @@ struct ChildRun {
     bool ok = false;
     double cpu_seconds = 0;
     unsigned frames = 0;
+    unsigned long long bulk_turns = 0;  // the VSync wait's turns run in bulk
 };
 
 // One run of the program in a child; CPU time from the child's resource usage.
@@ -47,7 +50,8 @@ ChildRun run_child(const fs::path& folder, std::vector<std::string> args, unsign
         return r;
     r.cpu_seconds = (double)use.ru_utime.tv_sec + (double)use.ru_utime.tv_usec * 1e-6 +
                     (double)use.ru_stime.tv_sec + (double)use.ru_stime.tv_usec * 1e-6;
-    std::ifstream(folder / "frames.txt") >> r.frames;
+    unsigned skipped = 0;
+    std::ifstream(folder / "frames.txt") >> r.frames >> skipped >> r.bulk_turns;
     r.ok = r.frames > 0;
     return r;
 }
@@ -64,6 +68,8 @@ void BM_IntroWindowSoftware(benchmark::State& state) {
         const ChildRun a = run_child(folder, window_args(folder), kShort);
         const ChildRun b = run_child(folder, window_args(folder), kLong);
         if (!a.ok || !b.ok || b.frames <= a.frames) return state.SkipWithError("the intro run failed (is a display set?)");
+        if (a.bulk_turns == 0 || b.bulk_turns == 0)
+            return state.SkipWithError("the VSync wait took no turn in bulk (the program's path not taken)");
         cpu += b.cpu_seconds - a.cpu_seconds;
         guest += (double)(b.frames - a.frames) / 59.94;
     }

@@ -39,7 +39,7 @@ namespace {
 constexpr uint32_t kResult = 0x1A0000u, kMagic = 0x7E47A7E4u;
 constexpr int kTexpage = 0x10A;                   // page x 640, 15-bit
 constexpr int kBounds[4] = {0, 0, 11, 15};        // the sprite's u 0..11, v 0..15
-constexpr unsigned kUploadX = 636, kSize = 16;    // the texture: 16 x 16 words at (636, 0)
+constexpr unsigned kSize = 16;                     // the texture: 16 x 16 words, uploaded at (636, 0)
 
 uint16_t texel(uint32_t i) { return static_cast<uint16_t>(((i * 1237u + 77u) & 0x7FFFu) | 1u); }
 

@@ -133,6 +133,9 @@ TEST(DiscCommands, RosterSwitchAndReinsert) {
     EXPECT_FALSE(j["ok"].b);
     j = ask_json(R"({"cmd":"cd_reinsert","id":3})");
     EXPECT_FALSE(j["has_disc"].b);
+    // No roster and an empty drive again for the cases after this one.
+    cdrom_disc_roster_set(nullptr, 0, 0);
+    cdrom_init(nullptr);
 }
 
 // Dispatch, function traces and the event ring: reply forms and the empty forms of

@@ -159,6 +159,9 @@ TEST(EventRing, JsonTailFileAndKindNames) {
 TEST(LaunchTiming, SnapshotAfterWrapAndStageNames) {
     using QuillomarV4::HostLaunchTimingEntry;
     using QuillomarV4::HostLaunchTimingScope;
+    // The ring is the process's: the records of cases run before this one count too.
+    uint64_t before = 0;
+    EXPECT_EQ(host_launch_timing_snapshot(nullptr, 256, &before, nullptr), 0u);
     {
         HostLaunchTimingScope outer(2, "pkg", "feat");
         { HostLaunchTimingScope inner(3); }
@@ -167,14 +170,14 @@ TEST(LaunchTiming, SnapshotAfterWrapAndStageNames) {
     uint64_t total = 0, overwritten = 0;
     std::vector<HostLaunchTimingEntry> out(256);
     const size_t n = host_launch_timing_snapshot(out.data(), 256, &total, &overwritten);
-    EXPECT_EQ(total, 300u);
-    EXPECT_EQ(overwritten, 44u);
+    const uint64_t last = before + 300;  // 300 records here, past the 256 the ring keeps
+    EXPECT_EQ(total, last);
+    EXPECT_EQ(overwritten, last - 256);
     ASSERT_EQ(n, 256u);
-    EXPECT_EQ(out.front().seq, 45u);
-    EXPECT_EQ(out.back().seq, 300u);
-    EXPECT_EQ(host_launch_timing_snapshot(nullptr, 256, &total, nullptr), 0u);
+    EXPECT_EQ(out.front().seq, last - 255);
+    EXPECT_EQ(out.back().seq, last);
     EXPECT_EQ(host_launch_timing_snapshot(out.data(), 10, nullptr, nullptr), 10u);
-    EXPECT_EQ(out[9].seq, 300u);
+    EXPECT_EQ(out[9].seq, last);
     EXPECT_STREQ(host_launch_timing_stage_name(0), "provider_commit");
     EXPECT_STREQ(host_launch_timing_stage_name(15), "provider_netplay_commit");
     EXPECT_STREQ(host_launch_timing_stage_name(16), "unknown");

@@ -292,6 +292,9 @@ TEST(PgxpSettings, SettersClampAndReportWhetherPreciseDataIsWanted) {
     struct Case {
         int seam_in, seam_stored;
     };
+    // The other cases of the process leave precise depth on: only the seam asks here.
+    gl_renderer_set_pgxp_depth(0);
+    gl_renderer_set_pgxp_color_perspective(0);
     for (const Case c : {Case{7, 2}, Case{-1, 0}, Case{1, 1}, Case{2, 2}, Case{0, 0}}) {
         const int wanted = gl_renderer_set_pgxp_seam(c.seam_in);
         EXPECT_EQ(gl_renderer_get_pgxp_seam(), c.seam_stored) << c.seam_in;

@@ -11,6 +11,7 @@
 #include "gpu/gr_backend.h"
 #include "host/startup/startup.h"
 #include "mods/plugins/plugin_context.h"
+#include "runtime/cpu/poll_loop.h"
 #include "runtime/diagnostics/bios_hle.h"
 #include "runtime/dispatch/dispatch.h"
 #include "runtime/memory/memory.h"
@@ -90,7 +91,7 @@ void run_demo(const fs::path& folder, std::vector<std::string> args, unsigned fr
     std::ofstream("result.bin", std::ios::binary).write(reinterpret_cast<const char*>(g_result), sizeof g_result);
     std::ofstream("vram.bin", std::ios::binary)
         .write(reinterpret_cast<const char*>(g_vram.data()), (std::streamsize)(g_vram.size() * sizeof(uint16_t)));
-    std::ofstream("frames.txt") << g_frames << " " << g_shell_skipped << "\n";
+    std::ofstream("frames.txt") << g_frames << " " << g_shell_skipped << " " << g_psx_poll_loop_bulk_turns << "\n";
     std::fflush(stdout);
     std::exit(rc);
 }

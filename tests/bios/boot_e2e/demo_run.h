@@ -25,8 +25,8 @@ constexpr uint32_t kPrintfCheck = 9;
 // run ends at the first vertical blank after the verdict is written, or after
 // `frame_limit` vertical blanks; then result.bin (256 bytes of the result
 // block), vram.bin (1024x512 pixels) and frames.txt (the vertical blanks seen,
-// then the count of shell calls the boot skip passed) are written, as they
-// stood when the run ended. Exits with the routine's code.
+// then the count of shell calls the boot skip passed, then the VSync wait's
+// turns run in bulk) are written, as they stood when the run ended. Exits with the routine's code.
 [[noreturn]] void run_demo(const fs::path& folder, std::vector<std::string> args, unsigned frame_limit);
 
 using startup_test::read_bytes;

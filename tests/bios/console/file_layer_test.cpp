@@ -499,19 +499,19 @@ public:
 };
 
 TEST_F(FileResume, EveryBlockEndIsAResumePointWithTheSameResult) {
-    const u32 W = 0x80163000u, R = kRecords + 0x60 * 1;
+    constexpr u32 W = 0x80163000u, R = kRecords + 0x60 * 1;
     const std::vector<Scenario> list = {
-        {"installation", 0xBFC045E0u, [R](FileResume& m) { m.regs(R); }},
+        {"installation", 0xBFC045E0u, [](FileResume& m) { m.regs(R); }},
         {"installation, table full", 0xBFC045E0u,
-         [R](FileResume& m) {
+         [](FileResume& m) {
              for (u32 k = 0; k < 10; ++k) m.word(kDev + 80 * k, 0x80161000u);
              m.regs(R);
          }},
         {"removal", 0xBFC04270u, [](FileResume& m) { m.regs(0x80161080u /* "own" */); }},
         {"removal, unknown", 0xBFC04270u, [](FileResume& m) { m.regs(0x80162040u); }},
-        {"path parser", 0xBFC043D0u, [W](FileResume& m) { m.regs(0x80162000u, W, W + 4); }},
-        {"path parser, blanks", 0xBFC043D0u, [W](FileResume& m) { m.regs(0x801620C0u, W, W + 4); }},
-        {"path parser, unknown", 0xBFC043D0u, [W](FileResume& m) { m.regs(0x80162040u, W, W + 4); }},
+        {"path parser", 0xBFC043D0u, [](FileResume& m) { m.regs(0x80162000u, W, W + 4); }},
+        {"path parser, blanks", 0xBFC043D0u, [](FileResume& m) { m.regs(0x801620C0u, W, W + 4); }},
+        {"path parser, unknown", 0xBFC043D0u, [](FileResume& m) { m.regs(0x80162040u, W, W + 4); }},
         {"open", 0xBFC046C0u, [](FileResume& m) { m.regs(0x80162080u, 3); }},
         {"open, no device", 0xBFC046C0u, [](FileResume& m) { m.regs(0x80162040u, 3); }},
         {"open, none free", 0xBFC046C0u,

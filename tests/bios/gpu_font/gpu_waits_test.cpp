@@ -15,9 +15,8 @@
 namespace bios_test {
 namespace {
 
-constexpr u32 kGp1Write = 0xBFC05190u, kReset = 0xBFC051A0u, kUpload = 0xBFC051F8u, kStatus = 0xBFC052E4u,
-              kWait = 0xBFC052F4u, kDmaUpload = 0xBFC053C4u, kWord = 0xBFC05474u, kList = 0xBFC054A0u,
-              kLinked = 0xBFC054F4u, kIndex = 0xBFC03DE0u, kAddress = 0xBFC03E70u;
+constexpr u32 kUpload = 0xBFC051F8u, kWait = 0xBFC052F4u, kDmaUpload = 0xBFC053C4u, kWord = 0xBFC05474u,
+              kList = 0xBFC054A0u, kLinked = 0xBFC054F4u, kIndex = 0xBFC03DE0u, kAddress = 0xBFC03E70u;
 constexpr u32 kData = 0x80100000u, kSp = 0x801FFF00u;
 const std::vector<IoWrite> kResetWrites = {{kChcr, 0x401}, {kGp1, 0x04000000}, {kGp1, 0x02000000}, {kGp1, 0x01000000}};
 

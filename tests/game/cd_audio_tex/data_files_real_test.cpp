@@ -36,7 +36,7 @@ protected:
     void SetUp() override {
         RealController::SetUp();
         play(0x8002AC24u, [this](GameMachine&) { ctx.gpr[2] = 0; });
-        play(kErrText, [this](GameMachine&) { ADD_FAILURE() << "error text screen"; });
+        play(kErrText, [](GameMachine&) { ADD_FAILURE() << "error text screen"; });
         play(0x8002D8A8u, [this](GameMachine&) {
             uploads.push_back({0, ctx.gpr[5], ctx.gpr[6], 256, 1, bytes_at(ctx.gpr[4], 512)});
             ctx.gpr[2] = (ctx.gpr[6] << 6 | ctx.gpr[5] >> 4) & 0xFFFF;

@@ -87,7 +87,7 @@ TEST_F(StillImage, CallsAndCopies) {
     constexpr u32 kTim = 0x80150000u, kName = 0x8008B9E8u;
     for (bool by_name : {false, true}) {
         prepare(kTim);
-        if (by_name) play(kLoadFn, [this, kTim](GameMachine&) { ctx.gpr[2] = kTim; });
+        if (by_name) play(kLoadFn, [this](GameMachine&) { ctx.gpr[2] = kTim; });
         call_at(kStill, {kName, by_name ? 0u : kTim});
         std::vector<u32> want = {kResetFn, kFrameResetFn, kTimStartFn, kTimNextFn, kVsyncFn, kPresentFn,
                                  kVsyncFn, kClearFn,      kVsyncFn,    kDisplayFn, kVsyncFn, kSyncFn,

@@ -10,7 +10,7 @@ namespace game_test {
 namespace {
 
 constexpr u32 kLoad = 0x80029E68u, kOpen = 0x80029F08u, kPrint = 0x8002A4E0u, kStrlen = 0x8002793Cu;
-constexpr u32 kStreams = 0x800736C0u, kCount = 0x80073840u, kCurrent = 0x80073844u;
+constexpr u32 kStreams = 0x800736C0u, kCurrent = 0x80073844u;
 constexpr u32 kFmt = 0x80100000u, kStr = 0x80100200u;
 
 class TextPrint : public GameMachine {

@@ -18,7 +18,7 @@ constexpr u32 kPlayerRoutine = 0x8001D158u;
 constexpr u32 kButton = 0x800135FCu, kRandom = 0x8002788Cu, kSine = 0x8002DEA8u, kSound = 0x800141B0u,
               kEffect = 0x800271C4u, kProject = 0x80024818u, kShotHit = 0x8001BF88u, kBonusHit = 0x8001BC74u;
 constexpr u32 kSeed = 0x80094CA8u;
-constexpr u32 kPlayer = 0x8008B8A0u, kFlyers = 0x8008BEC0u, kScreenPoint = 0x80091FF8u;
+constexpr u32 kPlayer = 0x8008B8A0u, kFlyers = 0x8008BEC0u;
 constexpr u32 kFrameStep = 0x8007B9FCu, kFrameCounter = 0x8007BB20u, kGameRecordPtr = 0x8007B9A8u,
               kGameRecord = 0x8007F748u, kStage = 0x8007BA60u, kOutcome = 0x8007BAB0u, kOutcomeTimer = 0x8007BB44u,
               kMessageTimer = 0x8007BB34u, kMessageIndex = 0x8007BB00u, kMessageColour = 0x8007BAE4u,

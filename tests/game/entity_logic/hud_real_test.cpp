@@ -27,7 +27,7 @@ constexpr u32 kStartUp = 0x8002943Cu, kText = 0x80029228u, kLibReset = 0x8002A8A
 constexpr u32 kTally = 0x8007B988u, kClock = 0x8007B9D0u, kCounter = 0x8007B900u, kRecordPtr = 0x8007B9A8u,
               kRecord = 0x8007F748u, kLoading = 0x8007B8BCu, kTarget = 0x8007B8C0u, kShown = 0x8007BB48u;
 constexpr u32 kTexels = 0x80180000u, kWhite = 0x80181000u;
-constexpr u32 kPass = 0x8002033Cu, kUpload = 0x80014FF4u, kRand = 0x8002788Cu, kProject = 0x80024818u,
+constexpr u32 kPass = 0x8002033Cu, kUpload = 0x80014FF4u, kProject = 0x80024818u,
               kSoundReq = 0x800141B0u, kEffect = 0x800271C4u, kImages = 0x80140000u;
 
 // An image block of the game's format: width and height words, 256 palette

@@ -14,7 +14,7 @@ namespace {
 
 constexpr u32 kPut = 0x8002B454u, kGet = 0x8002B94Cu, kParity = 0x8002B980u;
 constexpr u32 kWriteGp1 = 0x8002C8A8u, kVideoMode = 0x80029E0Cu, kTrace = 0x80180000u;
-constexpr u32 kLevel = 0x800742A2u, kFlag = 0x800742A3u, kTraceRoutine = 0x8007429Cu, kDispEnv = 0x8007430Cu;
+constexpr u32 kLevel = 0x800742A2u, kTraceRoutine = 0x8007429Cu, kDispEnv = 0x8007430Cu;
 constexpr u32 kRangeTable = 0x80074374u;
 constexpr u32 kRec = 0x80100000u, kOut = 0x80100100u;
 

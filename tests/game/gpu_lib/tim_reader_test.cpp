@@ -59,12 +59,12 @@ TEST_F(TimReader, Images) {
         u32 words;  // 0: rejected
     };
     const Case cases[] = {
-        {"16-bit image, no CLUT", 0, 0x10, 2, 0, 4 * 530, 532},
+        {"16-bit image, no CLUT", 0, 0x10, 2, kNoClut, 4 * 530, 532},
         {"4-bit image with CLUT", 0, 0x10, 8, 44, 4 * 179, 192},
-        {"length not a multiple of 4", 0, 0x10, 2, 0, 4 * 530 + 3, 532},
+        {"length not a multiple of 4", 0, 0x10, 2, kNoClut, 4 * 530 + 3, 532},
         {"CLUT length not a multiple of 4", 3, 0x10, 9, 46, 16, 2 + 11 + 4},
-        {"identifier 0x110", 0, 0x110, 2, 0, 16, 0},
-        {"identifier 0", 2, 0, 2, 0, 16, 0},
+        {"identifier 0x110", 0, 0x110, 2, kNoClut, 16, 0},
+        {"identifier 0", 2, 0, 2, kNoClut, 16, 0},
         {"traced at level 2", 2, 0x10, 8, 44, 16, 2 + 11 + 4},
     };
     for (const Case& c : cases) {

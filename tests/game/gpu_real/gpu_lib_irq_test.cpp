@@ -13,7 +13,7 @@ namespace game_test {
 namespace {
 
 constexpr u32 kStartUp = 0x8002943Cu, kWait = 0x80029018u, kText = 0x80029228u, kPrintf = 0x8002797Cu;
-constexpr u32 kReset = 0x8002A8A8u, kSetCallback = 0x8002AB2Cu, kSendList = 0x8002C904u, kLoad = 0x8002C3ECu;
+constexpr u32 kReset = 0x8002A8A8u, kSetCallback = 0x8002AB2Cu, kLoad = 0x8002C3ECu;
 constexpr u32 kEnqueue = 0x8002C9A0u, kSync = 0x8002CFECu;
 constexpr u32 kQueueWrite = 0x800743C8u, kQueueRead = 0x800743CCu, kChcr2 = 0x1F8010A8u, kIMask = 0x1F801074u;
 constexpr u32 kRects = 0x80100000u, kBigRect = 0x80100800u, kImages = 0x80140000u, kBigImage = 0x80180000u;

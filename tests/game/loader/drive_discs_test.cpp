@@ -10,7 +10,7 @@ namespace game_test {
 namespace {
 
 constexpr u32 kCdInit = 0x8002ECA8u, kToBcd = 0x80031C08u, kIssue = 0x80031E08u, kReadStart = 0x80032A38u,
-              kReadWait = 0x80032BD4u, kRec = 0x80079BC0u, kMismatchText = 0x8007B748u, kPos = 0x801A0000u,
+              kReadWait = 0x80032BD4u, kMismatchText = 0x8007B748u, kPos = 0x801A0000u,
               kBuf = 0x801B0000u;
 
 class DriveDiscs : public RealController {

@@ -35,7 +35,7 @@ constexpr u32 kState = 0x8007F748u, kStatePtr = 0x8007B9A8u, kTally = 0x8007B988
               kHold = 0x8007BAFCu, kFlash = 0x8007BB18u, kAmbient = 0x8007BA9Cu, kMeshPtr = 0x8007BB38u,
               kPartFlags = 0x8008BA70u, kViewPtr = 0x8007BB7Cu, kViewRec = 0x80091DF8u, kLoadFlag = 0x8007B8BCu,
               kLoadTarget = 0x8007B8C0u, kLoadCount = 0x8007BB48u, kCdWord = 0x8007BADCu, kShake = 0x8007B940u,
-              kRoll = 0x8007BA80u, kBufIndex = 0x8007F996u, kCdReady = 0x8007B930u, kCdLoader = 0x8007B8E8u;
+              kBufIndex = 0x8007F996u, kCdReady = 0x8007B930u, kCdLoader = 0x8007B8E8u;
 constexpr u32 kTopWaitReturn = 0x80019FC0u;  // the return address of the top of the frame's wait
 
 class Loop : public LoopMachine {

@@ -16,7 +16,7 @@ constexpr u32 kHandler = 0x8002FB98u, kQuery = 0x80031DA8u, kWordCopy = 0x800304
               kHandOver = 0x8002F928u, kPrintf = 0x8002797Cu;
 constexpr u32 kFrameCb = 0x80140000u, kEndCb = 0x80140100u;
 constexpr u32 kBase = 0x80100000u, kMem = 0x80110000u;
-constexpr u32 kLastPos = 0x8009CD58u, kLastWord = 0x8009CD5Cu, kFrameNo = 0x8009CD68u, kExpected = 0x8009CD6Cu,
+constexpr u32 kLastWord = 0x8009CD5Cu, kFrameNo = 0x8009CD68u, kExpected = 0x8009CD6Cu,
               kMode = 0x8009CD70u, kSkipped = 0x8009CD74u, kNextChan = 0x8009CD78u, kStartFrame = 0x8009CD7Cu,
               kChannel = 0x8009CD80u, kPending = 0x8009CD84u, kMemIndex = 0x8009CD88u, kWriteIdx = 0x8009CD8Cu,
               kFrameIdx = 0x8009CD90u, kMemSource = 0x8009CD98u, kEndFrame = 0x8009CD9Cu, kWaiting = 0x8009CDA0u,

@@ -226,14 +226,14 @@ TEST_F(StreamSmall, ResumeCases) {
         [this] { run(kCopy, {kBase, 0x80110000u, 3}); }, dump);
     every_block_end(
         "DMA start",
-        [this] {
+        [] {
             dma_write(kDpcr, 0);
             dma_write(kDicr, 0);
             dma_write(kCh3Chcr, 0);
             g_mmio.answers[kStatusReg] = {0, 0x40};
         },
         [this] { run(kDmaStart, {3, kBase, 0, 8}, {0x11000000u, 1, 0}); },
-        [this] {
+        [] {
             std::ostringstream o;
             o << std::hex << dma_get_dpcr() << ' ' << (dma_get_dicr() & 0x00FF0000u) << ' '
               << dma_read(0x1F8010B0u) << ' ' << dma_read(0x1F8010B4u);

@@ -285,7 +285,7 @@ TEST_F(ReadRoutines, ReadStartCommands) {
         poke32(kStatus, 0x02);
         std::string sent;
         for (u32 fn : {0x80031E08u, kIssueNoWait}) {
-            play(fn, [&, fn](GameMachine&) {
+            play(fn, [&](GameMachine&) {
                 char b[8];
                 std::snprintf(b, sizeof b, "%x ", ctx.gpr[4]);
                 sent += b;

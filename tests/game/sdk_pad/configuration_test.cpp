@@ -14,7 +14,7 @@ constexpr u32 kSurvey = 0x80039670u, kLayout = 0x80039918u, kQueryStepTables = 0
               kTableReply = 0x80039A94u, kMapRequest = 0x80037098u, kMapStep = 0x80037114u,
               kMapCheck = 0x8003713Cu, kModeRequest = 0x80037208u, kModeStep = 0x800372A4u,
               kModeDone = 0x800372FCu, kMultitapQuery = 0x80037368u, kPhaseQuery = 0x800373B8u,
-              kItemQuery = 0x80037488u, kActuatorQuery = 0x80037588u, kComboFill = 0x8009EB40u;
+              kItemQuery = 0x80037488u, kActuatorQuery = 0x80037588u;
 
 class PadConfiguration : public PadMachine {
 protected:

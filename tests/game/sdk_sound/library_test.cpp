@@ -8,8 +8,7 @@ namespace {
 
 constexpr u32 kStartUp = 0x80032E58u, kSpuStartUp = 0x80032E98u, kDepth = 0x80032F38u, kType = 0x80032FC8u,
               kOff = 0x80033068u, kVoiceTable = 0x80033088u, kUpdate = 0x800333D8u, kRelease = 0x800338A8u,
-              kLibInit = 0x80033968u, kLibInitMode = 0x80033988u, kEventSetUp = 0x80033A70u, kSpuInit = 0x80033B08u,
-              kRegWrite = 0x80034414u;
+              kLibInit = 0x80033968u, kLibInitMode = 0x80033988u, kEventSetUp = 0x80033A70u, kSpuInit = 0x80033B08u;
 constexpr u32 kRecord = 0x8009D728u, kTable = 0x8009DA08u, kCount = 0x8009D81Cu, kCurrent = 0x8009D840u,
               kKeyOn = 0x8009D9F8u, kReverbReq = 0x8009D9FCu, kNoise = 0x8009DA00u, kKeyOff = 0x8009E130u,
               kFlags = 0x8009DF48u, kImage = 0x8009DF68u, kIdleIndex = 0x8009E0ECu, kIdle = 0x8009E0F0u,

@@ -26,7 +26,7 @@ constexpr u32 kDirLoad = 0x80010698u, kDrawSync = 0x8002AC24u, kErrText = 0x8001
               kGp0 = 0x1F801810u, kImageUpload = 0x80014FF4u, kSampleUpload = 0x800144B0u, kVSync = 0x80029018u,
               kEffect = 0x800271C4u;
 constexpr u32 kModelSetLoad = 0x8001B850u, kStageEntry = 0x8001B664u, kEntityPass = 0x8001B2C4u;
-constexpr u32 kRecord = 0x8007F748u, kEmpty = 0x8007F748u + 0x10C, NAME = 0x801A0000u, OT = 0x80100000u,
+constexpr u32 kRecord = 0x8007F748u, NAME = 0x801A0000u, OT = 0x80100000u,
               N = 1024, AREA = 0x80120000u, FILES = 0x80170000u;
 
 class ViewOnDevices : public RealController {

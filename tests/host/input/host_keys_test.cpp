@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr std::uint32_t LSHIFT = 0x1, RSHIFT = 0x2, LCTRL = 0x40, RCTRL = 0x80, LALT = 0x100, RALT = 0x200,
+constexpr std::uint32_t LSHIFT = 0x1, LCTRL = 0x40, RCTRL = 0x80, LALT = 0x100, RALT = 0x200,
                         NUMLOCK = 0x1000, CAPS = 0x2000;
 constexpr std::int32_t KEY_RETURN = 0x0D, KEY_TAB = 0x09, KEY_F = 0x66, KEY_F11 = 0x40000044;
 constexpr std::int32_t SC_RETURN = 40, SC_TAB = 43, SC_F = 9, SC_F11 = 68;

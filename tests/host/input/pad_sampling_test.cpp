@@ -318,8 +318,8 @@ TEST_F(PadInputTest, PadHotkeys) {
 TEST_F(PadInputTest, PostLoadGuardHoldsAtLeastTheMinimumAndAtMostTheMaximum) {
     clear_binds();
     bind(CTL_CROSS, SDL_SCANCODE_J);
-    const std::uint32_t t = 0xFFFFFF00u;  // the deadlines wrap past zero
-    const auto arm = [t] {
+    constexpr std::uint32_t t = 0xFFFFFF00u;  // the deadlines wrap past zero
+    const auto arm = [] {
         g_savestate_input_guard_min_until = t + 90;
         g_savestate_input_guard_max_until = t + 700;
     };

@@ -72,6 +72,9 @@ TEST_F(TraceTest, ATurnRepeatsUnlessTheModEntryHookIsAsked) {
     const ModsPort saved_port = g_mods_port;
     const PsxModEntryFlags saved_flags = g_psx_mod_entry_flags;
     const u32 saved_standins = g_dispatch_hook_standins;
+    // No game entry awaited (an earlier case of the process may have set one):
+    // a dispatch that watches for it takes the full record.
+    fntrace_set_game_range(0, 0);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         // Each case is a program of its own: whether a mod runtime is linked is
