@@ -37,9 +37,11 @@ def main():
         totals = re.search(r"^(?:totals|summary): (\d+)", profile, re.M)
         if not totals or int(totals.group(1)) == 0:
             failures.append("the profile counts no instruction")
-        if not re.search(r"^fn=\(\d+\) bench_guest::", profile, re.M):
+        # callgrind names a function or file once, on whichever line meets it first (a
+        # function's own block or a call into it), and by its number after that.
+        if not re.search(r"^c?fn=\(\d+\) bench_guest::", profile, re.M):
             failures.append("the profile holds no function of the driver's guest set")
-        if not re.search(r"^fl=\(\d+\) .*bench_guest\.cpp$", profile, re.M):
+        if not re.search(r"^c?f[lie]=\(\d+\) .*bench_guest\.cpp$", profile, re.M):
             failures.append("no function of the profile is placed in bench_guest.cpp (no debug information read)")
         for f in failures:
             print("FAIL: " + f, file=sys.stderr)
