@@ -97,9 +97,11 @@ constexpr uint32_t kLatencyCapacity = 4096;
 
 // Stamps may come from the render or present thread: every field is one aligned
 // 64-bit atomic store, and the frame counter is published with a release store after
-// the slot is filled.
+// the slot is filled. `frame` is the ring's own count of the slot, `host` the host
+// frame (frame counter) it was begun in: a swap is stamped into the slot of the host
+// frame it presents, which the render thread runs later.
 struct LatencySlot {
-    std::atomic<uint64_t> input, paced, swap_begin, swap_end, frame;
+    std::atomic<uint64_t> input, paced, swap_begin, swap_end, frame, host;
 };
 extern LatencySlot s_lat[kLatencyCapacity];
 extern std::atomic<uint64_t> s_lat_counter;
@@ -107,6 +109,9 @@ extern char s_lat_backend[16];
 extern int s_lat_present_mode;
 
 void latency_ring_frame_begin();
+// Stamps k (1 paced, 2 swap begin, 3 swap end) into the slot of the host frame the
+// calling thread works for (frame_count_now()); nothing when that slot was reused
+// for a newer frame or never begun.
 void latency_ring_mark(int k);
 void latency_ring_restamp_input();
 void latency_ring_set_backend(const char* name);

@@ -9,6 +9,7 @@
 // measurement, and the start's refusals, limits and statistics.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -500,6 +501,59 @@ TEST_F(GlRenderThread, RecordsKeepTheFrameAndCycleTheyWereRecordedAt) {
     gl_renderer_shutdown();
     debug_server_shutdown();
     g_trace_stamps = stamps0;
+    s_frame_count = frame0;
+}
+
+// The latency ring stamps a present's swap into the slot of the host frame the
+// present was recorded in, though the emulation side began newer frames before
+// the render thread ran it; when the ring has gone round since, that slot holds
+// a newer frame and is left alone.
+TEST_F(GlRenderThread, ASwapIsStampedIntoTheSlotOfTheFrameItPresents) {
+    const uint64_t frame0 = s_frame_count;
+    const struct {
+        const char* what;
+        uint64_t begun_after;  // frames the emulation side begins before the present runs
+        bool stamped;
+    } cases[] = {
+        {"two frames begun since", 2, true},
+        {"the ring gone round since", kLatencyCapacity, false},
+    };
+    ASSERT_TRUE(gl_renderer_render_thread_start(2));
+    uint16_t colour = 0x001F;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        gl_renderer_sync_cpu();  // the render thread is parked until the boundary
+        ASSERT_EQ(rt_held(), 1);
+        s_frame_count += 100;
+        latency_ring_frame_begin();
+        const uint64_t recorded = s_lat_counter.load() - 1;
+        const uint64_t pres0 = gl_renderer_pres_total();
+        const uint32_t fill[5] = {0, 0, 64, 64, colour};  // a changed picture: it is presented
+        colour = (uint16_t)(colour << 5);
+        const int32_t present[6] = {0, 0, 320, 240, 0, 0};
+        ASSERT_TRUE(rth_record_words(RTH_FILL, 0, fill, 5));
+        ASSERT_EQ(rth_record_present(RTH_PRESENT_VRAM, 6, present), 1);
+        for (uint64_t i = 0; i < c.begun_after; ++i) {
+            ++s_frame_count;
+            latency_ring_frame_begin();
+        }
+        gl_renderer_render_thread_frame_boundary();  // hands the thread back: it presents now
+        gl_renderer_sync_cpu();
+        ASSERT_EQ(gl_renderer_pres_total(), pres0 + 1);
+        const uint64_t newest = s_lat_counter.load() - 1;
+        const uint64_t oldest_kept = newest >= kLatencyCapacity ? newest - (kLatencyCapacity - 1) : 0;
+        for (uint64_t n = std::max(recorded, oldest_kept); n <= newest; ++n) {
+            const LatencySlot& slot = s_lat[n & (kLatencyCapacity - 1)];
+            ASSERT_EQ(slot.frame.load(), n);
+            const bool expected = c.stamped && n == recorded;
+            EXPECT_EQ(slot.swap_begin.load() != 0, expected) << "slot " << n - recorded << " after the recorded one";
+            EXPECT_EQ(slot.swap_end.load() != 0, expected) << "slot " << n - recorded << " after the recorded one";
+            if (expected) {
+                EXPECT_GE(slot.swap_end.load(), slot.swap_begin.load());
+            }
+        }
+    }
+    gl_renderer_shutdown();
     s_frame_count = frame0;
 }
 

@@ -95,6 +95,7 @@ void GuestTest::reset_machine() {
     psx_cycles_reset_for_boot();
     g_psx_dispatch_depth = 0;
     g_psx_call_bail = 0;
+    g_psx_zero_jump = 0;  // a case's jump to 0 outside any dispatch leaves the mark up
     g_sched_return_tcb = 0;
     g_psx_last_fn_entry = 0;
     g_debug_last_store_pc = 0;

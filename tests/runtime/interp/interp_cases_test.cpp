@@ -17,6 +17,7 @@
 #include "runtime/dispatch/code_sites.h"
 #include "runtime/dispatch/dirty_ram.h"
 #include "runtime/dispatch/dispatch.h"
+#include "runtime/dispatch/translation_sets.h"
 #include "runtime/interp/interp_run.h"
 #include "runtime/interp/interpreter.h"
 #include "runtime/irq/interrupts.h"
@@ -28,6 +29,7 @@
 #include "runtime/cpu/cycles.h"
 #include "runtime/cpu/icache.h"
 #include "runtime/cpu/traps.h"
+#include "runtime/cpu/translated_kit.h"
 
 namespace interp_test {
 namespace {
@@ -434,6 +436,108 @@ TEST_F(InterpCasesTest, AJumpToAddressZeroInsideACallIsAGuestStop) {
                 },
                 ::testing::ExitedWithCode(1), "guest went to address 0 inside a call");
         }
+    }
+}
+
+// A translated routine of the game's text that ends with nothing left to run
+// (the reference text's two nops after the set's function), with a row of its
+// own beside the set's one: what the interrupts' calls below run.
+constexpr u32 kNothingLeft = 0x80010008u;
+void routine_with_nothing_left(CPUState* ctx) {
+    psx_kit::enter_game(ctx, kNothingLeft);
+    PSX_BLOCK(80010008, 2);
+    psx_kit::nop(ctx);  // 80010008
+    psx_kit::nop(ctx);  // 8001000C
+    PSX_LEAVE();
+}
+
+void register_set_with_the_routine() {
+    const PsxTranslationSets old = g_psx_translation_sets;
+    ASSERT_EQ(old.game_row_count, 1u);
+    ASSERT_EQ(old.game_range_count, 1u);
+    static u16 index[PSX_GAME_INDEX_WORDS];
+    static PsxGameDispatchRow rows[2];
+    static PsxCodeRange ranges[2];
+    std::memcpy(index, old.game_index, sizeof index);
+    rows[0] = old.game_rows[0];
+    ranges[0] = old.game_ranges[0];
+    rows[1] = {kNothingLeft, 0, 1, 1, routine_with_nothing_left};
+    ranges[1] = {kNothingLeft, 8};
+    index[((kNothingLeft & 0x1FFFFFFFu) - PSX_GAME_INDEX_BASE) >> 2] = 2;
+    psx_register_game_set(rows, 2, index, ranges, 2, old.game_text);
+}
+
+// How the interrupt's code leaves the level it runs at (s_nested_exit).
+enum NestedExit { kReturns, kBails, kEndsItsLevel, kACallInsideBails };
+NestedExit s_nested_exit = kReturns;
+constexpr u32 kHandlerRet = 0x80100800u;
+
+// The software interrupt the jump's delay slot raises: its handler calls the
+// routine (or interpreted code at 0x80100200 that calls it and bails) and
+// acknowledges it; what the guest had in pc, ra and sp stands after it.
+void interrupt_with_a_call(CPUState* c) {
+    if ((c->cop0[PSX_COP0_CAUSE] & 0x100u) == 0) return;
+    c->cop0[PSX_COP0_CAUSE] &= ~0x100u;
+    const u32 pc = c->pc, ra = c->gpr[RA], sp = c->gpr[SP];
+    c->gpr[RA] = kHandlerRet;
+    switch (s_nested_exit) {
+    case kReturns: psx_dispatch_call(c, kNothingLeft, kHandlerRet); break;
+    case kBails: psx_dispatch_call(c, kNothingLeft, kHandlerRet + 8); break;
+    case kEndsItsLevel: psx_dispatch(c, kNothingLeft); break;
+    case kACallInsideBails: psx_dispatch_call(c, 0x80100200u, kHandlerRet); break;
+    }
+    std::fprintf(stderr, "the interrupt's call %s\n", g_psx_call_bail ? "bailed" : "ended");
+    g_psx_call_bail = 0;
+    c->pc = pc;
+    c->gpr[RA] = ra;
+    c->gpr[SP] = sp;
+}
+
+// An interpreted jump to address 0 inside a call marks the jump before its
+// delay slot runs; an interrupt taken there runs a level of its own inside
+// the call, which starts clear: the routine its handler calls, which ends
+// with nothing left to run, ends as its exit has it (returns with the
+// handler's frame intact, bails from another, ends a level of the handler's
+// own, or goes back on a call inside it that bailed), and however it leaves
+// it gives the mark back, so the jump still stops the run.
+TEST_F(InterpCasesTest, AnInterruptInsideAJumpToAddressZeroRunsALevelOfItsOwn) {
+    const struct {
+        const char* name;
+        NestedExit exit;
+        const char* said;
+    } cases[] = {
+        {"its call returns", kReturns, "ended"},
+        {"its call bails", kBails, "bailed"},
+        {"it ends a level of its own", kEndsItsLevel, "ended"},
+        {"a call inside its call bails", kACallInsideBails, "bailed"},
+    };
+    constexpr u32 kRet = 0x80101800u;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_machine();
+        register_reference_text();
+        // jr zero with a software interrupt raised in its delay slot.
+        store_code(0x80100000, {jr(ZERO), mtc0(T2, PSX_COP0_CAUSE)});
+        // The handler's other callee: it calls the routine and its delay slot
+        // moves the link on, so that the call's contract fails.
+        store_code(0x80100200, {jal(kNothingLeft), addiu(RA, RA, 4), jr(RA), nop()});
+        ctx.gpr[SP] = 0x801FFF00;
+        ctx.gpr[RA] = kRet;
+        ctx.gpr[T2] = 0x100;
+        ctx.cop0[PSX_COP0_SR] = 0x101;  // interrupts on, the software interrupt unmasked
+        s_nested_exit = c.exit;
+        g_doubles.on_check = interrupt_with_a_call;
+        EXPECT_EXIT(
+            {
+                register_set_with_the_routine();
+                psx_dispatch_call(&ctx, 0x80100000, kRet);
+                std::fprintf(stderr, "the jump returned\n");
+                std::exit(0);
+            },
+            ::testing::ExitedWithCode(1),
+            std::string("the interrupt's call ") + c.said +
+                "\n(.|\n)*guest went to address 0 inside a call .ra=0x80101800, sp=0x801FFF00.");
+        g_doubles.on_check = nullptr;
     }
 }
 

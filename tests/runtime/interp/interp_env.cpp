@@ -130,6 +130,7 @@ void InterpTest::reset_machine() {
     psx_cycles_reset_for_boot();
     g_psx_dispatch_depth = 0;
     g_psx_call_bail = 0;
+    g_psx_zero_jump = 0;  // a case's jump to 0 outside any dispatch leaves the mark up
     g_sched_return_tcb = 0;
     psx_abnormal_stop_clear();
     dirty_ram_reset_for_boot();

@@ -27,6 +27,7 @@ void psx_check_interrupts(CPUState* ctx) {
     psx_cyc_batch_flush();
     g_doubles.check_resume.push_back(g_dirty_safe_resume_pc);
     g_doubles.check_site.push_back(g_cosim_dirty_pump_site);
+    if (g_doubles.on_check) g_doubles.on_check(ctx);
     const u32 sr = ctx->cop0[PSX_COP0_SR];
     if (g_doubles.deliver_to != 0 && (i_stat & i_mask) != 0 && (sr & 1u) && (sr & 0x400u)) {
         ctx->cop0[PSX_COP0_EPC] = g_dirty_safe_resume_pc;

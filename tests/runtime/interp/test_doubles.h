@@ -12,6 +12,7 @@ struct Doubles {
     u32 deliver_to = 0;            // a check with a deliverable interrupt continues here (0 = never)
     std::vector<u32> check_resume;  // g_dirty_safe_resume_pc at each check
     std::vector<u32> check_site;    // g_cosim_dirty_pump_site at each check
+    void (*on_check)(CPUState*) = nullptr;  // called at every check, before the delivery
     // Widescreen.
     bool backdrop_preload = false;
     int screen_cull = 0;
