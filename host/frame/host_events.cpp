@@ -4,7 +4,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -156,14 +155,15 @@ void fixed_key_menu(int32_t key) {
     } else {
         int w = 0, h = 0;
         if (sdl_window) SDL_GetWindowSize(sdl_window, &w, &h);
-        // What runs, in the start-up line's words: the renderer, its scale
-        // and, for an OpenGL renderer that could not start, SDL's reason of
-        // that moment (a later SDL error says nothing about it).
-        std::string runs = running_renderer_text();
-        runs[0] = (char)std::toupper((unsigned char)runs[0]);
-        zendrel_notice(("Native port diagnostics\nWindow: " + std::to_string(w) + " x " + std::to_string(h) + "\n" +
-                        runs + ".\nSettings: " + ini)
-                           .c_str());
+        // The renderer and the scale that run (settled after any fallback),
+        // with SDL's reason of the fallback's moment (a later SDL error says
+        // nothing about it).
+        const bool fallback = !g_gl_active && g_video_renderer != 0;
+        const std::string sdl = fallback ? "\nSDL: " + g_gl_fallback_reason : std::string();
+        std::snprintf(text, sizeof text, "Native port diagnostics\nWindow: %d x %d\nRenderer: %s\nInternal scale: %dx\nSettings: %s%s",
+                      w, h, g_gl_active ? "OpenGL" : (fallback ? "Software fallback" : "Software"), g_video_scale,
+                      ini, sdl.c_str());
+        zendrel_notice(text);
     }
     freeze_heartbeat_set_paused(0);
     psx_local_mouse_reset();

@@ -277,19 +277,20 @@ TEST_F(HostEvents, FunctionKeysOpenTheDialogsOnlyWithoutModifiers) {
     }
     g_dialog_answers.clear();
     g_dialog_next = 0;
-    // F9: the diagnostics notice with the window's size and what runs, in
-    // the start-up line's words: the fallback from OpenGL with SDL's reason
-    // of that moment, the software renderer the player chose with no SDL
-    // error of some earlier call; each with the scale that runs.
+    // F9: the diagnostics notice with the window's size, the renderer and the
+    // scale that run: the fallback from OpenGL with SDL's reason of that
+    // moment, the software renderer the player chose with no SDL error of
+    // some earlier call.
     struct F9Case {
         int renderer, scale;
-        const char* runs;
+        const char* renderer_lines;
+        const char* sdl_line;
     };
     const int renderer = g_video_renderer, scale = g_video_scale;
     g_gl_fallback_reason = "no OpenGL context";
-    for (const F9Case& c : {F9Case{1, 3, "The software renderer runs at 3x, as OpenGL could not start (no OpenGL context)."},
-                            F9Case{0, 1, "The software renderer runs at 1x."}}) {
-        SCOPED_TRACE(c.runs);
+    for (const F9Case& c : {F9Case{1, 3, "Renderer: Software fallback\nInternal scale: 3x", "\nSDL: no OpenGL context"},
+                            F9Case{0, 1, "Renderer: Software\nInternal scale: 1x", ""}}) {
+        SCOPED_TRACE(c.renderer_lines);
         g_video_renderer = c.renderer;
         g_video_scale = c.scale;
         SDL_SetError("an earlier error");
@@ -297,12 +298,14 @@ TEST_F(HostEvents, FunctionKeysOpenTheDialogsOnlyWithoutModifiers) {
         push_key(SDLK_F9, SDL_SCANCODE_F9, 0);
         drain_host_events();
         ASSERT_EQ(g_dialog_log.size(), 1u);
-        EXPECT_EQ(g_dialog_log[0].rfind(std::string("notice Native port diagnostics\nWindow: 640 x 480\n") + c.runs +
-                                            "\nSettings: ",
+        EXPECT_EQ(g_dialog_log[0].rfind(std::string("notice Native port diagnostics\nWindow: 640 x 480\n") +
+                                            c.renderer_lines + "\nSettings: ",
                                         0),
                   0u)
             << g_dialog_log[0];
         EXPECT_EQ(g_dialog_log[0].find("earlier"), std::string::npos) << g_dialog_log[0];
+        const size_t sdl = g_dialog_log[0].find("\nSDL: ");
+        EXPECT_EQ(sdl == std::string::npos ? std::string() : g_dialog_log[0].substr(sdl), c.sdl_line);
     }
     g_video_scale = scale;
     g_video_renderer = renderer;

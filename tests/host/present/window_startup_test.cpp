@@ -265,7 +265,9 @@ TEST_F(WindowStartup, ARefusedOpenGlContextRunsTheSoftwareRendererAtTheDisplaySc
     EXPECT_EQ(count(out, "ZENDREL_DISPLAY renderer=opengl requested_scale="), 1u) << out;
     const std::string f9 = read_text(folder / "f9.txt");
     EXPECT_EQ(f9.rfind("Veltrane\nNative port diagnostics\nWindow: ", 0), 0u) << f9;
-    EXPECT_NE(f9.find("\nT" + runs), std::string::npos) << f9;
+    EXPECT_NE(f9.find("\nRenderer: Software fallback\nInternal scale: " + std::to_string(scale) + "x\n"),
+              std::string::npos)
+        << f9;
     EXPECT_EQ(count(err, "Post Effects Not Drawn: The post effect bloom is not drawn: the software renderer runs, as "
                          "OpenGL could not start"),
               1u)
