@@ -155,8 +155,9 @@ void fixed_key_menu(int32_t key) {
     } else {
         int w = 0, h = 0;
         if (sdl_window) SDL_GetWindowSize(sdl_window, &w, &h);
-        // The renderer the player chose, or the fallback with SDL's reason of
-        // that moment (a later SDL error says nothing about it).
+        // The renderer and the scale that run (settled after any fallback),
+        // with SDL's reason of the fallback's moment (a later SDL error says
+        // nothing about it).
         const bool fallback = !g_gl_active && g_video_renderer != 0;
         const std::string sdl = fallback ? "\nSDL: " + g_gl_fallback_reason : std::string();
         std::snprintf(text, sizeof text, "Native port diagnostics\nWindow: %d x %d\nRenderer: %s\nInternal scale: %dx\nSettings: %s%s",

@@ -90,28 +90,14 @@ void bind_cards(const char* dir, const MemcardSlotConfig& cards) {
     card_box("Memory Card Not Loaded", text.c_str());
 }
 
-// Post effects are drawn by the OpenGL renderer alone: one asked for while
-// another renderer runs is named once, with the renderer that draws it.
-void tell_post_effects_not_applied(int active) {
-    const char* bloom_env = std::getenv("PSX_BLOOM");
-    const float bloom = bloom_env && bloom_env[0] ? std::strtof(bloom_env, nullptr) : g_video_bloom;
-    const char* shader_env = std::getenv("PSX_POST_SHADER");
-    const std::string shader = shader_env ? shader_env : g_video_post_shader;
-    std::vector<std::string> asked;
-    if (bloom > 0.0f) asked.push_back("bloom");
-    if (g_video_post_aa == 1 || g_video_post_aa == 2) asked.push_back(g_video_post_aa == 1 ? "aa=fxaa" : "aa=fxaa_hq");
-    if (!shader.empty()) asked.push_back("the post style " + std::filesystem::path(shader).filename().string());
-    if (asked.empty()) return;
+// "a", "a and b", "a, b and c".
+std::string joined_with_and(const std::vector<std::string>& items) {
     std::string list;
-    for (size_t i = 0; i < asked.size(); ++i)
-        list += (i == 0 ? "" : (i + 1 == asked.size() ? " and " : ", ")) + asked[i];
-    const std::string text = "The post effect" + std::string(asked.size() > 1 ? "s " : " ") + list + " " +
-                             (asked.size() > 1 ? "are" : "is") + " not drawn: the " + renderer_name(active) +
-                             " renderer runs" + (g_headless ? " (headless)" : "") +
-                             "; post effects are drawn by the OpenGL renderer" + (g_headless ? " in a window" : "") +
-                             " ([video] renderer = \"opengl\").";
-    launcher_notice(0x40, "Post Effects Not Drawn", text.c_str());
+    for (size_t i = 0; i < items.size(); ++i)
+        list += (i == 0 ? "" : (i + 1 == items.size() ? " and " : ", ")) + items[i];
+    return list;
 }
+
 void save_options_at_exit() { game_options_save_now(); }
 
 bool phase9_renderer(StartupValues& v) {
@@ -300,18 +286,8 @@ bool phase9_renderer(StartupValues& v) {
     if (g_video_screen != 0)
         std::printf("quillomar: screen-colour model %s\n",
                     g_video_screen == 1 ? "crt" : (g_video_screen == 2 ? "composite" : "trinitron"));
-    // Bloom is a post effect of the OpenGL renderer; the renderer settles the
-    // strength (the environment's PSX_BLOOM first, clamped) as the window
-    // phase will hand it again.
-    if (active != 1) tell_post_effects_not_applied(active);
-    if (active == 1) {
-        gl_renderer_set_bloom(g_video_bloom);
-        const float bloom = gl_renderer_get_bloom();
-        if (bloom > 0.0f)
-            std::printf("quillomar: bloom on (strength %.3g): a glow over the draws it marks only (additive "
-                        "semi-transparent draws, 3D draws with precise depth)\n",
-                        bloom);
-    }
+    // Whether the post effects asked for are drawn is told once the window
+    // phase knows which renderer runs.
     return true;
 }
 
@@ -412,6 +388,57 @@ bool phase10_devices(StartupValues& v) {
 }  // namespace
 
 int machine_scale_limit(int renderer) { return renderer == 1 ? 32 : 4; }
+
+PostEffectsAsked post_effects_asked() {
+    const char* bloom_env = std::getenv("PSX_BLOOM");
+    const float bloom = bloom_env && bloom_env[0] ? std::strtof(bloom_env, nullptr) : g_video_bloom;
+    const char* shader_env = std::getenv("PSX_POST_SHADER");
+    PostEffectsAsked asked;
+    asked.bloom = bloom > 0.0f;
+    asked.aa = g_video_post_aa == 1 || g_video_post_aa == 2 ? g_video_post_aa : 0;
+    asked.style = std::filesystem::path(shader_env ? shader_env : g_video_post_shader).filename().string();
+    return asked;
+}
+
+// The effects are named under "the post effect(s)", the style by its own
+// noun: "The post effect bloom and the post style neutral.pfx are not drawn".
+std::string post_effects_not_drawn_text(const PostEffectsAsked& asked, PostEffectsRunner runner,
+                                        const std::string& reason) {
+    std::vector<std::string> effects;
+    if (asked.bloom) effects.push_back("bloom");
+    if (asked.aa == 1) effects.push_back("aa=fxaa");
+    if (asked.aa == 2) effects.push_back("aa=fxaa_hq");
+    const bool style = !asked.style.empty();
+    if (effects.empty() && !style) return "";
+    std::string subject;
+    if (!effects.empty())
+        subject = std::string("The post effect") + (effects.size() > 1 ? "s " : " ") + joined_with_and(effects);
+    if (style) {
+        const std::string named = "the post style " + asked.style;
+        if (subject.empty()) subject = "The" + named.substr(3);
+        else if (effects.size() > 1) subject += ", and " + named + ",";
+        else subject += " and " + named;
+    }
+    const bool several = effects.size() + (style ? 1 : 0) > 1;
+    std::string text = subject + (several ? " are" : " is") + " not drawn: the software renderer runs";
+    switch (runner) {
+    case PostEffectsRunner::software:
+        return text + "; post effects are drawn by the OpenGL renderer ([video] renderer = \"opengl\").";
+    case PostEffectsRunner::headless:
+        return text + " (headless); post effects are drawn by the OpenGL renderer in a window ([video] renderer = "
+                      "\"opengl\").";
+    case PostEffectsRunner::opengl_refused:
+        break;
+    }
+    text += ", as OpenGL could not start";
+    if (!reason.empty()) text += " (" + reason + ")";
+    return text + "; post effects are drawn by the OpenGL renderer only.";
+}
+
+void tell_post_effects_not_drawn(PostEffectsRunner runner, const std::string& reason) {
+    const std::string text = post_effects_not_drawn_text(post_effects_asked(), runner, reason);
+    if (!text.empty()) launcher_notice(0x40, "Post Effects Not Drawn", text.c_str());
+}
 
 void startup_set_players(const StartupValues& v) {
     for (int p = 0; p < 2; ++p) {

@@ -17,6 +17,28 @@ PlayerDeviceChoice parse_player_device(const std::string& text);
 // Largest supersampling scale of a renderer (1 OpenGL: 32, else 4).
 int machine_scale_limit(int renderer);
 
+// The post effects the player asked for (the environment's PSX_BLOOM and
+// PSX_POST_SHADER over the settings); `style` is the post style's file name.
+struct PostEffectsAsked {
+    bool bloom = false;
+    int aa = 0;  // 1 fxaa, 2 fxaa_hq
+    std::string style;
+};
+PostEffectsAsked post_effects_asked();
+
+// What runs instead of the OpenGL renderer, which alone draws post effects:
+// the software renderer chosen, headless, or in place of an OpenGL renderer
+// that could not start.
+enum class PostEffectsRunner { software, headless, opengl_refused };
+
+// The "Post Effects Not Drawn" text naming the effects asked for, what runs
+// and (for an OpenGL renderer that could not start) why; empty when none was
+// asked for.
+std::string post_effects_not_drawn_text(const PostEffectsAsked& asked, PostEffectsRunner runner,
+                                        const std::string& reason);
+// Tells it once (stderr, and a box in a window) when effects were asked for.
+void tell_post_effects_not_drawn(PostEffectsRunner runner, const std::string& reason);
+
 // Renderer options from the environment, each handed to the renderer.
 void machine_apply_renderer_environment();
 

@@ -121,11 +121,49 @@ void presentation_load_bezel(const std::filesystem::path& exe_dir) {
 
 namespace {
 
+// The software renderer's scale once it is the one that runs: "display"
+// measured on the window's display within its own largest scale, otherwise
+// the scale asked for within it.
+void software_scale_setup(int asked) {
+    const int limit = machine_scale_limit(0);
+    if (psx_effective_internal_resolution() == -1) {
+        const int px = psx_sdl_display_pixel_height(sdl_window);
+        gr_set_scale(psx_resolve_internal_scale_ss(-1, g_video_ref_lines, px, limit, g_video_ss_milli));
+        g_video_requested_scale = gr_scale();
+        std::printf("quillomar: internal resolution Match display: %d px -> %dx requested (software maximum %dx)\n",
+                    px, gr_scale(), limit);
+    } else {
+        gr_set_scale(std::min(std::max(asked, 1), limit));
+    }
+    g_video_scale = gr_scale();
+}
+
+// Once the renderer that runs is settled: one line naming it and its scale,
+// then the post effects it does not draw, or the bloom the OpenGL renderer
+// draws.
+void tell_what_runs() {
+    std::printf("quillomar: %s\n", running_renderer_text().c_str());
+    std::fflush(stdout);
+    if (!g_gl_active) {
+        const PostEffectsRunner runner = g_headless                ? PostEffectsRunner::headless
+                                         : g_video_renderer == 1 ? PostEffectsRunner::opengl_refused
+                                                                 : PostEffectsRunner::software;
+        tell_post_effects_not_drawn(runner, g_gl_fallback_reason);
+        return;
+    }
+    const float bloom = gl_renderer_get_bloom();
+    if (bloom > 0.0f)
+        std::printf("quillomar: bloom on (strength %.3g): a glow over the draws it marks only (additive "
+                    "semi-transparent draws, 3D draws with precise depth)\n",
+                    bloom);
+}
+
 bool headless_presentation(StartupValues& v) {
     audio_trace_init();
     audio_pump_setup();
     if (!g_headless_opengl) {
         std::printf("quillomar: headless frontend enabled\n");
+        tell_what_runs();
         return true;
     }
     if (!SDL_Init(SDL_INIT_VIDEO)) {
@@ -151,6 +189,7 @@ bool headless_presentation(StartupValues& v) {
         latency_ring_set_backend("opengl");
         latency_ring_set_present_mode(0);
         std::printf("quillomar: hidden OpenGL headless enabled (backend=opengl hidden=1 audio=0 controllers=0)\n");
+        tell_what_runs();
         return true;
     }
     std::fprintf(stderr, "quillomar: hidden OpenGL validation unavailable; refusing fallback\n");
@@ -264,9 +303,14 @@ bool windowed_presentation(StartupValues& v, char** argv) {
             gl_renderer_set_cpu_auth_dual(0);
             g_gl_fbo_present = true;
             s_netplay_gl_present = false;
+            // The software renderer runs in OpenGL's place with the texture
+            // filter and the scale OpenGL was handed (within its own limit).
+            gr_set_texture_filter(g_mod_texfilter >= 0 ? g_mod_texfilter : g_video_texfilter);
             if (netplay) {
                 gr_set_scale(1);
                 s_netplay_sim_native_scale = true;
+            } else if (!netplay_modes && g_video_scale_applies) {
+                software_scale_setup(g_video_requested_scale);
             }
         }
         if (!netplay_modes) g_video_scale = gr_scale();
@@ -276,16 +320,7 @@ bool windowed_presentation(StartupValues& v, char** argv) {
         gl_renderer_set_interpolation_source(g_frame_interpolation_source);
     } else if (g_video_renderer == 0 && g_video_scale_applies && !netplay_modes &&
                psx_effective_internal_resolution() == -1) {
-        // The software renderer measures the display as OpenGL does, within
-        // its own largest scale.
-        const int px = psx_sdl_display_pixel_height(sdl_window);
-        const int scale =
-            psx_resolve_internal_scale_ss(-1, g_video_ref_lines, px, machine_scale_limit(0), g_video_ss_milli);
-        gr_set_scale(scale);
-        g_video_requested_scale = scale;
-        g_video_scale = gr_scale();
-        std::printf("quillomar: internal resolution Match display: %d px -> %dx requested (software maximum %dx)\n",
-                    px, g_video_scale, machine_scale_limit(0));
+        software_scale_setup(g_video_scale);
     } else if (g_video_renderer == 2) {
         // 11. Vulkan renderer.
         vk_renderer_set_present_mode(present_effective_swap_interval());
@@ -312,6 +347,7 @@ bool windowed_presentation(StartupValues& v, char** argv) {
         g_logical_w = g_video_aspect_num * lh / g_video_aspect_den;
         SDL_SetRenderLogicalPresentation(sdl_renderer, g_logical_w, lh, SDL_LOGICAL_PRESENTATION_LETTERBOX);
     }
+    tell_what_runs();
 
     // 14. Display line.
     if (opengl) {
@@ -367,6 +403,16 @@ bool windowed_presentation(StartupValues& v, char** argv) {
 }
 
 }  // namespace
+
+std::string running_renderer_text() {
+    const std::string scale = " at " + std::to_string(g_video_scale) + "x";
+    if (g_gl_active) return "the OpenGL renderer runs" + scale;
+    std::string text = "the software renderer runs" + scale;
+    if (g_headless) return text + " (headless)";
+    if (g_video_renderer != 1) return text;
+    text += ", as OpenGL could not start";
+    return g_gl_fallback_reason.empty() ? text : text + " (" + g_gl_fallback_reason + ")";
+}
 
 SDL_Window* s_headless_gl_window = nullptr;
 int g_logical_w = 640;

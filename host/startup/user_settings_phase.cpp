@@ -106,8 +106,9 @@ struct SettingsEntry {
 
 // Settings skipped for their value, entries no setting reads, and a renderer
 // this program does not have: each named once on stderr, and all of them in
-// one box of a windowed run, in the order of the file.
-void settings_entries_told(const fs::path& file, const QuillomarV4::UserSettings& s) {
+// one box of a windowed run, in the order of the file. `renderer_arg` is the
+// command line's renderer (-1 none).
+void settings_entries_told(const fs::path& file, const QuillomarV4::UserSettings& s, int renderer_arg) {
     std::vector<SettingsEntry> entries;
     for (size_t i = 0; i < s.skipped.size(); ++i) {
         const std::string takes = i < s.skipped_takes.size() ? s.skipped_takes[i] : "";
@@ -127,14 +128,19 @@ void settings_entries_told(const fs::path& file, const QuillomarV4::UserSettings
     }
     if (s.has_renderer && s.renderer == 2) {
         const std::string at = line_of(s.renderer_line);
-        // Headless, the software renderer runs in its place.
+        // What stands in for it: headless, the software renderer; else a
+        // renderer the command line names, else OpenGL.
         const bool software = g_headless && !g_headless_opengl;
+        const char* named = renderer_arg == 0 ? "software" : (renderer_arg == 1 ? "opengl" : nullptr);
+        const std::string instead = software ? "the software renderer runs (headless)"
+                                    : named  ? std::string("the command line's --renderer ") + named + " is used"
+                                             : std::string("OpenGL is used");
         entries.push_back({s.renderer_line,
                            "quillomar: settings.toml " + at +
-                               "[video] renderer = \"vulkan\": this program has no Vulkan renderer; " +
-                               (software ? "the software renderer runs (headless)" : "OpenGL is used instead"),
-                           at + "[video] renderer = \"vulkan\": this program has no Vulkan renderer, so " +
-                               (software ? "the software renderer runs (headless)." : "OpenGL is used.")});
+                               "[video] renderer = \"vulkan\": this program has no Vulkan renderer; " + instead +
+                               (software ? "" : " instead"),
+                           at + "[video] renderer = \"vulkan\": this program has no Vulkan renderer, so " + instead +
+                               "."});
     }
     // Entries of an unknown line come last, in the order they were found.
     std::stable_sort(entries.begin(), entries.end(), [](const SettingsEntry& a, const SettingsEntry& b) {
@@ -413,7 +419,7 @@ bool startup_user_settings(StartupValues& v, char** argv) {
         settings_file_broken(file, settings.parse_error_text);
         if (players > 0) g_offline_pad_count = players > 2 ? 2 : players;
     } else {
-        settings_entries_told(file, settings);
+        settings_entries_told(file, settings, v.renderer_arg);
         apply_settings(settings, v, nullptr, offers_vulkan, players, lock_modes, game_modes);
     }
     reset_mod_owned();

@@ -277,26 +277,29 @@ TEST_F(HostEvents, FunctionKeysOpenTheDialogsOnlyWithoutModifiers) {
     }
     g_dialog_answers.clear();
     g_dialog_next = 0;
-    // F9: the diagnostics notice with the window's size and the renderer: the
-    // fallback from OpenGL with SDL's reason of that moment, the software
-    // renderer the player chose with no SDL error of some earlier call.
+    // F9: the diagnostics notice with the window's size, the renderer and the
+    // scale that run: the fallback from OpenGL with SDL's reason of that
+    // moment, the software renderer the player chose with no SDL error of
+    // some earlier call.
     struct F9Case {
-        int renderer;
-        const char* renderer_line;
+        int renderer, scale;
+        const char* renderer_lines;
         const char* sdl_line;
     };
-    const int renderer = g_video_renderer;
+    const int renderer = g_video_renderer, scale = g_video_scale;
     g_gl_fallback_reason = "no OpenGL context";
-    for (const F9Case& c : {F9Case{1, "Software fallback", "\nSDL: no OpenGL context"}, F9Case{0, "Software", ""}}) {
-        SCOPED_TRACE(c.renderer_line);
+    for (const F9Case& c : {F9Case{1, 3, "Renderer: Software fallback\nInternal scale: 3x", "\nSDL: no OpenGL context"},
+                            F9Case{0, 1, "Renderer: Software\nInternal scale: 1x", ""}}) {
+        SCOPED_TRACE(c.renderer_lines);
         g_video_renderer = c.renderer;
+        g_video_scale = c.scale;
         SDL_SetError("an earlier error");
         g_dialog_log.clear();
         push_key(SDLK_F9, SDL_SCANCODE_F9, 0);
         drain_host_events();
         ASSERT_EQ(g_dialog_log.size(), 1u);
-        EXPECT_EQ(g_dialog_log[0].rfind(std::string("notice Native port diagnostics\nWindow: 640 x 480\nRenderer: ") +
-                                            c.renderer_line + "\nInternal scale: 1x\nSettings: ",
+        EXPECT_EQ(g_dialog_log[0].rfind(std::string("notice Native port diagnostics\nWindow: 640 x 480\n") +
+                                            c.renderer_lines + "\nSettings: ",
                                         0),
                   0u)
             << g_dialog_log[0];
@@ -304,6 +307,7 @@ TEST_F(HostEvents, FunctionKeysOpenTheDialogsOnlyWithoutModifiers) {
         const size_t sdl = g_dialog_log[0].find("\nSDL: ");
         EXPECT_EQ(sdl == std::string::npos ? std::string() : g_dialog_log[0].substr(sdl), c.sdl_line);
     }
+    g_video_scale = scale;
     g_video_renderer = renderer;
     g_gl_fallback_reason.clear();
 }

@@ -5,6 +5,7 @@
 // process with its own working folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -13,6 +14,9 @@
 #include <vector>
 
 #include "../startup/startup_test_util.h"
+#include "host/frame/host_frame.h"
+#include "host/menus/frontend_settings.h"
+#include "key_event.h"
 #include "platform/checksum.h"
 #include "host/services/host_services.h"
 #include "host/startup/startup.h"
@@ -29,6 +33,13 @@ namespace {
 
 PsxBiosImage g_image = {0, 0, 0, 0, 0, 0x80000, 0, 0, "", "TESTWIN", 0};
 std::string g_title;
+// When set, the reset also presses F9 and writes the box it opens to f9.txt.
+bool g_press_f9 = false;
+
+int record_dialog(const char* title, const char* text, const char* const*, int) {
+    std::ofstream("f9.txt", std::ios::app) << title << "\n" << text << "\n";
+    return 0;
+}
 
 // Runs a program with captured output; the output or "" when it cannot start.
 std::string capture(const std::string& program, const std::vector<std::string>& args) {
@@ -60,6 +71,10 @@ void look_at_window(CPUState* ctx, u32) {
     f.close();
     if (sdl_window && !(flags & SDL_WINDOW_HIDDEN))
         std::ofstream("xprop.txt") << capture("/usr/bin/xprop", {"-name", g_title, "_NET_WM_ICON"});
+    if (g_press_f9) {
+        g_zendrel_dialog_service = record_dialog;
+        if (push_f9_press()) drain_host_events();
+    }
     ctx->pc = 0;
 }
 void dispatch_call(CPUState* ctx, u32 target, u32 ret) { psx_dispatch_impl(ctx, target, ret); }
@@ -215,4 +230,48 @@ TEST_F(WindowStartup, HeadlessRunOpensNoWindowAndPrintsNoDisplayLines) {
     const Window w = read_window(folder);
     EXPECT_EQ(w.exists, 0);
     EXPECT_EQ(w.staging, 0u);
+}
+
+// An OpenGL context the driver refuses (no 3.3 core profile) with "display"
+// on the X server's screen, taller than 480 lines: the software renderer runs
+// at the display's scale within its own largest, one line says so, and F9
+// says the same; the bloom asked for is named once as not drawn, after the
+// fallback, and never as on.
+TEST_F(WindowStartup, ARefusedOpenGlContextRunsTheSoftwareRendererAtTheDisplayScale) {
+    // The driver reads the version override when it is first loaded: a fresh process.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    g_press_f9 = true;
+    EXPECT_EXIT(run_startup(folder, args({"--renderer", "opengl", "--hidden-window"}),
+                            {{"SDL_AUDIODRIVER", "dummy"},
+                             {"MESA_GL_VERSION_OVERRIDE", "2.1"},
+                             {"PSX_INTERNAL_RESOLUTION", "display"},
+                             {"PSX_BLOOM", "0.5"}}),
+                ::testing::ExitedWithCode(0), "");
+    g_press_f9 = false;
+    const std::string out = read_text(folder / "stdout.txt");
+    const std::string err = read_text(folder / "stderr.txt");
+    const std::string mark = "quillomar: internal resolution Match display: ";
+    const size_t at = out.rfind(mark);
+    ASSERT_NE(at, std::string::npos) << out;
+    int px = 0, scale = 0;
+    ASSERT_EQ(std::sscanf(out.c_str() + at + mark.size(), "%d px -> %dx requested (software maximum 4x)", &px, &scale),
+              2)
+        << out;
+    EXPECT_GT(px, 480) << out;
+    EXPECT_EQ(scale, std::min(4, (px + 239) / 240)) << out;
+    ASSERT_GT(scale, 1) << out;
+    const std::string runs = "he software renderer runs at " + std::to_string(scale) + "x, as OpenGL could not start";
+    EXPECT_EQ(count(out, "quillomar: t" + runs), 1u) << out;
+    EXPECT_EQ(count(out, "ZENDREL_DISPLAY renderer=opengl requested_scale="), 1u) << out;
+    const std::string f9 = read_text(folder / "f9.txt");
+    EXPECT_EQ(f9.rfind("Veltrane\nNative port diagnostics\nWindow: ", 0), 0u) << f9;
+    EXPECT_NE(f9.find("\nRenderer: Software fallback\nInternal scale: " + std::to_string(scale) + "x\n"),
+              std::string::npos)
+        << f9;
+    EXPECT_EQ(count(err, "Post Effects Not Drawn: The post effect bloom is not drawn: the software renderer runs, as "
+                         "OpenGL could not start"),
+              1u)
+        << err;
+    EXPECT_EQ(count(err, "Post Effects Not Drawn"), 1u) << err;
+    EXPECT_EQ(out.find("bloom on"), std::string::npos) << out;
 }

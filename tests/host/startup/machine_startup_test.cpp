@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "host/startup/guest_entry.h"
 #include "host/startup/machine_startup.h"
@@ -56,6 +57,42 @@ TEST(RendererEnvironment, ScaleLimits) {
     EXPECT_EQ(machine_scale_limit(1), 32);
     EXPECT_EQ(machine_scale_limit(0), 4);
     EXPECT_EQ(machine_scale_limit(2), 4);
+}
+
+// The post effects a renderer other than OpenGL does not draw, named in one
+// sentence whatever was asked for, with what runs instead.
+TEST(PostEffectsNotDrawn, EveryCombinationReadsAsOneSentence) {
+    struct Case {
+        PostEffectsAsked asked;
+        PostEffectsRunner runner;
+        const char* reason;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{false, 0, ""}, PostEffectsRunner::software, "", ""},
+        {{true, 0, ""}, PostEffectsRunner::software, "",
+         "The post effect bloom is not drawn: the software renderer runs; post effects are drawn by the OpenGL "
+         "renderer ([video] renderer = \"opengl\")."},
+        {{false, 2, ""}, PostEffectsRunner::headless, "",
+         "The post effect aa=fxaa_hq is not drawn: the software renderer runs (headless); post effects are drawn by "
+         "the OpenGL renderer in a window ([video] renderer = \"opengl\")."},
+        {{false, 0, "neutral.pfx"}, PostEffectsRunner::software, "",
+         "The post style neutral.pfx is not drawn: the software renderer runs; post effects are drawn by the OpenGL "
+         "renderer ([video] renderer = \"opengl\")."},
+        {{true, 1, ""}, PostEffectsRunner::opengl_refused, "no 3.3 context",
+         "The post effects bloom and aa=fxaa are not drawn: the software renderer runs, as OpenGL could not start "
+         "(no 3.3 context); post effects are drawn by the OpenGL renderer only."},
+        {{true, 0, "vibrant.pfx"}, PostEffectsRunner::opengl_refused, "",
+         "The post effect bloom and the post style vibrant.pfx are not drawn: the software renderer runs, as OpenGL "
+         "could not start; post effects are drawn by the OpenGL renderer only."},
+        {{true, 1, "neutral.pfx"}, PostEffectsRunner::headless, "",
+         "The post effects bloom and aa=fxaa, and the post style neutral.pfx, are not drawn: the software renderer "
+         "runs (headless); post effects are drawn by the OpenGL renderer in a window ([video] renderer = "
+         "\"opengl\")."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(post_effects_not_drawn_text(c.asked, c.runner, c.reason), c.text)
+            << c.asked.bloom << " " << c.asked.aa << " " << c.asked.style;
 }
 
 TEST(GuestEntry, ParityWatchList) {

@@ -38,13 +38,14 @@ protected:
         ASSERT_TRUE(x.start(ZENDREL_XVFB, folder, 320, 379, &error)) << error;
         std::ofstream(folder / "game.toml") << told_test::demo_game_toml("");
     }
-    // Starts the staged program on the demo disc in a window.
-    void start(host_test::Environment env = {}) {
+    // Starts the staged program on the demo disc in a window, with the
+    // renderer the command line names.
+    void start(host_test::Environment env = {}, const std::string& renderer = "software") {
         env.push_back({"DISPLAY", x.display()});
         env.push_back({"SDL_AUDIODRIVER", "dummy"});
         std::string error;
         ASSERT_TRUE(program.start(staged.string(),
-                                  {"--renderer", "software", "--game", (folder / "game.toml").string(),
+                                  {"--renderer", renderer, "--game", (folder / "game.toml").string(),
                                    "--memcard-dir", (folder / "cards").string()},
                                   folder, env, &error))
             << error;

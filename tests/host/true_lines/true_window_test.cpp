@@ -83,6 +83,48 @@ TEST_F(TrueWindow, TheSoftwareRendererMeasuresTheDisplay) {
     EXPECT_EQ(count(out, "ZENDREL_DISPLAY renderer=0 requested_scale=" + std::to_string(scale) + "\n"), 1u) << out;
 }
 
+// An OpenGL context the driver refuses (no 3.3 core profile), "display" in
+// the settings and bloom in the game's description, on a screen taller than
+// 480 lines: the software renderer runs at the display's scale, one line
+// says so, and the bloom is named once as not drawn (a box and its line),
+// never as on.
+TEST_F(TrueWindow, ARefusedOpenGlContextNamesTheSoftwareScaleAndTheBloomNotDrawn) {
+    std::ofstream(staged.parent_path() / "settings.toml") << "[video]\ninternal_resolution = \"display\"\n";
+    std::ofstream(folder / "game.toml") << told_test::demo_game_toml("") << "\n[video]\nbloom = 0.5\n";
+    start({{"MESA_GL_VERSION_OVERRIDE", "2.1"}}, "opengl");
+    EXPECT_TRUE(shows("Post Effects Not Drawn", 30)) << report << "\nprogram output:\n" << program.output_now();
+    program.stop(2000);
+    const std::string out = program.output_now();
+    const std::string mark = "quillomar: the software renderer runs at ";
+    const size_t at = out.find(mark);
+    ASSERT_NE(at, std::string::npos) << out;
+    int scale = 0;
+    ASSERT_EQ(std::sscanf(out.c_str() + at + mark.size(), "%dx, as OpenGL could not start", &scale), 1) << out;
+    EXPECT_EQ(scale, 3) << "a 600-line screen on 240 lines: " << out;
+    EXPECT_EQ(count(out, mark), 1u) << out;
+    EXPECT_EQ(count(out, "Post Effects Not Drawn: The post effect bloom is not drawn: the software renderer runs, as "
+                         "OpenGL could not start"),
+              1u)
+        << out;
+    EXPECT_EQ(out.find("bloom on"), std::string::npos) << out;
+}
+
+// settings.toml asks for Vulkan, which this program does not have, while the
+// command line names the software renderer: the settings box and its line
+// name the command line's renderer, not OpenGL.
+TEST_F(TrueWindow, AVulkanSettingUnderTheCommandLinesRendererNamesThatRenderer) {
+    std::ofstream(staged.parent_path() / "settings.toml") << "[video]\nrenderer = \"vulkan\"\n";
+    start();
+    EXPECT_TRUE(shows("Settings skipped", 30)) << report << "\nprogram output:\n" << program.output_now();
+    program.stop(2000);
+    const std::string out = program.output_now();
+    EXPECT_EQ(count(out, "quillomar: settings.toml line 2: [video] renderer = \"vulkan\": this program has no Vulkan "
+                         "renderer; the command line's --renderer software is used instead\n"),
+              1u)
+        << out;
+    EXPECT_EQ(out.find("OpenGL is used"), std::string::npos) << out;
+}
+
 // A dialog program that ends with 1 was cancelled only on a display that
 // opens; on a display that does not, it could not open (the one it names is
 // left from a session that is gone).
