@@ -173,10 +173,12 @@ endfunction()
 # ZENDREL_FLOOR_ORDER: a reference to a name that only a library before it
 # defines (a call that runs up) leaves the name unresolved and fails the build,
 # whether or not a program uses the member that makes it. A probe also fails on
-# a weak definition in what it probes that is no inline copy
-# (tools/include_arrows/check_weak_defs.py): a weak stand-in for a higher
-# floor's name would resolve the call up in the probe and give way to the
-# higher floor's definition in the program. In the plain build a probe also
+# a weak definition in what it probes that is no inline copy, and on an inline
+# copy of a name a library before it defines outside a COMDAT group
+# (tools/include_arrows/check_weak_defs.py): a weak stand-in or an inline
+# definition of a higher floor's name would resolve the call up in the probe
+# and give way to the higher floor's definition in the program (each probe
+# waits for the libraries before it). In the plain build a probe also
 # fails on an unresolved weak reference, which the linker lets through
 # (tools/include_arrows/check_weak_refs.py). The configure step refuses a
 # library that links one before it. Each of the PROGRAMS depends on every
@@ -252,9 +254,24 @@ function(zendrel_floor_probes)
     else()
       set(probed_files $<TARGET_OBJECTS:${library}>)
     endif()
+    # The floors above it, whose names an inline copy in what it probes may not define.
+    list(FIND ZENDREL_FLOOR_ORDER ${stands_on} stands_at)
+    set(above)
+    if(stands_at GREATER 0)
+      list(SUBLIST ZENDREL_FLOOR_ORDER 0 ${stands_at} higher)
+      foreach(other IN LISTS higher)
+        if(TARGET ${other})
+          get_target_property(other_type ${other} TYPE)
+          if(other_type STREQUAL "STATIC_LIBRARY")
+            list(APPEND above --above $<TARGET_FILE:${other}>)
+            add_dependencies(${probe} ${other})
+          endif()
+        endif()
+      endforeach()
+    endif()
     add_custom_command(TARGET ${probe} POST_BUILD
       COMMAND Python3::Interpreter ${ZENDREL_FLOOR_CHECKS}/check_weak_defs.py
-              ${probed_files} --readelf ${readelf}
+              ${probed_files} ${above} --readelf ${readelf}
       COMMAND_EXPAND_LISTS VERBATIM)
     if(ZENDREL_FLOOR_PROBES_CHECK_WEAK)
       set(libs)

@@ -48,12 +48,19 @@ function(zendrel_test_labels test)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()
 
-# zendrel_add_bench(<name> SOURCES <file>... [LIBS <target>...])
+# zendrel_add_bench(<name> [GUARDED] SOURCES <file>... [LIBS <target>...])
+# GUARDED: the program's entry is bench/common/guard_main.cpp, whose exit status
+# is non-zero when a run failed its guard (bench/common/guard.h).
 function(zendrel_add_bench name)
-  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(B "GUARDED" "" "SOURCES;LIBS" ${ARGN})
   find_package(benchmark REQUIRED)
-  add_executable(${name} ${B_SOURCES})
-  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  if(B_GUARDED)
+    add_executable(${name} ${B_SOURCES} ${PROJECT_SOURCE_DIR}/bench/common/guard_main.cpp)
+    target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
+  else()
+    add_executable(${name} ${B_SOURCES})
+    target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  endif()
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
 endfunction()
 

@@ -5,8 +5,8 @@
 // (start-up included); "real_time_ratio" is the guest time those frames
 // stand for (60 VBlanks) over the host time they took. The GPU's port is
 // filled by the GPU itself, as in the program, so the VSync wait runs its
-// turns in bulk; a run whose wait took no turn in bulk is an error
-// ("bulk_turns" counts them per iteration).
+// turns in bulk; a run whose wait took no turn in bulk is an error, and the
+// program's exit status says so ("bulk_turns" counts them per iteration).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -22,6 +22,7 @@
 #include "gpu/gpu_display.h"
 #include "gpu/gpu_state.h"
 #include "gpu/gr_backend.h"
+#include "bench/common/guard.h"
 #include "bench_kernel.h"
 #include "guest_context.h"
 #include "runtime/cpu/cycles.h"
@@ -69,17 +70,17 @@ void BM_shell_first_60_frames(benchmark::State& state) {
         const auto t0 = std::chrono::steady_clock::now();
         run(0x80030000u);
         host += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        if (g_frames < 60) state.SkipWithError("the shell stopped before 60 frames");
+        if (g_frames < 60) bench_guard::fail(state, "the shell stopped before 60 frames");
     }
     // The picture: the background at a corner, a cube face at the centre.
     const uint16_t* vram = gpu_get_vram();
     const uint16_t corner = vram[2 * 1024 + 2], centre = vram[240 * 1024 + 320];
-    if (corner == centre) state.SkipWithError("no cube drawn at the centre");
+    if (corner == centre) bench_guard::fail(state, "no cube drawn at the centre");
     state.counters["corner_pixel"] = corner;
     state.counters["centre_pixel"] = centre;
     g_frame_limit = 0;
     const u64 bulk = g_psx_poll_loop_bulk_turns - bulk_before;
-    if (bulk == 0) state.SkipWithError("the VSync wait took no turn in bulk (the program's path not taken)");
+    if (bulk == 0) bench_guard::fail(state, "the VSync wait took no turn in bulk (the program's path not taken)");
     state.counters["bulk_turns"] = (double)bulk / (double)state.iterations();
     const double per = host / (double)state.iterations();
     state.counters["host_seconds_per_60_frames"] = per;

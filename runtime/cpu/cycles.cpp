@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "runtime/cpu/device_sync.h"
+#include "runtime/interp/interpreter.h"
 #include "runtime/memory/devices.h"
 #include "runtime/irq/idle_skip.h"
 #include "runtime/memory/memory.h"

@@ -16,7 +16,10 @@ member in the copy and links it by the very command of that library's probe
     resolves the call in the probe, fails the probe's weak-definition check,
     as do a weak object and a weak alias; a member whose weak definitions are
     the compiler's inline copies (an inline function, a template, a vtable)
-    links.
+    links;
+  - an inline definition of the host's pad sampler beside a call to it, and
+    an inline variable of the host's audio rate, each a COMDAT copy of a name
+    the host library defines, fail the probe's weak-definition check.
 
 And the configure step refuses a library that links one before it in the
 floor order (a small project of two libraries, configured in the work folder).
@@ -41,6 +44,8 @@ WEAK_STANDIN = ("__attribute__((weak)) void host_frame_sample_pads() {}\n"
 WEAK_OBJECT = "[[gnu::weak]] int planted_weak_count = 3;\nint planted_upward_call() { return planted_weak_count; }\n"
 WEAK_ALIAS = ('extern "C" void planted_target() {}\n'
               'extern "C" void planted_alias() __attribute__((weak, alias("planted_target")));\n')
+INLINE_STANDIN = "inline void host_frame_sample_pads() {}\nvoid planted_upward_call() { host_frame_sample_pads(); }\n"
+INLINE_VARIABLE = "inline int g_audio_freq = 44100;\nint planted_upward_call() { return g_audio_freq; }\n"
 INLINE_COPIES = ("inline int planted_twice(int v) { return 2 * v; }\n"
                  "template <class T> T planted_sum(T a, T b) { return a + b; }\n"
                  "struct PlantedShape { virtual ~PlantedShape() {} virtual int sides() { return 3; } };\n"
@@ -65,6 +70,10 @@ CASES = [
     ("content", "content/libcontent.a", WEAK_ALIAS, False, ["planted_upward.cpp", "defines planted_alias weakly"],
      False),
     ("runtime", "runtime/libruntime.a", INLINE_COPIES, True, [], False),
+    ("runtime", "runtime/libruntime.a", INLINE_STANDIN, False,
+     ["planted_upward.cpp", "defines an inline copy of host_frame_sample_pads(), which", "host/libhost.a"], False),
+    ("content", "content/libcontent.a", INLINE_VARIABLE, False,
+     ["planted_upward.cpp", "defines an inline copy of g_audio_freq, which", "host/libhost.a"], False),
 ]
 
 REFUSED = """cmake_minimum_required(VERSION 3.25)

@@ -540,7 +540,7 @@ TESTS_HEADER = ("# Copies of the floors' names and weak names tests/ still has;\
 
 
 def of_tests(line):
-    """Whether a baseline line is one of tests/ ("copied tests/... name", "weak tests/... n")."""
+    """Whether a baseline line is one of tests/ ("copied tests/... name", "weak tests/... name")."""
     parts = line.split(" ", 2)
     return len(parts) > 1 and parts[1].startswith(READERS + "/")
 

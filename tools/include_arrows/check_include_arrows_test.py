@@ -168,13 +168,13 @@ UPWARD = [
      [("devices/sio/sio.c: uses debug_server_poll", "call devices/sio/sio.c -> debug/ debug_server_poll"),
       ("devices/sio/sio_standin.c: defines a weak stand-in for debug_server_poll",
        "standin devices/sio/sio_standin.c -> debug/ debug_server_poll"),
-      ("devices/sio/sio_standin.c:1: a weak name", "weak devices/sio/sio_standin.c 1"), CALL_INTO_DEBUG_COPY]),
+      ("devices/sio/sio_standin.c:1: a weak name", "weak devices/sio/sio_standin.c debug_server_poll"), CALL_INTO_DEBUG_COPY]),
     # So does one in the calling file itself, whose call nm does not show.
     ({"devices/sio/sio.c": '#include "trace/control.h"\n' + STANDIN +
       "int sio_step(void) { trace_poll(); return debug_server_poll(); }\n"},
      [("devices/sio/sio.c: defines a weak stand-in for debug_server_poll",
        "standin devices/sio/sio.c -> debug/ debug_server_poll"),
-      ("devices/sio/sio.c:2: a weak name", "weak devices/sio/sio.c 1")]),
+      ("devices/sio/sio.c:2: a weak name", "weak devices/sio/sio.c debug_server_poll")]),
     # A symbol with weak definitions only (as an inline function has) is found
     # on the caller's own floor: cdrom_peek.c's call passes, and the weak names
     # are reported as such.
@@ -184,8 +184,8 @@ UPWARD = [
       "devices/cdrom/cdrom_peek.c": '#include "devices/cdrom/helper.h"\nint cdrom_peek(void) { return cdrom_helper(); }\n',
       "debug/switches_helper.c": '#include "devices/cdrom/helper.h"\n__attribute__((weak)) int cdrom_helper(void) '
                                  "{ return 2; }\n"},
-     [("devices/cdrom/helper.c:2: a weak name", "weak devices/cdrom/helper.c 1"),
-      ("debug/switches_helper.c:2: a weak name", "weak debug/switches_helper.c 1")]),
+     [("devices/cdrom/helper.c:2: a weak name", "weak devices/cdrom/helper.c cdrom_helper"),
+      ("debug/switches_helper.c:2: a weak name", "weak debug/switches_helper.c cdrom_helper")]),
     ({"link:devices": ("devices", "trace;zendrel_debug")},
      [("link_lines.txt: devices (devices/) links zendrel_debug (debug/)", "link devices -> zendrel_debug")]),
     ({"link:trace": ("trace", "$<LINK_ONLY:devices>")},
@@ -229,10 +229,27 @@ UPWARD = [
                           "int gpu_weak_c() __attribute__((weak));\nint gpu_weak_b() { return gpu_weak_a() + 1; }\n"
                           "#define GPU_WEAK __attribute__((weak))\nGPU_WEAK int gpu_weak_d();\n"
                           "// no __attribute__((weak)) here\nconst char* gpu_text = \"[[gnu::weak]]\";\n"},
-     [("gpu/gpu_weak.cpp:1: a weak name", "weak gpu/gpu_weak.cpp 1"),
-      ("gpu/gpu_weak.cpp:2: a weak name", "weak gpu/gpu_weak.cpp 2"),
-      ("gpu/gpu_weak.cpp:3: a weak name", "weak gpu/gpu_weak.cpp 3"),
-      ("gpu/gpu_weak.cpp:5: a weak name", "weak gpu/gpu_weak.cpp 4")]),
+     [("gpu/gpu_weak.cpp:1: a weak name (gpu_weak_a)", "weak gpu/gpu_weak.cpp gpu_weak_a"),
+      ("gpu/gpu_weak.cpp:2: a weak name (gpu_weak_b)", "weak gpu/gpu_weak.cpp gpu_weak_b"),
+      ("gpu/gpu_weak.cpp:3: a weak name (gpu_weak_c)", "weak gpu/gpu_weak.cpp gpu_weak_c"),
+      ("gpu/gpu_weak.cpp:5: a weak name (GPU_WEAK)", "weak gpu/gpu_weak.cpp GPU_WEAK"),
+      ("gpu/gpu_weak.cpp:6: a weak name (gpu_weak_d)", "weak gpu/gpu_weak.cpp gpu_weak_d")]),
+    # A weak macro of a header is found where a file that includes it uses it.
+    ({"gpu/gpu_weak_spelling.h": "#pragma once\n#define GPU_DOUBLE \\\n    __attribute__((weak))\n",
+      "gpu/gpu_weak_user.cpp": '#include "gpu/gpu_weak_spelling.h"\nGPU_DOUBLE int gpu_weak_e(void) { return 0; }\n'},
+     [("gpu/gpu_weak_spelling.h:3: a weak name (GPU_DOUBLE)", "weak gpu/gpu_weak_spelling.h GPU_DOUBLE"),
+      ("gpu/gpu_weak_user.cpp:2: a weak name (gpu_weak_e)", "weak gpu/gpu_weak_user.cpp gpu_weak_e")]),
+    # A test's TEST(...) { body } is a body, not an initialiser: an `extern` in it
+    # and a declaration after it are read, as is one after a template's body.
+    ({"tests/gpu/gpu_case_test.cpp": "TEST(GpuCase, Reads) {\n    extern int cdrom_state;\n    EXPECT_EQ(cdrom_state, 0);\n}\n"
+                                     "int debug_server_poll(void);\nTEST_F(GpuFixture, Polls) { debug_server_poll(); }\n"
+                                     "int config_parse(void);\ntemplate <class T> T gpu_case_sum(T a) { return a; }\n"
+                                     "int gte_fov(void);\n"},
+     [("tests/gpu/gpu_case_test.cpp:2: declares cdrom_state", "copied tests/gpu/gpu_case_test.cpp cdrom_state"),
+      ("tests/gpu/gpu_case_test.cpp:5: declares debug_server_poll",
+       "copied tests/gpu/gpu_case_test.cpp debug_server_poll"),
+      ("tests/gpu/gpu_case_test.cpp:7: declares config_parse", "copied tests/gpu/gpu_case_test.cpp config_parse"),
+      ("tests/gpu/gpu_case_test.cpp:9: declares gte_fov", "copied tests/gpu/gpu_case_test.cpp gte_fov")]),
     # A test holds to the floors' names as they do: a copy of one in a test
     # source (at namespace scope, in a function) or a test header, and a weak
     # name, each go to the tests' own baseline.
@@ -246,7 +263,7 @@ UPWARD = [
        "copied tests/gpu/gpu_copy_test.cpp debug_server_armed"),
       ("tests/gpu/gpu_env.h:2: declares config_parse (defined in config/toml_reader.c) itself",
        "copied tests/gpu/gpu_env.h config_parse"),
-      ("tests/gpu/gpu_weak_double.cpp:2: a weak name", "weak tests/gpu/gpu_weak_double.cpp 1")]),
+      ("tests/gpu/gpu_weak_double.cpp:2: a weak name", "weak tests/gpu/gpu_weak_double.cpp gpu_weak_double")]),
     # The content replacement calling back into the renderer above it: an upward
     # call, and with the renderer's calls down a cycle the link cannot order.
     ({"content/session_sync.c": UPWARD_CONTENT_CALL},
@@ -422,7 +439,7 @@ def main():
              "link devices -> zendrel_debug",
              "standin devices/sio/sio_standin.c -> debug/ debug_server_poll",
              "copied tests/gpu/gpu_copy_test.cpp cdrom_state",
-             "weak tests/gpu/gpu_weak_double.cpp 1"]
+             "weak tests/gpu/gpu_weak_double.cpp gpu_weak_double"]
     for line in stale:
         with tempfile.TemporaryDirectory() as root:
             build = make_tree(root, tools, {}, baseline=[line])
@@ -430,6 +447,18 @@ def main():
             found = out.splitlines()
             if code != 1 or len(found) != 1 or f'"{line}" no longer occurs' not in found[0]:
                 failures.append(f"stale baseline line {line!r}: exit {code}, output {out!r}")
+    # A weak name's line names it: one weak double swapped for another in the
+    # same file fails as a new weak name and a line that no longer occurs.
+    with tempfile.TemporaryDirectory() as root:
+        build = make_tree(root, tools, {"tests/gpu/gpu_weak_double.cpp":
+                                        "__attribute__((weak)) int gpu_weak_swapped(void) { return 1; }\n"},
+                          baseline=["weak tests/gpu/gpu_weak_double.cpp gpu_weak_double"])
+        code, out = run(root, build, tools)
+        found = out.splitlines()
+        if code != 1 or len(found) != 2 or not found[0].startswith("tests/gpu/gpu_weak_double.cpp:1: a weak name "
+                                                                   "(gpu_weak_swapped)") \
+                or '"weak tests/gpu/gpu_weak_double.cpp gpu_weak_double" no longer occurs' not in found[1]:
+            failures.append(f"a weak double swapped for another: exit {code}, output {out!r}")
     with tempfile.TemporaryDirectory() as root:
         build = make_tree(root, tools, {**UPWARD[0][0], CALL_INTO_DEBUG[0]: CALL_INTO_DEBUG[1]},
                           baseline=sorted([UPWARD[0][1][0][1], CALL_INTO_DEBUG_COPY[1]]))

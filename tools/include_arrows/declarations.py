@@ -10,13 +10,16 @@ needed) and finds
   - a declaration of a name with external linkage in a source file (.c, .cpp)
     that the file does not define: a function prototype or an `extern`
     object, at namespace scope, in an `extern "C"` block, or an `extern`
-    declaration inside a function;
+    declaration inside a function (or a body a macro heads, as a test case's);
   - a declaration in a header that no file defining the name includes
     (directly or through other headers);
   - every weak name: `__attribute__((weak))`, `[[gnu::weak]]`, `#pragma weak`
     or a weak alias, defined or only declared. A weak reference reads as null
     when nothing defines the name, and a weak definition gives way to any
-    other, so neither says at build time which one the program runs.
+    other, so neither says at build time which one the program runs. Each is
+    found by the name it makes weak; a macro that spells the attribute is
+    found by its own name, and each use of it (in its file or one that
+    includes it) by the name declared there.
 
 A reader outside the floors (a test) is held to the same rules for the names
 the floors' sources define: each of its declarations of such a name that it
@@ -226,8 +229,10 @@ class FileScan:
         self.path = path
         self.declarations = []  # Declaration: external linkage, no definition
         self.defined = set()    # (namespace, name) the file defines
-        self.weak = []          # line numbers of weak names
+        self.weak = []          # (line, name) of each weak name
+        self.weak_macros = set()  # the macros it defines that spell a weak attribute
         self.names = set()      # every identifier of its code
+        self.code = ""          # its text as scan reads it (comments, literals, directives blanked)
 
 
 def brace_pairs(code):
@@ -243,6 +248,66 @@ def brace_pairs(code):
     return pairs
 
 
+def weak_statement_names(code, offset, macro=None):
+    """The names the statement holding a weak attribute (or a use of a macro that spells one) at
+    offset declares: the statement runs from the end of the one before it to its ';' or body."""
+    start = max(code.rfind(c, 0, offset) for c in ";{}") + 1
+    end, depth = offset, 0
+    while end < len(code):
+        c = code[end]
+        if c in "([":
+            depth += 1
+        elif c in ")]":
+            depth -= 1
+        elif depth <= 0 and c in ";{}":
+            break
+        end += 1
+    statement = code[start:end]
+    if macro:
+        statement = re.sub(r"\b" + re.escape(macro) + r"\b", " ", statement)
+    body = "{}" if code[end:end + 1] == "{" else ""
+    names = [re.sub(r"\s+", "", found[0]) for found in parse_declaration(statement + body)]
+    if not names:
+        # No declaration the parser reads: the last word before its parameters or initialiser.
+        words = [w for w in IDENT.findall(re.split(r"[(=]", ATTRIBUTE.sub(" ", statement), 1)[0])
+                 if w not in SPECIFIERS]
+        names = words[-1:] or ["?"]
+    return names
+
+
+def directive_at(text, offset):
+    """The whole preprocessor directive (continuation lines joined) holding an offset."""
+    start = text.rfind("\n", 0, offset) + 1
+    while start > 1 and text[start - 2] == "\\":
+        start = text.rfind("\n", 0, start - 1) + 1
+    end = offset
+    while True:
+        end = text.find("\n", end)
+        if end < 0 or text[end - 1] != "\\":
+            break
+        end += 1
+    return text[start:] if end < 0 else text[start:end]
+
+
+def body_without_name(head):
+    """Whether a '{' after this head opens a body whose head declares no name the check reads (a
+    macro's, as a test's TEST(...); a constructor's; a template's): it follows a closed parameter
+    list and is no type's body and no initialiser."""
+    flat = ATTRIBUTE.sub(" ", head).strip()
+    template = re.match(r"template\s*<", flat)
+    if template:
+        depth, k = 1, template.end()
+        while k < len(flat) and depth:
+            depth += {"<": 1, ">": -1}.get(flat[k], 0)
+            k += 1
+        flat = flat[k:].strip()
+    flat = blank_nested(flat)
+    first = IDENT.match(flat)
+    if first and first.group(0) in ("struct", "class", "union", "enum", "typedef", "using", "namespace"):
+        return False
+    return ")" in flat and initialiser_at(flat) < 0
+
+
 def scan(path, text):
     """Scans one file's text."""
     result = FileScan(path)
@@ -254,8 +319,21 @@ def scan(path, text):
     def line_of(offset):
         return bisect.bisect_right(newlines, offset - 1) + 1
 
-    # Weak names in the code and in preprocessor lines (a macro that spells the attribute).
-    result.weak = sorted({line_of(m.start()) for m in WEAK.finditer(strip_code(text, LITERALS))})
+    result.code = code
+    # Weak names in the code and in preprocessor lines: a `#pragma weak` names its
+    # name, a macro that spells the attribute is named by the macro (its uses are
+    # found with every file's macros, weak_uses).
+    weak = set()
+    for m in WEAK.finditer(strip_code(text, LITERALS)):
+        if code[m.start():m.end()] == m.group(0):
+            weak.update((line_of(m.start()), name) for name in weak_statement_names(code, m.start()))
+            continue
+        directive = directive_at(text, m.start())
+        named = re.match(r"\s*#\s*(?:pragma\s+weak|define)\s+([A-Za-z_]\w*)", directive)
+        if named and re.match(r"\s*#\s*define", directive):
+            result.weak_macros.add(named.group(1))
+        weak.add((line_of(m.start()), named.group(1) if named else "#" + " ".join(directive.split())))
+    result.weak = sorted(weak)
     # Scopes: (kind, namespace, internal), kind 'ns' (a namespace or the file) or 'linkage'.
     scopes = [("ns", (), False)]
     pieces, piece_start, statement_offset = [], 0, 0
@@ -296,8 +374,12 @@ def scan(path, text):
             else:
                 end = closing[i]
                 found = parse_declaration(head + "{}")
-                if len(found) == 1 and found[0][1] == "function" and found[0][2]:
-                    record(head + "{}", statement_offset, scope)
+                defines = len(found) == 1 and found[0][1] == "function" and found[0][2]
+                if defines or (not pieces and body_without_name(head)):
+                    # A function's body (or a macro's, as a test's TEST(...) {...}): the
+                    # statement ends with it, and its `extern` declarations are read.
+                    if defines:
+                        record(head + "{}", statement_offset, scope)
                     body = code[i + 1:end - 1]
                     for m in re.finditer(r"(?:^|[;{}])\s*(extern\b(?!\s*\"C(?:\+\+)?\"\s*\{)[^;{}]*);", body):
                         record(m.group(1), i + 1 + m.start(1), (scope[0], scope[1], False), block=True)
@@ -323,6 +405,17 @@ def scan(path, text):
 
 def is_source(path):
     return path.endswith(SOURCE_SUFFIXES)
+
+
+def weak_uses(found, macros):
+    """(line, name) of each name a file declares through a macro that spells a weak attribute."""
+    uses = set()
+    if not macros:
+        return []
+    for m in re.finditer(r"\b(" + "|".join(sorted(map(re.escape, macros))) + r")\b", found.code):
+        line = found.code.count("\n", 0, m.start()) + 1
+        uses.update((line, name) for name in weak_statement_names(found.code, m.start(), m.group(1)))
+    return sorted(uses)
 
 
 def copied_declarations(root, files, includes_of, readers=()):
@@ -355,12 +448,16 @@ def copied_declarations(root, files, includes_of, readers=()):
     reader_set = set(readers)
     findings = {}
     for rel, found in sorted(scans.items()):
-        # A weak name's line is named by its place among the file's weak names,
-        # so that the line stays as lines above it come and go.
-        for number, line in enumerate(found.weak, 1):
-            findings[f"weak {rel} {number}"] = (
-                f"{rel}:{line}: a weak name; declare it in its owner's header and link its owner, or reach a "
-                f"higher floor through a table in trace/ (a weak name does not say at build time what runs)")
+        # The weak macros a file sees: its own and those of the files it includes.
+        macros = found.weak_macros.union(*(scans[other].weak_macros for other in included(rel) if other in scans))
+        # A weak name's line is named by the name, so that it stays as lines
+        # above it come and go and names another weak name when one is swapped
+        # for another.
+        for line, name in found.weak + weak_uses(found, macros):
+            findings.setdefault(f"weak {rel} {name}", (
+                f"{rel}:{line}: a weak name ({name}); declare it in its owner's header and link its owner, or "
+                f"reach a higher floor through a table in trace/ (a weak name does not say at build time what "
+                f"runs)"))
         for d in found.declarations:
             owners = sorted(definers.get(d.key, ()))
             if rel in reader_set:
