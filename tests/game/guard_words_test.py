@@ -30,7 +30,7 @@ EXPECTED = {
     "debug_font": (12, 0, 0, 33),
     "draw_init": (1, 0, 0, 0),
     "effects": (21, 0, 0, 168),
-    "entities": (6, 0, 0, 12),
+    "entities": (7, 0, 0, 12),
     "entity_logic": (15, 0, 0, 0),
     "geometry": (8, 0, 0, 0),
     "gpu_lib": (103, 0, 0, 0),
