@@ -49,23 +49,21 @@ PSX_GAME_ROUTINE(8001C128, 0xFC4) {
         PSX_RESUME_AT(8001C28C);
         PSX_RESUME_AT(8001C2A0);
         PSX_RESUME_AT(8001C2C0);
-        PSX_RESUME_AT(8001C2C8);
+        PSX_RESUME_AT(8001C2C4);
         PSX_RESUME_AT(8001C2D0);
         PSX_RESUME_AT(8001C2D8);
-        PSX_RESUME_AT(8001C324);
-        PSX_RESUME_AT(8001C32C);
-        PSX_RESUME_AT(8001C340);
+        PSX_RESUME_AT(8001C2E0);
+        PSX_RESUME_AT(8001C2E8);
         PSX_RESUME_AT(8001C348);
-        PSX_RESUME_AT(8001C35C);
-        PSX_RESUME_AT(8001C360);
-        PSX_RESUME_AT(8001C3B4);
-        PSX_RESUME_AT(8001C3BC);
-        PSX_RESUME_AT(8001C3D0);
-        PSX_RESUME_AT(8001C3D8);
-        PSX_RESUME_AT(8001C3EC);
-        PSX_RESUME_AT(8001C3F4);
-        PSX_RESUME_AT(8001C408);
-        PSX_RESUME_AT(8001C40C);
+        PSX_RESUME_AT(8001C350);
+        PSX_RESUME_AT(8001C364);
+        PSX_RESUME_AT(8001C36C);
+        PSX_RESUME_AT(8001C3C0);
+        PSX_RESUME_AT(8001C3C8);
+        PSX_RESUME_AT(8001C3DC);
+        PSX_RESUME_AT(8001C3E4);
+        PSX_RESUME_AT(8001C3F8);
+        PSX_RESUME_AT(8001C400);
         PSX_RESUME_AT(8001C474);
         PSX_RESUME_AT(8001C488);
         PSX_RESUME_AT(8001C48C);
@@ -316,185 +314,177 @@ PSX_LABEL(8001C28C):
     j(ctx);                                             // 8001C298
     sh(ctx, 0x8001C29Cu, V0, S3, kFlBurstDelay);        // 8001C29C
     PSX_GOTO(8001C548);
-    // burst_shot
+    // burst_shot: n = burst_left - 1 stored; t0 = the side kinds 4 and 5 take,
+    // +150 for an odd n, else -150 (worked out before the kind is tested)
 PSX_LABEL(8001C2A0):
     PSX_BLOCK(8001C2A0, 8);
     lhu(ctx, V0, S3, kFlBurstLeft);                     // 8001C2A0
     nop(ctx);                                           // 8001C2A4
     addiu(ctx, V0, V0, -1);                             // 8001C2A8
     sh(ctx, 0x8001C2ACu, V0, S3, kFlBurstLeft);         // 8001C2AC n
-    lh(ctx, V0, S3, kFlKind);                           // 8001C2B0
-    li(ctx, V1, 1);                                     // 8001C2B4
+    andi(ctx, V1, V0, 1);                               // 8001C2B0
+    li(ctx, T0, -150);                                  // 8001C2B4
     {
-        const bool t = beq(ctx, V0, V1);                // 8001C2B8
-        li(ctx, V1, 4);                                 // 8001C2BC
-        PSX_BRANCH(t, 8001C2D8, 0x8001C2C0u);
+        const bool t = beq(ctx, V1, ZERO);              // 8001C2B8
+        lh(ctx, V0, S3, kFlKind);                       // 8001C2BC
+        PSX_BRANCH(t, 8001C2C4, 0x8001C2C0u);
     }
 PSX_LABEL(8001C2C0):
-    PSX_BLOCK(8001C2C0, 2);
-    {
-        const bool t = beq(ctx, V0, V1);                // 8001C2C0
-        li(ctx, V1, 5);                                 // 8001C2C4
-        PSX_BRANCH(t, 8001C348, 0x8001C2C8u);
-    }
-PSX_LABEL(8001C2C8):
-    PSX_BLOCK(8001C2C8, 2);
+    PSX_BLOCK(8001C2C0, 1);
+    li(ctx, T0, 150);                                   // 8001C2C0
+PSX_LABEL(8001C2C4):
+    PSX_BLOCK(8001C2C4, 3);
+    li(ctx, V1, 1);                                     // 8001C2C4
     {
         const bool t = beq(ctx, V0, V1);                // 8001C2C8
-        nop(ctx);                                       // 8001C2CC
-        PSX_BRANCH(t, 8001C3F4, 0x8001C2D0u);
+        li(ctx, V1, 4);                                 // 8001C2CC
+        PSX_BRANCH(t, 8001C2E8, 0x8001C2D0u);
     }
 PSX_LABEL(8001C2D0):
     PSX_BLOCK(8001C2D0, 2);
-    j(ctx);                                             // 8001C2D0 no pattern: nothing fired
-    nop(ctx);                                           // 8001C2D4
+    {
+        const bool t = beq(ctx, V0, V1);                // 8001C2D0
+        li(ctx, V1, 5);                                 // 8001C2D4
+        PSX_BRANCH(t, 8001C36C, 0x8001C2D8u);
+    }
+PSX_LABEL(8001C2D8):
+    PSX_BLOCK(8001C2D8, 2);
+    {
+        const bool t = beq(ctx, V0, V1);                // 8001C2D8
+        nop(ctx);                                       // 8001C2DC
+        PSX_BRANCH(t, 8001C400, 0x8001C2E0u);
+    }
+PSX_LABEL(8001C2E0):
+    PSX_BLOCK(8001C2E0, 2);
+    j(ctx);                                             // 8001C2E0 no pattern: nothing fired
+    nop(ctx);                                           // 8001C2E4
     PSX_GOTO(8001C548);
     // burst_kind1
-PSX_LABEL(8001C2D8):
-    PSX_BLOCK(8001C2D8, 19);
-    lhu(ctx, V0, S3, kFlPosX);                          // 8001C2D8
-    lhu(ctx, V1, S3, kFlPosY);                          // 8001C2DC
-    sh(ctx, 0x8001C2E0u, V0, S5, 0);                    // 8001C2E0 origin
-    addiu(ctx, V1, V1, -300);                           // 8001C2E4
-    sh(ctx, 0x8001C2E8u, V1, S5, 2);                    // 8001C2E8
-    lhu(ctx, V0, S3, kFlPosZ);                          // 8001C2EC
-    lhu(ctx, V1, S3, kFlAimX);                          // 8001C2F0
-    sh(ctx, 0x8001C2F4u, V0, S5, 4);                    // 8001C2F4
-    sh(ctx, 0x8001C2F8u, V1, S6, 0);                    // 8001C2F8 target
-    lhu(ctx, V0, S3, kFlAimY);                          // 8001C2FC
-    lhu(ctx, V1, S3, kFlAimZ);                          // 8001C300
-    sh(ctx, 0x8001C304u, V0, S6, 2);                    // 8001C304
-    sh(ctx, 0x8001C308u, V1, S6, 4);                    // 8001C308
-    li(ctx, V0, 15);                                    // 8001C30C
-    sh(ctx, 0x8001C310u, V0, S3, kFlBurstDelay);        // 8001C310
-    move(ctx, A0, S5);                                  // 8001C314
-    move(ctx, A1, S6);                                  // 8001C318
-    jal(ctx, 0x8001C31Cu);                              // 8001C31C
-    li(ctx, A2, 3);                                     // 8001C320
-    PSX_CALL(kSpawnProjectile);
-PSX_LABEL(8001C324):
-    PSX_BLOCK(8001C324, 2);
-    jal(ctx, 0x8001C324u);                              // 8001C324
+PSX_LABEL(8001C2E8):
+    PSX_BLOCK(8001C2E8, 24);
+    lhu(ctx, V0, S3, kFlPosX);                          // 8001C2E8
+    lhu(ctx, V1, S3, kFlPosY);                          // 8001C2EC
+    sh(ctx, 0x8001C2F0u, V0, S5, 0);                    // 8001C2F0 origin
+    addiu(ctx, V1, V1, -300);                           // 8001C2F4
+    sh(ctx, 0x8001C2F8u, V1, S5, 2);                    // 8001C2F8
+    lhu(ctx, V0, S3, kFlPosZ);                          // 8001C2FC
+    lhu(ctx, V1, S3, kFlAimX);                          // 8001C300
+    sh(ctx, 0x8001C304u, V0, S5, 4);                    // 8001C304
+    sh(ctx, 0x8001C308u, V1, S6, 0);                    // 8001C308 target
+    lhu(ctx, V0, S3, kFlAimY);                          // 8001C30C
+    lhu(ctx, V1, S3, kFlAimZ);                          // 8001C310
+    sh(ctx, 0x8001C314u, V0, S6, 2);                    // 8001C314
+    sh(ctx, 0x8001C318u, V1, S6, 4);                    // 8001C318
+    li(ctx, V0, 15);                                    // 8001C31C
+    sh(ctx, 0x8001C320u, V0, S3, kFlBurstDelay);        // 8001C320
+    nop(ctx);                                           // 8001C324
     nop(ctx);                                           // 8001C328
+    nop(ctx);                                           // 8001C32C
+    nop(ctx);                                           // 8001C330
+    nop(ctx);                                           // 8001C334
+    move(ctx, A0, S5);                                  // 8001C338
+    move(ctx, A1, S6);                                  // 8001C33C
+    jal(ctx, 0x8001C340u);                              // 8001C340
+    li(ctx, A2, 3);                                     // 8001C344
+    PSX_CALL(kSpawnProjectile);
+PSX_LABEL(8001C348):
+    PSX_BLOCK(8001C348, 2);
+    jal(ctx, 0x8001C348u);                              // 8001C348
+    nop(ctx);                                           // 8001C34C
     PSX_CALL(kRandom);
-PSX_LABEL(8001C32C):
-    PSX_BLOCK(8001C32C, 5);
-    li(ctx, A0, 1);                                     // 8001C32C
-    li(ctx, A1, -1);                                    // 8001C330
-    andi(ctx, A2, V0, 0xFF);                            // 8001C334
-    jal(ctx, 0x8001C338u);                              // 8001C338
-    move(ctx, A3, ZERO);                                // 8001C33C
+PSX_LABEL(8001C350):
+    PSX_BLOCK(8001C350, 5);
+    li(ctx, A0, 1);                                     // 8001C350
+    li(ctx, A1, -1);                                    // 8001C354
+    andi(ctx, A2, V0, 0xFF);                            // 8001C358
+    jal(ctx, 0x8001C35Cu);                              // 8001C35C
+    move(ctx, A3, ZERO);                                // 8001C360
     PSX_CALL(kSound);
-PSX_LABEL(8001C340):
-    PSX_BLOCK(8001C340, 2);
-    j(ctx);                                             // 8001C340
-    nop(ctx);                                           // 8001C344
+PSX_LABEL(8001C364):
+    PSX_BLOCK(8001C364, 2);
+    j(ctx);                                             // 8001C364
+    nop(ctx);                                           // 8001C368
     PSX_GOTO(8001C548);
     // burst_kind4
-PSX_LABEL(8001C348):
-    PSX_BLOCK(8001C348, 5);
-    lh(ctx, V0, S3, kFlBurstLeft);                      // 8001C348
-    li(ctx, T0, -150);                                  // 8001C34C
-    andi(ctx, V0, V0, 1);                               // 8001C350
-    {
-        const bool t = beq(ctx, V0, ZERO);              // 8001C354
-        nop(ctx);                                       // 8001C358
-        PSX_BRANCH(t, 8001C360, 0x8001C35Cu);
-    }
-PSX_LABEL(8001C35C):
-    PSX_BLOCK(8001C35C, 1);
-    li(ctx, T0, 150);                                   // 8001C35C
-    // t0 = the side: +150 for an odd count left, else -150
-PSX_LABEL(8001C360):
-    PSX_BLOCK(8001C360, 21);
-    lhu(ctx, V0, S3, kFlPosX);                          // 8001C360
-    lhu(ctx, V1, S3, kFlPosY);                          // 8001C364
-    addu(ctx, V0, V0, T0);                              // 8001C368
-    sh(ctx, 0x8001C36Cu, V0, S5, 0);                    // 8001C36C origin
-    addiu(ctx, V1, V1, -300);                           // 8001C370
-    sh(ctx, 0x8001C374u, V1, S5, 2);                    // 8001C374
-    lhu(ctx, V0, S3, kFlPosZ);                          // 8001C378
-    lhu(ctx, V1, S3, kFlAimX);                          // 8001C37C
-    sh(ctx, 0x8001C380u, V0, S5, 4);                    // 8001C380
-    addu(ctx, V1, V1, T0);                              // 8001C384
-    sh(ctx, 0x8001C388u, V1, S6, 0);                    // 8001C388 target
-    lhu(ctx, V0, S3, kFlAimY);                          // 8001C38C
-    lhu(ctx, V1, S3, kFlAimZ);                          // 8001C390
-    sh(ctx, 0x8001C394u, V0, S6, 2);                    // 8001C394
-    sh(ctx, 0x8001C398u, V1, S6, 4);                    // 8001C398
-    li(ctx, V0, 6);                                     // 8001C39C
-    sh(ctx, 0x8001C3A0u, V0, S3, kFlBurstDelay);        // 8001C3A0
-    move(ctx, A0, S5);                                  // 8001C3A4
-    move(ctx, A1, S6);                                  // 8001C3A8
-    jal(ctx, 0x8001C3ACu);                              // 8001C3AC
-    li(ctx, A2, 4);                                     // 8001C3B0
+PSX_LABEL(8001C36C):
+    PSX_BLOCK(8001C36C, 21);
+    lhu(ctx, V0, S3, kFlPosX);                          // 8001C36C
+    lhu(ctx, V1, S3, kFlPosY);                          // 8001C370
+    addu(ctx, V0, V0, T0);                              // 8001C374
+    sh(ctx, 0x8001C378u, V0, S5, 0);                    // 8001C378 origin
+    addiu(ctx, V1, V1, -300);                           // 8001C37C
+    sh(ctx, 0x8001C380u, V1, S5, 2);                    // 8001C380
+    lhu(ctx, V0, S3, kFlPosZ);                          // 8001C384
+    lhu(ctx, V1, S3, kFlAimX);                          // 8001C388
+    sh(ctx, 0x8001C38Cu, V0, S5, 4);                    // 8001C38C
+    addu(ctx, V1, V1, T0);                              // 8001C390
+    sh(ctx, 0x8001C394u, V1, S6, 0);                    // 8001C394 target
+    lhu(ctx, V0, S3, kFlAimY);                          // 8001C398
+    lhu(ctx, V1, S3, kFlAimZ);                          // 8001C39C
+    sh(ctx, 0x8001C3A0u, V0, S6, 2);                    // 8001C3A0
+    sh(ctx, 0x8001C3A4u, V1, S6, 4);                    // 8001C3A4
+    li(ctx, V0, 6);                                     // 8001C3A8
+    sh(ctx, 0x8001C3ACu, V0, S3, kFlBurstDelay);        // 8001C3AC
+    move(ctx, A0, S5);                                  // 8001C3B0
+    move(ctx, A1, S6);                                  // 8001C3B4
+    jal(ctx, 0x8001C3B8u);                              // 8001C3B8
+    li(ctx, A2, 4);                                     // 8001C3BC
     PSX_CALL(kSpawnProjectile);
-PSX_LABEL(8001C3B4):
-    PSX_BLOCK(8001C3B4, 2);
-    jal(ctx, 0x8001C3B4u);                              // 8001C3B4
-    nop(ctx);                                           // 8001C3B8
+PSX_LABEL(8001C3C0):
+    PSX_BLOCK(8001C3C0, 2);
+    jal(ctx, 0x8001C3C0u);                              // 8001C3C0
+    nop(ctx);                                           // 8001C3C4
     PSX_CALL(kRandom);
-PSX_LABEL(8001C3BC):
-    PSX_BLOCK(8001C3BC, 5);
-    li(ctx, A0, 1);                                     // 8001C3BC
-    li(ctx, A1, -1);                                    // 8001C3C0
-    andi(ctx, A2, V0, 0xFF);                            // 8001C3C4
-    jal(ctx, 0x8001C3C8u);                              // 8001C3C8
-    move(ctx, A3, ZERO);                                // 8001C3CC
+PSX_LABEL(8001C3C8):
+    PSX_BLOCK(8001C3C8, 5);
+    li(ctx, A0, 1);                                     // 8001C3C8
+    li(ctx, A1, -1);                                    // 8001C3CC
+    andi(ctx, A2, V0, 0xFF);                            // 8001C3D0
+    jal(ctx, 0x8001C3D4u);                              // 8001C3D4
+    move(ctx, A3, ZERO);                                // 8001C3D8
     PSX_CALL(kSound);
-PSX_LABEL(8001C3D0):
-    PSX_BLOCK(8001C3D0, 2);
-    jal(ctx, 0x8001C3D0u);                              // 8001C3D0
-    nop(ctx);                                           // 8001C3D4
+PSX_LABEL(8001C3DC):
+    PSX_BLOCK(8001C3DC, 2);
+    jal(ctx, 0x8001C3DCu);                              // 8001C3DC
+    nop(ctx);                                           // 8001C3E0
     PSX_CALL(kRandom);
-PSX_LABEL(8001C3D8):
-    PSX_BLOCK(8001C3D8, 5);
-    li(ctx, A0, 1);                                     // 8001C3D8
-    li(ctx, A1, -1);                                    // 8001C3DC
-    andi(ctx, A2, V0, 0xFF);                            // 8001C3E0
-    jal(ctx, 0x8001C3E4u);                              // 8001C3E4
-    move(ctx, A3, ZERO);                                // 8001C3E8
+PSX_LABEL(8001C3E4):
+    PSX_BLOCK(8001C3E4, 5);
+    li(ctx, A0, 1);                                     // 8001C3E4
+    li(ctx, A1, -1);                                    // 8001C3E8
+    andi(ctx, A2, V0, 0xFF);                            // 8001C3EC
+    jal(ctx, 0x8001C3F0u);                              // 8001C3F0
+    move(ctx, A3, ZERO);                                // 8001C3F4
     PSX_CALL(kSound);
-PSX_LABEL(8001C3EC):
-    PSX_BLOCK(8001C3EC, 2);
-    j(ctx);                                             // 8001C3EC
-    nop(ctx);                                           // 8001C3F0
+PSX_LABEL(8001C3F8):
+    PSX_BLOCK(8001C3F8, 2);
+    j(ctx);                                             // 8001C3F8
+    nop(ctx);                                           // 8001C3FC
     PSX_GOTO(8001C548);
     // burst_kind5
-PSX_LABEL(8001C3F4):
-    PSX_BLOCK(8001C3F4, 5);
-    lh(ctx, V0, S3, kFlBurstLeft);                      // 8001C3F4
-    li(ctx, T0, -150);                                  // 8001C3F8
-    andi(ctx, V0, V0, 1);                               // 8001C3FC
-    {
-        const bool t = beq(ctx, V0, ZERO);              // 8001C400
-        nop(ctx);                                       // 8001C404
-        PSX_BRANCH(t, 8001C40C, 0x8001C408u);
-    }
-PSX_LABEL(8001C408):
-    PSX_BLOCK(8001C408, 1);
-    li(ctx, T0, 150);                                   // 8001C408
-    // t0 = the side: +150 for an odd count left, else -150
-PSX_LABEL(8001C40C):
-    PSX_BLOCK(8001C40C, 26);
-    lhu(ctx, V0, S3, kFlPosX);                          // 8001C40C
-    lhu(ctx, V1, S3, kFlPosY);                          // 8001C410
-    addu(ctx, V0, V0, T0);                              // 8001C414
-    sh(ctx, 0x8001C418u, V0, S5, 0);                    // 8001C418 origin
-    addiu(ctx, V1, V1, -300);                           // 8001C41C
-    sh(ctx, 0x8001C420u, V1, S5, 2);                    // 8001C420
-    lhu(ctx, V0, S3, kFlPosZ);                          // 8001C424
-    lhu(ctx, V1, S3, kFlAimX);                          // 8001C428
-    sh(ctx, 0x8001C42Cu, V0, S5, 4);                    // 8001C42C
-    addu(ctx, V1, V1, T0);                              // 8001C430
-    sh(ctx, 0x8001C434u, V1, S6, 0);                    // 8001C434 target
-    lhu(ctx, V0, S3, kFlAimY);                          // 8001C438
-    lhu(ctx, V1, S3, kFlAimZ);                          // 8001C43C
-    addiu(ctx, V0, V0, -150);                           // 8001C440
-    sh(ctx, 0x8001C444u, V0, S6, 2);                    // 8001C444
-    sh(ctx, 0x8001C448u, V1, S6, 4);                    // 8001C448
-    li(ctx, V0, 2);                                     // 8001C44C
-    sh(ctx, 0x8001C450u, V0, S3, kFlBurstDelay);        // 8001C450
+PSX_LABEL(8001C400):
+    PSX_BLOCK(8001C400, 29);
+    lhu(ctx, V0, S3, kFlPosX);                          // 8001C400
+    lhu(ctx, V1, S3, kFlPosY);                          // 8001C404
+    addu(ctx, V0, V0, T0);                              // 8001C408
+    sh(ctx, 0x8001C40Cu, V0, S5, 0);                    // 8001C40C origin
+    addiu(ctx, V1, V1, -300);                           // 8001C410
+    sh(ctx, 0x8001C414u, V1, S5, 2);                    // 8001C414
+    lhu(ctx, V0, S3, kFlPosZ);                          // 8001C418
+    lhu(ctx, V1, S3, kFlAimX);                          // 8001C41C
+    sh(ctx, 0x8001C420u, V0, S5, 4);                    // 8001C420
+    addu(ctx, V1, V1, T0);                              // 8001C424
+    sh(ctx, 0x8001C428u, V1, S6, 0);                    // 8001C428 target
+    lhu(ctx, V0, S3, kFlAimY);                          // 8001C42C
+    lhu(ctx, V1, S3, kFlAimZ);                          // 8001C430
+    addiu(ctx, V0, V0, -150);                           // 8001C434
+    sh(ctx, 0x8001C438u, V0, S6, 2);                    // 8001C438
+    sh(ctx, 0x8001C43Cu, V1, S6, 4);                    // 8001C43C
+    li(ctx, V0, 2);                                     // 8001C440
+    sh(ctx, 0x8001C444u, V0, S3, kFlBurstDelay);        // 8001C444
+    nop(ctx);                                           // 8001C448
+    nop(ctx);                                           // 8001C44C
+    nop(ctx);                                           // 8001C450
     nop(ctx);                                           // 8001C454
     nop(ctx);                                           // 8001C458
     nop(ctx);                                           // 8001C45C

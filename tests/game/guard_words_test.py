@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The words the text guard compares, per room and per kind: counted from the
 rooms' described-word lists as the generator reads them, and held against the
-tables the build generated from them (every word of the lists in the tables,
-no other word there).
+tables the build generated from them (every word of the lists in the tables
+with its value, or a jump-table word with its entries; no other word there).
 
 Arguments: the generator, the generated game_dispatch.cpp, the rooms'
 described_words.txt files."""
@@ -30,7 +30,7 @@ EXPECTED = {
     "debug_font": (12, 0, 0, 33),
     "draw_init": (1, 0, 0, 0),
     "effects": (21, 0, 0, 168),
-    "entities": (6, 0, 0, 12),
+    "entities": (7, 0, 0, 12),
     "entity_logic": (15, 0, 0, 0),
     "geometry": (8, 0, 0, 0),
     "gpu_lib": (103, 0, 0, 0),
@@ -47,7 +47,7 @@ EXPECTED = {
 }
 
 counts, older = {}, {}
-listed_code, listed_fixed, listed_tables = {}, {}, set()
+listed_code, listed_fixed, listed_tables = {}, {}, {}
 for kind, addr, values, where in gen.parse_described(LISTS):
     room = os.path.basename(os.path.dirname(where.rsplit(":", 1)[0]))
     c = counts.setdefault(room, [0, 0, 0, 0])
@@ -66,7 +66,7 @@ for kind, addr, values, where in gen.parse_described(LISTS):
         elif kind == "word":
             listed_fixed[a] = values[i]
         else:
-            listed_tables.add(a)
+            listed_tables[a] = tuple(values[1:])
 
 built = open(BUILT).read()
 
@@ -85,10 +85,23 @@ for name, listed in (("k_psx_game_text_words", listed_code), ("k_psx_game_fixed_
         failures.append(f"{name}: not listed {sorted(hex(a) for a in set(got) - set(listed))}, not generated "
                         f"{sorted(hex(a) for a in set(listed) - set(got))}, other values "
                         f"{sorted(hex(a) for a in set(got) & set(listed) if got[a] != listed[a])}")
-got_tables = set(words("k_psx_game_table_words"))
+
+# A table word names its entries as a slice (first, count) of the entry pool.
+m = re.search(r"const u32 k_psx_game_table_entries\[\] = \{(.*?)\};", built, re.S)
+pool = [int(e, 16) for e in re.findall(r"0x([0-9A-F]{8})u", m.group(1))] if m else []
+if m is None:
+    failures.append(f"k_psx_game_table_entries is not in {BUILT}")
+m = re.search(r"const PsxGameTableWord k_psx_game_table_words\[\] = \{(.*?)\n\};", built, re.S)
+got_tables = {}
+if m is None:
+    failures.append(f"k_psx_game_table_words is not in {BUILT}")
+else:
+    for a, first, n in re.findall(r"\{0x([0-9A-F]{8})u, (\d+)u, (\d+)u\}", m.group(1)):
+        got_tables[int(a, 16)] = tuple(pool[int(first):int(first) + int(n)])
 if got_tables != listed_tables:
-    failures.append(f"k_psx_game_table_words: not listed {sorted(hex(a) for a in got_tables - listed_tables)}, "
-                    f"not generated {sorted(hex(a) for a in listed_tables - got_tables)}")
+    failures.append(f"k_psx_game_table_words: not listed {sorted(hex(a) for a in set(got_tables) - set(listed_tables))}, "
+                    f"not generated {sorted(hex(a) for a in set(listed_tables) - set(got_tables))}, other entries "
+                    f"{sorted(hex(a) for a in set(got_tables) & set(listed_tables) if got_tables[a] != listed_tables[a])}")
 if sum(older.values()) != len(OLDER):
     failures.append(f"the eleven older words: {sum(older.values())} listed")
 

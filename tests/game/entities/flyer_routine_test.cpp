@@ -7,6 +7,7 @@
 // the table, the fall and ground impact, the spawner, and the walk left at
 // every block end and resumed in both carriages.
 #include <functional>
+#include <set>
 #include <sstream>
 
 #include "harness/game_machine.h"
@@ -416,6 +417,78 @@ TEST_F(FlyerRoutine, BurstFire) {
         EXPECT_EQ(log.find("shot") != std::string::npos, pass == 6) << "pass " << pass;
     }
     EXPECT_EQ(f(0, PX), 100);
+}
+
+TEST_F(FlyerRoutine, ShotsAtTheirCallSites) {
+    // Every guest call of a burst shot or an attack, in order: callee, arguments (the shot's
+    // origin and target are the frame's vectors at sp + 0x28 and sp + 0x30) and return
+    // address. The shots' return addresses that are named are held exactly; any other call
+    // must return inside its own code (the burst step, or the handlers up to the attack end)
+    // and after the call before it. The kind-4 burst's shot is the one shot with no named site.
+    const std::set<u32> named = {0x8001C348u, 0x8001C474u, 0x8001C510u, 0x8001CBD8u,
+                                 0x8001CC70u, 0x8001CCBCu, 0x8001CD0Cu};
+    struct Case {
+        const char* what;
+        s32 kind;
+        bool burst;  // a running burst (else an attack with the cooldown at 0)
+        const char* calls;
+    };
+    const Case cases[] = {
+        {"kind-1 burst", 1, true, "shot(3)@8001c348 rand@code sound(1,-1,0)@code"},
+        {"kind-4 burst", 4, true,
+         "shot(4)@code rand@code sound(1,-1,0)@code rand@code sound(1,-1,0)@code"},
+        {"kind-5 burst", 5, true,
+         "shot(5)@8001c474 shot(5)@8001c510 rand@code sound(1,-1,0)@code rand@code sound(1,-1,0)@code"},
+        {"single shot", 0, false, "shot(0)@8001cd0c rand@code sound(5,-1,0)@code rand@code sound(5,-1,0)@code"},
+        {"twin shot", 1, false,
+         "shot(1)@8001cbd8 shot(1)@8001cd0c rand@code sound(5,-1,0)@code rand@code sound(5,-1,0)@code"},
+        {"triple shot", 2, false,
+         "shot(1)@8001cc70 shot(1)@8001ccbc shot(1)@8001cd0c rand@code sound(5,-1,0)@code rand@code "
+         "sound(5,-1,0)@code"},
+    };
+    for (const Case& c : cases) {
+        setup();
+        quiet(0, c.kind);
+        if (c.burst) {
+            set(0, BLEFT, 2);
+        } else {
+            set(0, ATTACKED, 0);
+        }
+        std::vector<u32> shot_sp;
+        play(kSpawnShot, [&shot_sp, this](GameMachine&) { shot_sp.push_back(ctx.gpr[29]); });
+        frame();
+        const u32 lo = c.burst ? 0x8001C27Cu : 0x8001CB48u, hi = c.burst ? 0x8001C548u : 0x8001CDB0u;
+        std::ostringstream got;
+        u32 shots = 0, last_ra = lo;
+        ASSERT_EQ(calls.size(), entered.size()) << c.what;
+        for (size_t i = 0; i < calls.size(); ++i) {
+            const GuestCall& g = calls[i];
+            const u32 ra = entered[i].ra;
+            if (i) got << " ";
+            if (g.callee == kSpawnShot) {
+                const u32 sp = shot_sp.at(shots++);
+                EXPECT_EQ(g.a[0], sp + 0x28) << c.what << ": origin";
+                EXPECT_EQ(g.a[1], sp + 0x30) << c.what << ": target";
+                got << "shot(" << (s32)g.a[2] << ")";
+            } else if (g.callee == kRandom) {
+                got << "rand";
+            } else if (g.callee == kSound) {
+                got << "sound(" << (s32)g.a[0] << "," << (s32)g.a[1] << "," << (s32)g.a[3] << ")";
+            } else {
+                got << std::hex << "0x" << g.callee << std::dec;
+            }
+            EXPECT_GT(ra, last_ra) << c.what << ": call " << i << " returns before the one ahead of it";
+            last_ra = ra;
+            if (named.count(ra)) {
+                got << "@" << std::hex << ra << std::dec;
+            } else if (ra > lo && ra <= hi) {
+                got << "@code";
+            } else {
+                got << "@0x" << std::hex << ra << std::dec << "?";
+            }
+        }
+        EXPECT_EQ(got.str(), c.calls) << c.what;
+    }
 }
 
 TEST_F(FlyerRoutine, VolleyWithEveryProjectileInUse) {

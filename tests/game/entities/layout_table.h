@@ -91,11 +91,16 @@ inline const LayoutTable k_layout_entities = {
     // Code ranges of exactly these bytes.
     {},
     // Return addresses the descriptions name, with the routine whose call returns there (0: a
-    // call through a register): a row, and that call 8 bytes before it.
+    // call through a register): a row, and that call 8 bytes before it. The flyer routine's
+    // seven shots: the burst's kind-1 shot, the kind-5 pair, then the attack handlers' four.
+    // The burst step fires a fourth shot no site list names, the kind-4 burst's single
+    // projectile of kind 4 (the burst's patterns give it, and nothing else fires kind 4); it sits
+    // between the kind-1 shot's sound and the kind-5 pair, at a return address of its own, so it
+    // has no row here.
     {
-        {0x8001A5F0u, 0x8001DF24u}, {0x8001C474u, 0x8001EC80u}, {0x8001C510u, 0x8001EC80u},
-        {0x8001CBD8u, 0x8001EC80u}, {0x8001CC70u, 0x8001EC80u}, {0x8001CCBCu, 0x8001EC80u},
-        {0x8001CD0Cu, 0x8001EC80u},
+        {0x8001A5F0u, 0x8001DF24u}, {0x8001C348u, 0x8001EC80u}, {0x8001C474u, 0x8001EC80u},
+        {0x8001C510u, 0x8001EC80u}, {0x8001CBD8u, 0x8001EC80u}, {0x8001CC70u, 0x8001EC80u},
+        {0x8001CCBCu, 0x8001EC80u}, {0x8001CD0Cu, 0x8001EC80u},
     },
 };
 

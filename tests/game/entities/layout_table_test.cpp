@@ -7,7 +7,7 @@ namespace {
 using namespace game_test;
 
 TEST(EntitiesLayoutTable, EveryGivenAddressMatchesTheGeneratedRows) {
-    EXPECT_EQ(check_layout(k_layout_entities), 182u);
+    EXPECT_EQ(check_layout(k_layout_entities), 184u);
 }
 
 }  // namespace
