@@ -106,32 +106,47 @@ TEST(CardFolderRoad, AFolderThatTakesNoCardGivesOneBoxForBothCards) {
     EXPECT_EQ(count(told.boxes, "--memcard-dir <folder>"), 1u) << told.boxes;
 }
 
-// A second copy started on the same folder while this process holds both
-// cards (as the first copy does): one box names both cards, says they are
-// not saved, and how to put this run's cards elsewhere; each card has its
-// line on stderr once.
+// A second copy started on the same folder while this process holds its
+// cards (as the first copy does): one box names the cards, says what is not
+// saved (and not loaded, beside a card file refused), and how to put this
+// run's cards elsewhere; each card has its line on stderr once.
 TEST(CardFolderRoad, CardsAnotherProgramHoldsGiveOneBoxForBothCards) {
     GTEST_FLAG_SET(death_test_style, "fast");
-    const fs::path folder = test_folder();
-    const fs::path cards = folder / "cards";
-    fs::create_directories(cards);
-    int held[2] = {-1, -1};
-    for (int i = 0; i < 2; ++i) {
-        const std::string lock = (cards / ("card" + std::to_string(i + 1) + ".mcd.lock")).string();
-        ASSERT_EQ(platform_file_lock_try(lock.c_str(), &held[i]), PlatformLockResult::locked) << lock;
+    struct Case {
+        const char* name;
+        bool held[2];
+        const char* title;
+    };
+    const Case cases[] = {
+        {"both cards held", {true, true}, "Memory Card Not Saved"},
+        {"card 1 held, card 2 too short", {true, false}, "Memory Card Not Loaded or Saved"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = test_folder() / (c.held[1] ? "both" : "one");
+        const fs::path cards = folder / "cards";
+        fs::create_directories(cards);
+        int held[2] = {-1, -1};
+        for (int i = 0; i < 2; ++i) {
+            const std::string card = (cards / ("card" + std::to_string(i + 1) + ".mcd")).string();
+            if (!c.held[i]) std::ofstream(card) << std::string(100, 'x');
+            else ASSERT_EQ(platform_file_lock_try((card + ".lock").c_str(), &held[i]), PlatformLockResult::locked);
+        }
+        const Told told = start_on_cards(folder, cards);
+        for (int handle : held) platform_file_lock_release(handle);
+        EXPECT_EQ(count(told.boxes, "[Memory Card"), 1u) << told.boxes << told.err;
+        EXPECT_EQ(count(told.boxes, std::string("box 32 [") + c.title + "]\n"), 1u) << told.boxes;
+        for (int i = 0; i < 2; ++i) {
+            const std::string path = (cards / ("card" + std::to_string(i + 1) + ".mcd")).string();
+            const std::string box = c.held[i] ? "(" + path + ") is in use by another running program."
+                                              : "file " + path + " is shorter than 131072 bytes.";
+            const std::string line = c.held[i] ? "file " + path + " is in use by another running program"
+                                               : "file " + path + " is shorter than 131072 bytes";
+            EXPECT_EQ(count(told.boxes, box), 1u) << path << "\n" << told.boxes;
+            EXPECT_EQ(count(told.err, line), 1u) << path << "\n" << told.err;
+        }
+        EXPECT_EQ(count(told.boxes, "--memcard-dir <folder>"), 1u) << told.boxes;
     }
-    const Told told = start_on_cards(folder, cards);
-    for (int handle : held) platform_file_lock_release(handle);
-    EXPECT_EQ(count(told.boxes, "[Memory Card"), 1u) << told.boxes << told.err;
-    EXPECT_EQ(count(told.boxes, "box 32 [Memory Card Not Saved]\n"), 1u) << told.boxes;
-    for (const char* card : {"card1.mcd", "card2.mcd"}) {
-        const std::string path = (cards / card).string();
-        EXPECT_EQ(count(told.boxes, "(" + path + ") is in use by another running program."), 1u)
-            << card << "\n" << told.boxes;
-        EXPECT_EQ(count(told.err, "file " + path + " is in use by another running program"), 1u)
-            << card << "\n" << told.err;
-    }
-    EXPECT_EQ(count(told.boxes, "--memcard-dir <folder>"), 1u) << told.boxes;
 }
 
 }  // namespace
