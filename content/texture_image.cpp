@@ -134,24 +134,40 @@ bool jpeg_decode(const uint8_t* data, uint64_t size, uint32_t width, uint32_t he
 //
 // Only the rows are inflated. Text, colour-profile and other ancillary chunks
 // are skipped unread (tRNS, which gives the alpha, is kept), and no chunk past
-// the image data is read. The last row is read with a bound on the input that
-// may follow it: libpng inflates the rest of the image stream once the rows are
-// done, and a small picture can carry megabytes of compressed data there that
-// inflate a thousand times over. Past the bound the file is refused.
+// the image data is read. From the first row on, the image stream is read no
+// further than the rows so far need: twice their own bytes (a stored deflate
+// block is a little larger than its data) and 32 bytes a row (a flush or a
+// chunk boundary at every row), with 64 KiB for the stream's ends, libpng's
+// read-ahead and the chunk framing. Data that no row needs (tens of megabytes
+// of empty deflate blocks ahead of the rows, or compressed data after the last
+// row that inflates a thousand times over: libpng inflates the rest of the
+// stream once the rows are done) is refused before it is inflated. A cancel is
+// seen at every read as well as between rows.
 struct PngSource {
     const uint8_t* data;
     size_t size;
     size_t at;
-    size_t limit;  // no byte at or past this offset is handed out
+    size_t limit;                       // no byte at or past this offset is handed out
+    const std::atomic<bool>* cancel;    // set: the decode is abandoned at the next read
 };
 
-// The input the last row may still take: its own bytes twice over (a stored
-// deflate block is a little larger than its data) and 64 KiB for the stream's
-// end and the chunk framing.
-size_t png_last_row_input(uint32_t width) { return 2 * (static_cast<size_t>(width) * 8 + 1) + 65536; }
+constexpr size_t kPngStreamMargin = 65536;
+
+// The input the last row may still take: its own bytes twice over and the
+// margin for the stream's end.
+size_t png_last_row_input(uint32_t width) { return 2 * (static_cast<size_t>(width) * 8 + 1) + kPngStreamMargin; }
+
+// A row's own bytes in the image stream: its filter byte and its stored
+// samples (none for a row that the interlace pass leaves out).
+size_t png_stored_row(uint32_t width, uint32_t y, int pass, bool interlaced, unsigned pixel_bits) {
+    if (interlaced && !PNG_ROW_IN_INTERLACE_PASS(y, pass)) return 0;
+    const size_t columns = interlaced ? PNG_PASS_COLS(width, pass) : width;
+    return columns ? 1 + (columns * pixel_bits + 7) / 8 : 0;
+}
 
 void png_read_memory(png_structp png, png_bytep out, size_t count) {
     PngSource* source = static_cast<PngSource*>(png_get_io_ptr(png));
+    if (source->cancel && source->cancel->load(std::memory_order_relaxed)) png_error(png, "abandoned");
     if (count > source->size - source->at || count > source->limit - source->at) png_error(png, "truncated");
     std::memcpy(out, source->data + source->at, count);
     source->at += count;
@@ -172,7 +188,7 @@ bool png_header(const uint8_t* data, uint64_t size, int& width, int& height) {
         png_destroy_read_struct(&png, nullptr, nullptr);
         return false;
     }
-    PngSource source{data, static_cast<size_t>(size), 0, static_cast<size_t>(size)};
+    PngSource source{data, static_cast<size_t>(size), 0, static_cast<size_t>(size), nullptr};
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
@@ -199,7 +215,7 @@ PngResult png_decode(const uint8_t* data, uint64_t size, uint32_t width, uint32_
         png_destroy_read_struct(&png, nullptr, nullptr);
         throw std::bad_alloc();
     }
-    PngSource source{data, static_cast<size_t>(size), 0, static_cast<size_t>(size)};
+    PngSource source{data, static_cast<size_t>(size), 0, static_cast<size_t>(size), cancel};
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
         return PngResult::malformed;
@@ -214,6 +230,8 @@ PngResult png_decode(const uint8_t* data, uint64_t size, uint32_t width, uint32_
     const int depth = png_get_bit_depth(png, info);
     const int colour = png_get_color_type(png, info);
     const bool transparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    const bool interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
+    const unsigned pixel_bits = static_cast<unsigned>(depth) * png_get_channels(png, info);  // as stored
     if (depth == 16) png_set_scale_16(png);
     if (colour == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
     if (colour == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
@@ -223,11 +241,15 @@ PngResult png_decode(const uint8_t* data, uint64_t size, uint32_t width, uint32_
     const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * 4) png_error(png, "unexpected row size");
+    // The image stream begins here: the rows' bound counts from this offset.
+    size_t bound = source.at + kPngStreamMargin;
     // Every pass of an interlaced file combines into the rows already read.
     for (int pass = 0; pass < passes; ++pass)
         for (uint32_t y = 0; y < height; ++y) {
+            if (const size_t row = png_stored_row(width, y, pass, interlaced, pixel_bits)) bound += 2 * row + 32;
+            source.limit = std::min(source.size, bound);
             if (pass == passes - 1 && y == height - 1)
-                source.limit = std::min(source.size, source.at + png_last_row_input(width));
+                source.limit = std::min(source.limit, source.at + png_last_row_input(width));
             if (cancel && cancel->load(std::memory_order_relaxed)) png_error(png, "abandoned");
             png_read_row(png, out + static_cast<size_t>(y) * width * 4, nullptr);
         }

@@ -69,25 +69,33 @@ void card_box(const char* title, const char* text) {
     host_osd_push(text, 4000);
     launcher_box_in_play(0x20, title, text);
 }
-void card_notice(const char* text) { card_box("Memory Card Not Saved", text); }
-// While both slots are bound at the start, the cards refused are gathered
-// and told in one box after.
-std::vector<std::string>* s_card_load_batch = nullptr;
-void card_load_notice(const char* text) {
-    if (s_card_load_batch) s_card_load_batch->push_back(text);
-    else card_box("Memory Card Not Loaded", text);
-}
-void bind_cards(const char* dir, const MemcardSlotConfig& cards) {
-    std::vector<std::string> refused;
-    s_card_load_batch = &refused;
-    memcard_init_slots(dir, &cards);
-    s_card_load_batch = nullptr;
-    if (refused.empty()) return;
+// While both slots are bound at the start, every card notice (a file refused
+// or not made, a card another program holds, both slots on one file) is
+// gathered and told in one box after, with the way to put the cards elsewhere.
+struct CardNotices {
     std::string text;
-    for (const std::string& line : refused) text += line + "\n\n";
-    text += "To keep the cards (and the savestates) in another folder, start the program with  --memcard-dir "
-            "<folder>.";
-    card_box("Memory Card Not Loaded", text.c_str());
+    bool not_loaded = false, not_saved = false;
+};
+CardNotices* s_card_batch = nullptr;
+void tell_card(const char* title, bool CardNotices::*kind, const char* text) {
+    if (!s_card_batch) return card_box(title, text);
+    s_card_batch->text += std::string(text) + "\n\n";
+    s_card_batch->*kind = true;
+}
+void card_notice(const char* text) { tell_card("Memory Card Not Saved", &CardNotices::not_saved, text); }
+void card_load_notice(const char* text) { tell_card("Memory Card Not Loaded", &CardNotices::not_loaded, text); }
+void bind_cards(const char* dir, const MemcardSlotConfig& cards) {
+    CardNotices told;
+    s_card_batch = &told;
+    memcard_init_slots(dir, &cards);
+    s_card_batch = nullptr;
+    if (told.text.empty()) return;
+    told.text += "To keep the cards (and the savestates) in another folder, start the program with  --memcard-dir "
+                 "<folder>.";
+    const char* title = !told.not_saved    ? "Memory Card Not Loaded"
+                        : !told.not_loaded ? "Memory Card Not Saved"
+                                           : "Memory Card Not Loaded or Saved";
+    card_box(title, told.text.c_str());
 }
 
 // "a", "a and b", "a, b and c".

@@ -148,6 +148,27 @@ void zero_copies(DeflateBits& b, size_t bytes, bool last) {
     b.code(0, 7);  // end of block
 }
 
+// A dynamic-code block with nothing in it: the end-of-block code is the only
+// literal code and one distance code is given, both one bit long; the code
+// lengths are sent with a code of two one-bit symbols (18, runs of zeros, and
+// 1). 90 bits.
+void empty_dynamic_block(DeflateBits& b) {
+    b.put(0, 1);
+    b.put(2, 2);
+    b.put(0, 5);   // 257 literal/length codes
+    b.put(0, 5);   // 1 distance code
+    b.put(14, 4);  // 18 code-length codes, in the order below
+    for (int symbol : {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1})
+        b.put(symbol == 18 || symbol == 1 ? 1 : 0, 3);
+    b.code(1, 1);  // 18: 138 zeros
+    b.put(138 - 11, 7);
+    b.code(1, 1);  // 18: 118 zeros
+    b.put(118 - 11, 7);
+    b.code(0, 1);  // 1: the end-of-block code
+    b.code(0, 1);  // 1: the distance code
+    b.code(0, 1);  // end of block
+}
+
 }  // namespace
 
 std::string png_with_deflate_bomb(uint32_t w, uint32_t h, PngBomb where, size_t bytes) {
@@ -159,9 +180,13 @@ std::string png_with_deflate_bomb(uint32_t w, uint32_t h, PngBomb where, size_t 
     png_chunk(s, "IHDR", ihdr);
     // The rows, filter 0: red follows x, green follows y.
     std::string rows;
+    rows.reserve(static_cast<size_t>(h) * (1 + static_cast<size_t>(w) * 4));
     for (uint32_t y = 0; y < h; ++y) {
         rows += '\0';
-        for (uint32_t x = 0; x < w; ++x) rows += std::string{char(x * 16), char(y * 16), char(0x5A), char(0xFF)};
+        for (uint32_t x = 0; x < w; ++x) {
+            const char pixel[4] = {char(x * 16), char(y * 16), char(0x5A), char(0xFF)};
+            rows.append(pixel, 4);
+        }
     }
     // zTXt chunks of 64 KiB, each a compressed text of about 10 MB.
     const auto texts = [&] {
@@ -176,18 +201,38 @@ std::string png_with_deflate_bomb(uint32_t w, uint32_t h, PngBomb where, size_t 
     // The image data: one zlib stream whose first block (stored) holds the
     // rows; with the bomb in the stream, copies of zeros follow them.
     DeflateBits b;
-    const bool in_stream = where == PngBomb::data_after_rows;
-    b.put(in_stream ? 0 : 1, 1);
-    b.put(0, 2);
-    b.align();
-    b.out += static_cast<char>(rows.size());
-    b.out += static_cast<char>(rows.size() >> 8);
-    b.out += static_cast<char>(~rows.size());
-    b.out += static_cast<char>(~rows.size() >> 8);
-    b.out += rows;
-    if (in_stream) {
-        zero_copies(b, bytes, true);
+    if (where == PngBomb::empty_blocks_before_rows) {
+        // Empty blocks with codes of their own (each one's tables are built
+        // anew), four in 45 bytes, then the rows deflated.
+        DeflateBits four;
+        for (int i = 0; i < 4; ++i) empty_dynamic_block(four);
+        b.out.reserve(bytes + rows.size() / 64);
+        while (b.out.size() < bytes) b.out += four.out;
+        z_stream z{};
+        deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+        std::string packed(deflateBound(&z, static_cast<uLong>(rows.size())), '\0');
+        z.next_in = reinterpret_cast<Bytef*>(rows.data());
+        z.avail_in = static_cast<uInt>(rows.size());
+        z.next_out = reinterpret_cast<Bytef*>(packed.data());
+        z.avail_out = static_cast<uInt>(packed.size());
+        deflate(&z, Z_FINISH);
+        packed.resize(z.total_out);
+        deflateEnd(&z);
+        b.out += packed;
+    } else {
+        const bool in_stream = where == PngBomb::data_after_rows;
+        b.put(in_stream ? 0 : 1, 1);
+        b.put(0, 2);
         b.align();
+        b.out += static_cast<char>(rows.size());
+        b.out += static_cast<char>(rows.size() >> 8);
+        b.out += static_cast<char>(~rows.size());
+        b.out += static_cast<char>(~rows.size() >> 8);
+        b.out += rows;
+        if (in_stream) {
+            zero_copies(b, bytes, true);
+            b.align();
+        }
     }
     std::string stream = std::string("\x78\x01", 2) + b.out;
     const uint32_t adler = static_cast<uint32_t>(adler32(1, reinterpret_cast<const Bytef*>(rows.data()),

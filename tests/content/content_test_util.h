@@ -36,8 +36,10 @@ std::string png_header_only(uint32_t w, uint32_t h);
 // A PNG of w x h pixels (red = x * 16, green = y * 16, blue 0x5A, opaque)
 // with about `bytes` bytes of compressed zeros that inflate some 160 times:
 // in the image data's own stream after the rows, or as zTXt chunks before or
-// after the image data.
-enum class PngBomb { data_after_rows, text_before_rows, text_after_rows };
+// after the image data; or with `bytes` bytes of empty deflate blocks (each
+// with codes of its own) in the image data's stream ahead of the rows (which
+// then are compressed).
+enum class PngBomb { data_after_rows, text_before_rows, text_after_rows, empty_blocks_before_rows };
 std::string png_with_deflate_bomb(uint32_t w, uint32_t h, PngBomb where, size_t bytes);
 // A lossless WebP header only (VP8L), and an animated WebP header (VP8X).
 std::string webp_header_only(uint32_t w, uint32_t h);

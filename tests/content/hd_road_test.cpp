@@ -409,53 +409,68 @@ TEST_F(HdRoad, HashPackReplacesTheDrawnTextureAndSlotsCarryItsTracking) {
 }
 
 // A pack whose replacement for the drawn texture is a 16 x 16 picture carrying
-// 16 MB of compressed zeros after its rows: with its decode asked for, the
-// program, told to end by SIGTERM, is gone within a second of starting to end
-// (the pack's worker does not hold the end for the inflating of data that no
-// row needs). The end request itself is taken at the next frame, which on a
-// loaded machine can take seconds with any pack, so the second is counted
-// from the moment the program starts to end.
+// 16 MB of compressed zeros after its rows, or 60 MB of empty deflate blocks
+// ahead of them: with its decode asked for, the program, told to end by
+// SIGTERM, is gone within a second of starting to end (the pack's worker does
+// not hold the end for the inflating of data that no row needs). The end
+// request itself is taken at the next frame, which on a loaded machine can
+// take seconds with any pack, so the second is counted from the moment the
+// program starts to end; from the SIGTERM itself the bound is generous.
 TEST_F(HdRoad, AProgramWhosePackHoldsACompressedBombEndsSoonAfterSigterm) {
+    struct Case {
+        const char* name;
+        content_test::PngBomb where;
+        size_t bytes;
+    };
+    const Case cases[] = {
+        {"compressed zeros after the rows", content_test::PngBomb::data_after_rows, 16u << 20},
+        {"empty blocks ahead of the rows", content_test::PngBomb::empty_blocks_before_rows, 60000000},
+    };
     const fs::path pack = folder / "pack";
     const uint32_t crc = hd_texture_crc32_words_le(texture.data(), texture.size());
-    write_file(pack / (hex(crc) + "-0.png"),
-               content_test::png_with_deflate_bomb(16, 16, content_test::PngBomb::data_after_rows, 16u << 20));
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) run_child(folder, Plan::AskAndWait, game_toml, pack, 0);
-    int status = 0;
-    bool ended = false;
-    std::chrono::steady_clock::time_point gone{};
-    const auto reaped = [&] {
-        if (!ended && waitpid(child, &status, WNOHANG) == child) {
-            ended = true;
-            gone = std::chrono::steady_clock::now();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* mark : {"asked", "ending"}) fs::remove(folder / mark);
+        write_file(pack / (hex(crc) + "-0.png"), content_test::png_with_deflate_bomb(16, 16, c.where, c.bytes));
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) run_child(folder, Plan::AskAndWait, game_toml, pack, 0);
+        int status = 0;
+        bool ended = false;
+        std::chrono::steady_clock::time_point gone{};
+        const auto reaped = [&] {
+            if (!ended && waitpid(child, &status, WNOHANG) == child) {
+                ended = true;
+                gone = std::chrono::steady_clock::now();
+            }
+            return ended;
+        };
+        const auto wait_until = [&](auto done, int seconds) {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+            while (!done() && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            return done();
+        };
+        wait_until([&] { return reaped() || fs::exists(folder / "asked"); }, 120);
+        ASSERT_FALSE(ended) << "the program asked for the replacement and still runs\n"
+                            << read_text(folder / "stderr.txt");
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the worker is at the picture
+        const auto term = std::chrono::steady_clock::now();
+        ASSERT_EQ(kill(child, SIGTERM), 0);
+        if (!wait_until(reaped, 120)) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            FAIL() << "still running two minutes after SIGTERM";
         }
-        return ended;
-    };
-    const auto wait_until = [&](auto done, int seconds) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (!done() && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        return done();
-    };
-    wait_until([&] { return reaped() || fs::exists(folder / "asked"); }, 120);
-    ASSERT_FALSE(ended) << "the program asked for the replacement and still runs\n"
-                        << read_text(folder / "stderr.txt");
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the worker is at the picture
-    ASSERT_EQ(kill(child, SIGTERM), 0);
-    if (!wait_until(reaped, 120)) {
-        kill(child, SIGKILL);
-        waitpid(child, &status, 0);
-        FAIL() << "still running two minutes after SIGTERM";
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        long long ending = 0;
+        std::ifstream(folder / "ending") >> ending;
+        ASSERT_NE(ending, 0) << "the program started to end";
+        const double seconds = std::chrono::duration<double>(gone.time_since_epoch() -
+                                                             std::chrono::steady_clock::duration(ending))
+                                   .count();
+        EXPECT_LT(seconds, 1.0) << "from starting to end to gone";
+        EXPECT_LT(std::chrono::duration<double>(gone - term).count(), 3.0) << "from the SIGTERM to gone";
     }
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    long long ending = 0;
-    std::ifstream(folder / "ending") >> ending;
-    ASSERT_NE(ending, 0) << "the program started to end";
-    const double seconds = std::chrono::duration<double>(gone.time_since_epoch() -
-                                                         std::chrono::steady_clock::duration(ending))
-                               .count();
-    EXPECT_LT(seconds, 1.0) << "from starting to end to gone";
 }

@@ -2,7 +2,12 @@
 // their edges, and decodes of PNG, JPEG and still WebP.
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 
 #include "content/texture_image.h"
 #include "tests/content/content_test_util.h"
@@ -18,6 +23,45 @@ struct ProbeCase {
     const char* error;  // nullptr: accepted
     uint32_t width, height, kind;
 };
+
+// Bytes of which only the first `readable` (rounded up to a page) can be
+// read: a read past them ends the process, so a decode that returns has read
+// nothing there.
+class GuardedBytes {
+public:
+    GuardedBytes(const std::string& bytes, size_t readable) {
+        const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+        size_ = (bytes.size() + page - 1) / page * page;
+        void* map = mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (map == MAP_FAILED) return;
+        map_ = static_cast<uint8_t*>(map);
+        std::memcpy(map_, bytes.data(), bytes.size());
+        const size_t open = std::min(size_, (readable + page - 1) / page * page);
+        if (open < size_) mprotect(map_ + open, size_ - open, PROT_NONE);
+    }
+    ~GuardedBytes() {
+        if (map_) munmap(map_, size_);
+    }
+    const uint8_t* data() const { return map_; }
+
+private:
+    uint8_t* map_ = nullptr;
+    size_t size_ = 0;
+};
+
+// The pixels of a picture made by png_with_deflate_bomb.
+void expect_bomb_pattern(const DecodedTextureImage& image, uint32_t side) {
+    ASSERT_EQ(image.width, side);
+    ASSERT_EQ(image.height, side);
+    for (uint32_t y = 0; y < side; ++y)
+        for (uint32_t x = 0; x < side; ++x) {
+            const uint8_t* p = &image.pixels[(y * side + x) * 4];
+            ASSERT_EQ(p[0], uint8_t(x * 16)) << x << "," << y;
+            ASSERT_EQ(p[1], uint8_t(y * 16)) << x << "," << y;
+            ASSERT_EQ(p[2], 0x5A);
+            ASSERT_EQ(p[3], 0xFF);
+        }
+}
 
 }  // namespace
 
@@ -204,15 +248,39 @@ TEST(TextureImage, CompressedDataBesideTheRowsIsNotInflated) {
             EXPECT_EQ(error, "malformed PNG/JPEG texture image payload");
             continue;
         }
-        ASSERT_EQ(image.width, 16u);
-        ASSERT_EQ(image.height, 16u);
-        for (uint32_t y = 0; y < 16; ++y)
-            for (uint32_t x = 0; x < 16; ++x) {
-                const uint8_t* p = &image.pixels[(y * 16 + x) * 4];
-                ASSERT_EQ(p[0], x * 16) << x << "," << y;
-                ASSERT_EQ(p[1], y * 16) << x << "," << y;
-                ASSERT_EQ(p[2], 0x5A);
-                ASSERT_EQ(p[3], 0xFF);
-            }
+        expect_bomb_pattern(image, 16);
+    }
+}
+
+// A picture whose image data begins with 60 MB of empty deflate blocks (a
+// stream libpng would spend seconds inflating before the first row, small
+// picture or large): refused at once, with nothing read past the first MiB of
+// the file. A few kilobytes of them are taken.
+TEST(TextureImage, EmptyBlocksAheadOfTheRowsAreRefusedUnread) {
+    struct Case {
+        uint32_t side;
+        size_t bytes;
+        bool taken;
+    };
+    for (const Case& c : {Case{16, 4500, true}, Case{16, 60000000, false}, Case{4096, 60000000, false}}) {
+        SCOPED_TRACE(std::to_string(c.side) + " pixels a side, " + std::to_string(c.bytes) + " bytes ahead");
+        const std::string png = png_with_deflate_bomb(c.side, c.side, PngBomb::empty_blocks_before_rows, c.bytes);
+        ASSERT_LE(png.size(), kTextureImageMaxEncodedBytes);
+        const GuardedBytes bytes(png, 1u << 20);
+        ASSERT_NE(bytes.data(), nullptr);
+        DecodedTextureImage image;
+        std::string error;
+        const auto t0 = std::chrono::steady_clock::now();
+        const bool ok = texture_image_decode(bytes.data(), png.size(), 1ull << 30, image, error);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        EXPECT_LT(seconds, 1.0);
+        if (!c.taken) {
+            EXPECT_FALSE(ok);
+            EXPECT_EQ(error, "malformed PNG/JPEG texture image payload");
+            EXPECT_TRUE(image.pixels.empty());
+            continue;
+        }
+        ASSERT_TRUE(ok) << error;
+        expect_bomb_pattern(image, c.side);
     }
 }
