@@ -214,7 +214,6 @@ LISTED = {
     0x00001E24: ESTIMATED,  # bios/kernel/root_counters.cpp
     0x00001E58: ESTIMATED,  # bios/kernel/root_counters.cpp
     0x00001D84: ESTIMATED,  # bios/kernel/root_counters.cpp
-    0x1FC06728: ESTIMATED,  # bios/kernel/threads.cpp
     0x1FC06834: ESTIMATED,  # bios/kernel/threads.cpp
     0x1FC06924: ESTIMATED,  # bios/kernel/threads.cpp
     0x000012BC: ESTIMATED,  # bios/kernel_cd/cd_commands.cpp
