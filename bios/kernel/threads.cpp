@@ -1,7 +1,7 @@
 // Threads: the process block (words 0x108/0x10C of the table of tables) and the
 // thread table (0x110/0x114) of 192-byte ThreadControlBlocks, status 0x1000
 // free and 0x4000 in use. Set-up, find free, open, close and change (SYSCALL
-// 3, which the core performs). ROM code 0xBFC06728-0xBFC0694F.
+// 3, which the core performs). ROM code 0xBFC06728-0xBFC0694B.
 //
 // A set-up count of 0 makes one block (block 0 must exist to run); close of an
 // index past the thread count writes nothing.
@@ -303,9 +303,9 @@ PSX_BIOS_SLOT(B, 0x0F);
 
 // Change thread: a0 handle; SYSCALL 3 with a1 = the target block. v0 as the
 // SYSCALL leaves it (192 x index when nothing changes hands).
-PSX_BIOS_ROUTINE(1FC06924, 0x2C) {
+PSX_BIOS_ROUTINE(1FC06924, 0x28) {
     PSX_BIOS_ENTRY(1FC06924) { PSX_BIOS_RESUME_DEFAULT(); }
-    PSX_BIOS_BLOCK(BFC06924, 11);
+    PSX_BIOS_BLOCK(BFC06924, 10);
     andi(ctx, A0, A0, 0xFFFF);                   // BFC06924
     lw(ctx, A1, ZERO, 0x110);
     sll(ctx, V0, A0, 1);

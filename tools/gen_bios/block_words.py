@@ -190,9 +190,6 @@ LISTED = {
     0x1FC01BC4: ESTIMATED,  # bios/card_fs/name_open.cpp
     0x1FC01A84: UNCOUNTED,  # bios/card_fs/name_open.cpp
     0x1FC043D0: ESTIMATED,  # bios/file_io/file_descriptors.cpp
-    0x1FC06960: ESTIMATED,  # bios/kernel/call_vectors.cpp
-    0x1FC06970: ESTIMATED,  # bios/kernel/call_vectors.cpp
-    0x1FC06980: ESTIMATED,  # bios/kernel/call_vectors.cpp
     0x00001804: ESTIMATED,  # bios/kernel/device_interrupts.cpp
     0x00001CC8: ESTIMATED,  # bios/kernel/device_interrupts.cpp
     0x1FC05724: ESTIMATED,  # bios/kernel/events.cpp
@@ -215,7 +212,6 @@ LISTED = {
     0x00001E58: ESTIMATED,  # bios/kernel/root_counters.cpp
     0x00001D84: ESTIMATED,  # bios/kernel/root_counters.cpp
     0x1FC06834: ESTIMATED,  # bios/kernel/threads.cpp
-    0x1FC06924: ESTIMATED,  # bios/kernel/threads.cpp
     0x000012BC: ESTIMATED,  # bios/kernel_cd/cd_commands.cpp
     0x00001004: ESTIMATED,  # bios/kernel_cd/cd_read_sequencing.cpp
     0x00000F60: ESTIMATED,  # bios/kernel_cd/cd_read_sequencing.cpp
@@ -238,14 +234,6 @@ LISTED = {
     0x1FC08478: ESTIMATED,  # bios/libc/sort_search_random.cpp
     0x1FC0611C: ESTIMATED,  # bios/libc/sort_search_random.cpp
     0x1FC086E8: ESTIMATED,  # bios/libc/string_to_integer.cpp
-    0x1FC06290: ESTIMATED,  # bios/libc/system_info.cpp
-    0x1FC06298: ESTIMATED,  # bios/libc/system_info.cpp
-    0x1FC062A0: ESTIMATED,  # bios/libc/system_info.cpp
-    0x1FC06248: ESTIMATED,  # bios/libc/system_info.cpp
-    0x1FC06254: ESTIMATED,  # bios/libc/system_info.cpp
-    0x1FC06270: ESTIMATED,  # bios/libc/system_info.cpp
-    0x1FC06278: ESTIMATED,  # bios/libc/system_info.cpp
-    0x1FC06288: ESTIMATED,  # bios/libc/system_info.cpp
     0x00002CF8: ESTIMATED,  # bios/pad_card/card_read_steps.cpp
     0x1FC07944: ESTIMATED,  # bios/pad_card/card_requests.cpp
     0x0000350C: ESTIMATED,  # bios/pad_card/card_steps.cpp
