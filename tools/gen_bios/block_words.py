@@ -9,8 +9,11 @@ the CPUState pointer, or a function-like macro, of the file or of a bios/
 header it includes) counts what its own body counts; a C++ loop
 `for (... i < N ...)` with a literal bound counts its body N times (a macro's
 `do { ... } while (0)` once). A loop without a literal bound, or `while`,
-makes the block uncountable: the guest
-instructions it stands for cannot be read from the source.
+makes the block uncountable: the guest instructions it stands for cannot be
+read from the source. Alternatives (`if` / `else`) count every arm, so a block
+that stands for one guest instruction by two helper calls does not match; the
+cycle step of an instruction whose effect is skipped (`psx_cyc_step`) is not a
+helper and counts nothing.
 
 The generator refuses a block whose count differs from the words it declares
 (ROM code charges one fetch per declared word, cached code one per line the
