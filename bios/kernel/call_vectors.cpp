@@ -39,7 +39,7 @@ PSX_BIOS_ROUTINE(1FC06950, 0x10) {
 // dispatcher, jump there.
 PSX_BIOS_ROUTINE(1FC06960, 0x10) {
     enter_bios(ctx, 0x1FC06960u);
-    PSX_BIOS_BLOCK(BFC06960, 2);
+    PSX_BIOS_BLOCK(BFC06960, 3);
     addiu(ctx, T0, ZERO, 0x2A80);         // BFC06960
     const u32 t = jr(ctx, T0);            // BFC06964
     nop(ctx);                             // BFC06968
@@ -48,7 +48,7 @@ PSX_BIOS_ROUTINE(1FC06960, 0x10) {
 
 PSX_BIOS_ROUTINE(1FC06970, 0x10) {
     enter_bios(ctx, 0x1FC06970u);
-    PSX_BIOS_BLOCK(BFC06970, 2);
+    PSX_BIOS_BLOCK(BFC06970, 3);
     addiu(ctx, T0, ZERO, 0x2AA0);         // BFC06970
     const u32 t = jr(ctx, T0);            // BFC06974
     nop(ctx);                             // BFC06978
@@ -57,7 +57,7 @@ PSX_BIOS_ROUTINE(1FC06970, 0x10) {
 
 PSX_BIOS_ROUTINE(1FC06980, 0x10) {
     enter_bios(ctx, 0x1FC06980u);
-    PSX_BIOS_BLOCK(BFC06980, 2);
+    PSX_BIOS_BLOCK(BFC06980, 3);
     addiu(ctx, T0, ZERO, 0x2AC0);         // BFC06980
     const u32 t = jr(ctx, T0);            // BFC06984
     nop(ctx);                             // BFC06988

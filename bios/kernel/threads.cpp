@@ -1,7 +1,7 @@
 // Threads: the process block (words 0x108/0x10C of the table of tables) and the
 // thread table (0x110/0x114) of 192-byte ThreadControlBlocks, status 0x1000
 // free and 0x4000 in use. Set-up, find free, open, close and change (SYSCALL
-// 3, which the core performs). ROM code 0xBFC06728-0xBFC0694F.
+// 3, which the core performs). ROM code 0xBFC06728-0xBFC0694B.
 //
 // A set-up count of 0 makes one block (block 0 must exist to run); close of an
 // index past the thread count writes nothing.
@@ -11,9 +11,18 @@ using namespace psx_kit;
 
 PSX_CPS_UNIT_BIOS
 
+namespace {
+constexpr u32 kPrint = 0xBFC04F64u;
+}  // namespace
+
 // Set-up: a0 = process count, a1 = thread count. Prints the count through
-// A(3Fh), takes both tables from B(00h), frees every block, runs block 0.
-// v0 = 4 x processes + 192 x threads, or 0 when an allocation fails.
+// the print routine, takes both tables from B(00h), frees every block, runs
+// block 0. v0 = 4 x processes + 192 x threads, or 0 when an allocation fails.
+// The size and address words are stored through r0; s1 keeps its frame slot.
+// The process words are cleared by a pointer that runs to 4 x count past the
+// block; the thread blocks by index, with the signed test after each pass
+// (block 0, the first, is marked in use after the loop in any case). The names
+// of block 0 and of both tables go out between the two loops.
 PSX_BIOS_ROUTINE(1FC06728, 0x10C) {
     PSX_BIOS_ENTRY(1FC06728) {
         PSX_RESUME_AT(BFC06768);
@@ -41,21 +50,17 @@ PSX_BIOS_ROUTINE(1FC06728, 0x10C) {
     sw(ctx, 0xBFC06740u, S5, SP, 0x30);
     sw(ctx, 0xBFC06744u, RA, SP, 0x34);
     move(ctx, S3, A0);
-    move(ctx, S2, A1);
-    sltiu(ctx, T0, S2, 1);                       // a count of 0 makes one block
-    addu(ctx, S2, S2, T0);
+    sltiu(ctx, T0, A1, 1);                       // a count of 0 makes one block
+    addu(ctx, S2, A1, T0);
     sll(ctx, S0, S3, 2);
-    li(ctx, S1, 0x100);
     lui(ctx, A0, 0xBFC1);
     addiu(ctx, A0, A0, (s32)0x9A78 - 0x10000);   // 0xBFC09A78, the set-up text
+    jal(ctx, 0xBFC06760u);                       // print
     move(ctx, A1, S2);
-    li(ctx, T1, 0x3F);                           // print
-    jal(ctx, 0xBFC06760u);
-    nop(ctx);
-    PSX_CALL(0xA0u);
+    PSX_CALL(kPrint);
 PSX_LABEL(BFC06768):
     PSX_BIOS_BLOCK(BFC06768, 5);
-    sw(ctx, 0xBFC06768u, S0, S1, 0x0C);          // process block size
+    sw(ctx, 0xBFC06768u, S0, ZERO, 0x10C);       // process block size
     li(ctx, S5, 0xB0);
     move(ctx, A0, S0);
     {
@@ -66,86 +71,15 @@ PSX_LABEL(BFC06768):
 PSX_LABEL(BFC0677C):
     PSX_BIOS_BLOCK(BFC0677C, 2);
     {
-        const bool t = beq(ctx, V0, ZERO);
+        const bool t = bne(ctx, V0, ZERO);
         move(ctx, S4, V0);                       // the process block
-        PSX_BRANCH(t, BFC06824, 0xBFC06784u);
+        PSX_BRANCH(t, BFC067AC, 0xBFC06784u);
     }
-PSX_LABEL(BFC06784):
+PSX_LABEL(BFC06784):                             // an allocation failed: 0
     PSX_BIOS_BLOCK(BFC06784, 1);
-    sll(ctx, A0, S2, 1);                         // ((n x 2) + n) << 6
+    move(ctx, V0, ZERO);
 PSX_LABEL(BFC06788):
     PSX_BIOS_BLOCK(BFC06788, 9);
-    addu(ctx, A0, A0, S2);
-    sll(ctx, A0, A0, 6);
-    sw(ctx, 0xBFC06790u, A0, S1, 0x14);          // thread table size
-    sw(ctx, 0xBFC06794u, A0, SP, 0x10);
-PSX_LABEL(BFC067AC):
-    PSX_BIOS_BLOCK(BFC067AC, 7);
-    {
-        const u32 t = jalr(ctx, 0xBFC067C0u, RA, S5);  // B(00h)
-        li(ctx, T1, 0);
-        PSX_CALL(t);
-    }
-PSX_LABEL(BFC067C8):
-    PSX_BIOS_BLOCK(BFC067C8, 2);
-    {
-        const bool t = beq(ctx, V0, ZERO);
-        nop(ctx);
-        PSX_BRANCH(t, BFC06824, 0xBFC067D0u);
-    }
-PSX_LABEL(BFC067D0):
-    PSX_BIOS_BLOCK(BFC067D0, 1);
-    move(ctx, A1, V0);                           // the thread table
-    move(ctx, V1, ZERO);
-PSX_LABEL(BFC067D4):
-    PSX_BIOS_BLOCK(BFC067D4, 3);
-    slt(ctx, T0, V1, S3);
-    {
-        const bool t = beq(ctx, T0, ZERO);
-        nop(ctx);
-        PSX_BRANCH(t, BFC067E8, 0xBFC067E0u);
-    }
-PSX_LABEL(BFC067E0):
-    PSX_BIOS_BLOCK(BFC067E0, 2);
-    sll(ctx, T0, V1, 2);                         // process word i = 0
-    addu(ctx, T0, T0, S4);
-    sw(ctx, 0xBFC067E8u, ZERO, T0, 0);
-    j(ctx);
-    addiu(ctx, V1, V1, 1);
-    PSX_GOTO(BFC067D4);
-PSX_LABEL(BFC067E8):
-    PSX_BIOS_BLOCK(BFC067E8, 3);
-    move(ctx, V1, ZERO);
-    move(ctx, A0, A1);
-    li(ctx, T2, 0x1000);
-    slt(ctx, T0, V1, S2);
-    {
-        const bool t = beq(ctx, T0, ZERO);
-        nop(ctx);
-        PSX_BRANCH(t, BFC06810, 0xBFC067F4u);
-    }
-PSX_LABEL(BFC067F4):
-    PSX_BIOS_BLOCK(BFC067F4, 7);
-    sw(ctx, 0xBFC067F4u, T2, A0, 0);             // free
-    addiu(ctx, V1, V1, 1);
-    addiu(ctx, A0, A0, 192);
-    slt(ctx, T0, V1, S2);
-    {
-        const bool t = bne(ctx, T0, ZERO);
-        nop(ctx);
-        PSX_BRANCH(t, BFC067F4, 0xBFC06810u);
-    }
-PSX_LABEL(BFC06810):
-    PSX_BIOS_BLOCK(BFC06810, 5);
-    li(ctx, T0, 0x4000);
-    sw(ctx, 0xBFC06814u, T0, A1, 0);             // block 0 in use ...
-    sw(ctx, 0xBFC06818u, A1, S4, 0);             // ... and running
-    sw(ctx, 0xBFC0681Cu, A1, S1, 0x10);
-    sw(ctx, 0xBFC06820u, S4, S1, 0x08);
-    lw(ctx, V0, SP, 0x10);
-    addu(ctx, V0, V0, S0);
-PSX_LABEL(BFC06824):
-    PSX_BIOS_BLOCK(BFC06824, 4);
     lw(ctx, RA, SP, 0x34);
     lw(ctx, S5, SP, 0x30);
     lw(ctx, S4, SP, 0x2C);
@@ -158,6 +92,73 @@ PSX_LABEL(BFC06824):
         addiu(ctx, SP, SP, 0x38);
         PSX_JUMP_TO(t);
     }
+PSX_LABEL(BFC067AC):
+    PSX_BIOS_BLOCK(BFC067AC, 7);
+    sll(ctx, A0, S2, 1);                         // ((n x 2) + n) << 6
+    addu(ctx, A0, A0, S2);
+    sll(ctx, A0, A0, 6);
+    sw(ctx, 0xBFC067B8u, A0, ZERO, 0x114);       // thread table size
+    sw(ctx, 0xBFC067BCu, A0, SP, 0x10);
+    {
+        const u32 t = jalr(ctx, 0xBFC067C0u, RA, S5);  // B(00h)
+        li(ctx, T1, 0);
+        PSX_CALL(t);
+    }
+PSX_LABEL(BFC067C8):
+    PSX_BIOS_BLOCK(BFC067C8, 2);
+    {
+        const bool t = beq(ctx, V0, ZERO);       // v0 = the thread table from here on
+        addu(ctx, T3, S4, S0);                   // the end of the process block
+        PSX_BRANCH(t, BFC06784, 0xBFC067D0u);
+    }
+PSX_LABEL(BFC067D0):
+    PSX_BIOS_BLOCK(BFC067D0, 1);
+    move(ctx, A0, S4);
+PSX_LABEL(BFC067D4):                             // every process word 0
+    PSX_BIOS_BLOCK(BFC067D4, 3);
+    sltu(ctx, T0, A0, T3);
+    {
+        const bool t = beq(ctx, T0, ZERO);
+        addiu(ctx, A0, A0, 4);
+        PSX_BRANCH(t, BFC06824, 0xBFC067E0u);
+    }
+PSX_LABEL(BFC067E0):
+    PSX_BIOS_BLOCK(BFC067E0, 2);
+    j(ctx);
+    sw(ctx, 0xBFC067E4u, ZERO, A0, -4);
+    PSX_GOTO(BFC067D4);
+PSX_LABEL(BFC067E8):                             // every thread block free
+    PSX_BIOS_BLOCK(BFC067E8, 3);
+    move(ctx, V1, ZERO);                         // j
+    move(ctx, T4, ZERO);                         // 3 x j
+    li(ctx, T2, 0x1000);
+PSX_LABEL(BFC067F4):
+    PSX_BIOS_BLOCK(BFC067F4, 7);
+    sll(ctx, T0, T4, 6);                         // block j at table + (3 x j) << 6
+    addu(ctx, T0, T0, V0);
+    addiu(ctx, T4, T4, 3);
+    addiu(ctx, V1, V1, 1);
+    slt(ctx, T1, V1, S2);
+    {
+        const bool t = bne(ctx, T1, ZERO);
+        sw(ctx, 0xBFC0680Cu, T2, T0, 0);
+        PSX_BRANCH(t, BFC067F4, 0xBFC06810u);
+    }
+PSX_LABEL(BFC06810):
+    PSX_BIOS_BLOCK(BFC06810, 5);
+    li(ctx, T0, 0x4000);
+    sw(ctx, 0xBFC06814u, T0, V0, 0);             // block 0 in use
+    lw(ctx, V0, SP, 0x10);
+    j(ctx);
+    addu(ctx, V0, V0, S0);
+    PSX_GOTO(BFC06788);
+PSX_LABEL(BFC06824):                             // block 0 running; both tables named
+    PSX_BIOS_BLOCK(BFC06824, 4);
+    sw(ctx, 0xBFC06824u, V0, S4, 0);
+    sw(ctx, 0xBFC06828u, V0, ZERO, 0x110);
+    j(ctx);
+    sw(ctx, 0xBFC06830u, S4, ZERO, 0x108);
+    PSX_GOTO(BFC067E8);
 }
 
 // Find free: the lowest index with status 0x1000, or -1. Changes v0, v1, a0,
@@ -302,9 +303,9 @@ PSX_BIOS_SLOT(B, 0x0F);
 
 // Change thread: a0 handle; SYSCALL 3 with a1 = the target block. v0 as the
 // SYSCALL leaves it (192 x index when nothing changes hands).
-PSX_BIOS_ROUTINE(1FC06924, 0x2C) {
+PSX_BIOS_ROUTINE(1FC06924, 0x28) {
     PSX_BIOS_ENTRY(1FC06924) { PSX_BIOS_RESUME_DEFAULT(); }
-    PSX_BIOS_BLOCK(BFC06924, 11);
+    PSX_BIOS_BLOCK(BFC06924, 10);
     andi(ctx, A0, A0, 0xFFFF);                   // BFC06924
     lw(ctx, A1, ZERO, 0x110);
     sll(ctx, V0, A0, 1);

@@ -11,10 +11,9 @@ PSX_CPS_UNIT_BIOS
 namespace {
 constexpr u32 kStringWriter = 0xBFC08338u, kEarlyStartup = 0xBFC00144u, kExitRoutine = 0xBFC00084u;
 
-// A hook: returns at once, every register unchanged.
-inline void empty_hook(CPUState* ctx, u32 name, u32 at) {
-    enter_bios(ctx, name);
-    ::psx_kit::block_fetch(ctx, at, 2);
+// A hook: returns at once, every register unchanged (the routine's one block
+// of two words, jr ra and its delay slot, started by the caller).
+inline void empty_hook_return(CPUState* ctx) {
     const u32 t = jr(ctx, RA);
     nop(ctx);
     ::psx_kit::block_end(ctx, t);
@@ -24,15 +23,51 @@ inline void empty_hook(CPUState* ctx, u32 name, u32 at) {
 }
 }  // namespace
 
-PSX_BIOS_ROUTINE(1FC08330, 8) { empty_hook(ctx, 0x1FC08330u, 0xBFC08330u); }
-PSX_BIOS_ROUTINE(1FC08370, 8) { empty_hook(ctx, 0x1FC08370u, 0xBFC08370u); }
-PSX_BIOS_ROUTINE(1FC08378, 8) { empty_hook(ctx, 0x1FC08378u, 0xBFC08378u); }
-PSX_BIOS_ROUTINE(1FC08380, 8) { empty_hook(ctx, 0x1FC08380u, 0xBFC08380u); }
-PSX_BIOS_ROUTINE(1FC08388, 8) { empty_hook(ctx, 0x1FC08388u, 0xBFC08388u); }
-PSX_BIOS_ROUTINE(1FC08398, 8) { empty_hook(ctx, 0x1FC08398u, 0xBFC08398u); }
-PSX_BIOS_ROUTINE(1FC083A0, 8) { empty_hook(ctx, 0x1FC083A0u, 0xBFC083A0u); }
-PSX_BIOS_ROUTINE(1FC083A8, 8) { empty_hook(ctx, 0x1FC083A8u, 0xBFC083A8u); }
-PSX_BIOS_ROUTINE(1FC083B0, 8) { empty_hook(ctx, 0x1FC083B0u, 0xBFC083B0u); }
+PSX_BIOS_ROUTINE(1FC08330, 8) {
+    enter_bios(ctx, 0x1FC08330u);
+    PSX_BIOS_BLOCK(BFC08330, 2);
+    empty_hook_return(ctx);
+}
+PSX_BIOS_ROUTINE(1FC08370, 8) {
+    enter_bios(ctx, 0x1FC08370u);
+    PSX_BIOS_BLOCK(BFC08370, 2);
+    empty_hook_return(ctx);
+}
+PSX_BIOS_ROUTINE(1FC08378, 8) {
+    enter_bios(ctx, 0x1FC08378u);
+    PSX_BIOS_BLOCK(BFC08378, 2);
+    empty_hook_return(ctx);
+}
+PSX_BIOS_ROUTINE(1FC08380, 8) {
+    enter_bios(ctx, 0x1FC08380u);
+    PSX_BIOS_BLOCK(BFC08380, 2);
+    empty_hook_return(ctx);
+}
+PSX_BIOS_ROUTINE(1FC08388, 8) {
+    enter_bios(ctx, 0x1FC08388u);
+    PSX_BIOS_BLOCK(BFC08388, 2);
+    empty_hook_return(ctx);
+}
+PSX_BIOS_ROUTINE(1FC08398, 8) {
+    enter_bios(ctx, 0x1FC08398u);
+    PSX_BIOS_BLOCK(BFC08398, 2);
+    empty_hook_return(ctx);
+}
+PSX_BIOS_ROUTINE(1FC083A0, 8) {
+    enter_bios(ctx, 0x1FC083A0u);
+    PSX_BIOS_BLOCK(BFC083A0, 2);
+    empty_hook_return(ctx);
+}
+PSX_BIOS_ROUTINE(1FC083A8, 8) {
+    enter_bios(ctx, 0x1FC083A8u);
+    PSX_BIOS_BLOCK(BFC083A8, 2);
+    empty_hook_return(ctx);
+}
+PSX_BIOS_ROUTINE(1FC083B0, 8) {
+    enter_bios(ctx, 0x1FC083B0u);
+    PSX_BIOS_BLOCK(BFC083B0, 2);
+    empty_hook_return(ctx);
+}
 
 // The stop after a non-zero exit status: a branch to itself for ever; each
 // pass polls interrupts.

@@ -39,9 +39,8 @@ PSX_BIOS_ROUTINE(1FC06248, 0xC) {
     PSX_BIOS_ENTRY(1FC06248) { PSX_BIOS_RESUME_DEFAULT(); }
     PSX_BIOS_BLOCK(BFC06248, 3);
     lui(ctx, V0, 0x2026);
-    ori(ctx, V0, V0, 0x0101);
     const u32 t = jr(ctx, RA);
-    nop(ctx);
+    ori(ctx, V0, V0, 0x0101);
     PSX_JUMP_TO(t);
 }
 
@@ -50,9 +49,8 @@ PSX_BIOS_ROUTINE(1FC06254, 0xC) {
     PSX_BIOS_ENTRY(1FC06254) { PSX_BIOS_RESUME_DEFAULT(); }
     PSX_BIOS_BLOCK(BFC06254, 3);
     lui(ctx, V0, 0xBFC1);
-    addiu(ctx, V0, V0, (s32)0xA318 - 0x10000);
     const u32 t = jr(ctx, RA);
-    nop(ctx);
+    addiu(ctx, V0, V0, (s32)0xA318 - 0x10000);
     PSX_JUMP_TO(t);
 }
 
@@ -71,9 +69,8 @@ PSX_BIOS_ROUTINE(1FC06260, 0x10) {
 PSX_BIOS_ROUTINE(1FC06270, 0x8) {
     PSX_BIOS_ENTRY(1FC06270) { PSX_BIOS_RESUME_DEFAULT(); }
     PSX_BIOS_BLOCK(BFC06270, 2);
-    move(ctx, V0, ZERO);
     const u32 t = jr(ctx, RA);
-    nop(ctx);
+    move(ctx, V0, ZERO);
     PSX_JUMP_TO(t);
 }
 
@@ -83,45 +80,40 @@ PSX_BIOS_ROUTINE(1FC06278, 0x10) {
     PSX_BIOS_BLOCK(BFC06278, 4);
     lw(ctx, V0, ZERO, 0x60);
     nop(ctx);
-    sll(ctx, V0, V0, 10);
     const u32 t = jr(ctx, RA);
-    nop(ctx);
+    sll(ctx, V0, V0, 10);
     PSX_JUMP_TO(t);
 }
 
 PSX_BIOS_ROUTINE(1FC06288, 0x8) {
     PSX_BIOS_ENTRY(1FC06288) { PSX_BIOS_RESUME_DEFAULT(); }
     PSX_BIOS_BLOCK(BFC06288, 2);
-    li(ctx, V0, 0x400);
     const u32 t = jr(ctx, RA);
-    nop(ctx);
+    li(ctx, V0, 0x400);
     PSX_JUMP_TO(t);
 }
 
 PSX_BIOS_ROUTINE(1FC06290, 0x8) {
     PSX_BIOS_ENTRY(1FC06290) { PSX_BIOS_RESUME_DEFAULT(); }
     PSX_BIOS_BLOCK(BFC06290, 2);
-    li(ctx, V0, 0x200);
     const u32 t = jr(ctx, RA);
-    nop(ctx);
+    li(ctx, V0, 0x200);
     PSX_JUMP_TO(t);
 }
 
 PSX_BIOS_ROUTINE(1FC06298, 0x8) {
     PSX_BIOS_ENTRY(1FC06298) { PSX_BIOS_RESUME_DEFAULT(); }
     PSX_BIOS_BLOCK(BFC06298, 2);
-    li(ctx, V0, 1);
     const u32 t = jr(ctx, RA);
-    nop(ctx);
+    li(ctx, V0, 1);
     PSX_JUMP_TO(t);
 }
 
 PSX_BIOS_ROUTINE(1FC062A0, 0x8) {
     PSX_BIOS_ENTRY(1FC062A0) { PSX_BIOS_RESUME_DEFAULT(); }
     PSX_BIOS_BLOCK(BFC062A0, 2);
-    li(ctx, V0, 3);
     const u32 t = jr(ctx, RA);
-    nop(ctx);
+    li(ctx, V0, 3);
     PSX_JUMP_TO(t);
 }
 

@@ -596,8 +596,9 @@ PSX_BIOS_ROUTINE(000045A4, 0x48) {
 PSX_LABEL(BFC225A0):
     PSX_KERNEL_BLOCK(0x45CCu, 4);
     addiu(ctx, A0, S0, 2);                       // 45CC
-    jal(ctx, 0x45D4u);
     ori(ctx, A1, ZERO, 0xAEF8);
+    jal(ctx, 0x45D4u);
+    nop(ctx);
     PSX_CALL(0x4428u);
 PSX_LABEL(BFC225B0):
     PSX_KERNEL_BLOCK(0x45DCu, 4);

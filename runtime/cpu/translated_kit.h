@@ -512,6 +512,13 @@ PSX_KIT_INLINE void block_fetch(CPUState* ctx, u32 addr, u32 n) {
         if (__builtin_expect(g_psx_icache_tv[(a & 0xFFCu) >> 2] != a, 0)) return psx_icache_fetch_lines(ctx, a, end);
 }
 
+// n instructions of further passes over a loop of `words` words at addr.
+PSX_KIT_INLINE void loop_fetch(CPUState* ctx, u32 addr, u32 words, u32 n) {
+    if (words == 0) return;
+    for (; n >= words; n -= words) block_fetch(ctx, addr, words);
+    if (n != 0) block_fetch(ctx, addr, n);
+}
+
 // A precise slice's test at a block start: non-zero = leave at once.
 PSX_KIT_INLINE int slice_block(CPUState* ctx, u32 block, u32 n, int force) {
     const int r = psx_slice_block_impl(ctx, block, n, force);
@@ -1257,11 +1264,10 @@ PSX_KIT_INLINE void syscall_game(CPUState* c, u32 code) {
 #define PSX_BIOS_BLOCK(hex, n) \
     (g_psx_kit_guest_instructions += (n), ::psx_kit::block_fetch(ctx, 0x##hex##u, (n)))
 // The further passes of a loop that a block of `words` words runs inside
-// itself: n more instructions, fetched on from the block's end as one longer
-// block would fetch them (a charge: the build bounds the block by its
-// routine, not this).
+// itself: n more instructions, fetched as passes over the loop's own words
+// (the build bounds those words by the routine).
 #define PSX_BIOS_BLOCK_MORE(hex, words, n) \
-    (g_psx_kit_guest_instructions += (n), ::psx_kit::block_fetch(ctx, 0x##hex##u + 4u * (words), (n)))
+    (g_psx_kit_guest_instructions += (n), ::psx_kit::loop_fetch(ctx, 0x##hex##u, (words), (n)))
 
 // Conditional branch inside the function, after its delay slot: block end with
 // the continuation, then on to the target label or the next instruction.

@@ -3,7 +3,8 @@
 builds (rows, kernel ranges, BREAK words, call tables, the header's sums) and
 what it refuses (a slot bound twice, stray labels, a code address without a
 dispatch row, overlapping data, routines over the same code, blocks outside
-their routine)."""
+their routine, in every form that fetches code, and blocks whose instructions
+differ from the words they declare)."""
 import hashlib
 import os
 import subprocess
@@ -149,10 +150,79 @@ for what, body, fragment in (
          "block 0x00001004 of 2 words runs outside its routine 0x00001000-0x00001007"),
         ("a block the generator cannot read", "PSX_KERNEL_BLOCK(at, 2);\n", "takes a literal address")):
     expect_refused(what, [GOOD_SRC, ROUTINE_0X10.format(body)], [GOOD_DATA], fragment)
-r, _ = run([GOOD_SRC, ROUTINE_0X10.format("PSX_BIOS_BLOCK(BFC08008, 3);\n") + "PSX_BIOS_ROUTINE(1FC08010, 0x8) {}\n"],
-           [GOOD_DATA])
+r, _ = run([GOOD_SRC, ROUTINE_0X10.format("PSX_BIOS_BLOCK(BFC08008, 3);\nnop(ctx);\nnop(ctx);\nnop(ctx);\n")
+            + "PSX_BIOS_ROUTINE(1FC08010, 0x8) {}\n"], [GOOD_DATA])
 if r.returncode != 0:
     failures.append(f"a block that ends on the delay slot the next routine begins with refused: {r.stderr}")
+# Every form that fetches guest code is bounded by its routine: shell blocks
+# (RAM code keyed by its ROM address), a loop's further passes (over the
+# loop's own words) and a direct fetch, whose address must be a literal.
+SHELL_0X8 = "PSX_BIOS_ROUTINE(1FC0B378, 0x8) {{\n{}}}\n"
+for what, src, fragment in (
+        ("a shell block one word past its routine", SHELL_0X8.format("SHELL_BLOCK(BFC0B37C, 2);\nnop(ctx);\nnop(ctx);\n"),
+         "block 0xBFC0B37C of 2 words runs outside its routine 0x1FC0B378-0x1FC0B37F"),
+        ("a loop charge past its routine",
+         ROUTINE_0X10.format("PSX_BIOS_BLOCK(BFC08000, 4);\nnop(ctx);\nnop(ctx);\nnop(ctx);\nnop(ctx);\n"
+                             "PSX_BIOS_BLOCK_MORE(BFC08008, 3, 12);\n"),
+         "block 0xBFC08008 of 3 words runs outside its routine 0x1FC08000-0x1FC0800F"),
+        ("a direct fetch past its routine",
+         ROUTINE_0X10.format("::psx_kit::block_fetch(ctx, 0xBFC0800Cu, 2);\n"),
+         "block 0xBFC0800C of 2 words runs outside its routine"),
+        ("a direct fetch whose address the generator cannot read",
+         ROUTINE_0X10.format("::psx_kit::block_fetch(ctx, at, 2);\n"), "cannot read")):
+    expect_refused(what, [GOOD_SRC, src], [GOOD_DATA], fragment)
+r, _ = run([GOOD_SRC, ROUTINE_0X10.format("PSX_BIOS_BLOCK(BFC08000, 4);\nnop(ctx);\nnop(ctx);\nnop(ctx);\nnop(ctx);\n"
+                                          "PSX_BIOS_BLOCK_MORE(BFC08000, 4, 40);\n"),
+            SHELL_0X8.format("SHELL_BLOCK(BFC0B378, 2);\nnop(ctx);\nnop(ctx);\n")], [GOOD_DATA])
+if r.returncode != 0:
+    failures.append(f"a loop charge over its own block and a shell block inside its routine refused: {r.stderr}")
+
+# Each block runs exactly the instructions of the words it declares: kit
+# instruction helpers, the file's own helpers by what their bodies run (a loop
+# with a literal bound by its passes) and function-like macros alike.
+HELPERS = """
+namespace {
+inline void la(CPUState* c, u32 r, u32 v) {
+    lui(c, r, v >> 16);
+    ori(c, r, r, v & 0xFFFFu);
+}
+inline void three_stores(CPUState* c) {
+    for (u32 i = 0; i < 3; ++i) sw(c, 0, ZERO, SP, 4 * i);
+}
+inline void walk(CPUState* c) {
+    while (c->gpr[2] != 0) nop(c);
+}
+}
+#define JAL_NOP(at) do { ::psx_kit::jal(ctx, (at)); ::psx_kit::nop(ctx); } while (0)
+"""
+for what, body, fragment in (
+        ("a block declaring a word more than it runs",
+         "PSX_BIOS_BLOCK(BFC08000, 4);\nla(ctx, A0, 0x1234);\nnop(ctx);\n",
+         "block 0xBFC08000 declares 4 words but runs 3 instructions"),
+        ("a block running an instruction more than it declares",
+         "PSX_RESUME_AT(BFC08008);\nPSX_BIOS_BLOCK(BFC08000, 2);\nthree_stores(ctx);\n"
+         "PSX_LABEL(BFC08008):\nPSX_BIOS_BLOCK(BFC08008, 2);\nnop(ctx);\nnop(ctx);\n",
+         "block 0xBFC08000 declares 2 words but runs 3 instructions"),
+        ("a kernel block running fewer instructions than it declares",
+         "}\nPSX_BIOS_ROUTINE(00001000, 0x8) {\nPSX_KERNEL_BLOCK(0x1000u, 2);\nnop(ctx);\n",
+         "block 0x00001000 declares 2 words but runs 1 instructions"),
+        ("a block whose loop the count cannot read", "PSX_BIOS_BLOCK(BFC08000, 4);\nwalk(ctx);\n",
+         "declares 4 words but runs instructions the count cannot read")):
+    expect_refused(what, [GOOD_SRC, HELPERS + ROUTINE_0X10.format(body)], [GOOD_DATA], fragment)
+r, _ = run([GOOD_SRC, HELPERS + "PSX_BIOS_ROUTINE(1FC08000, 0x1C) {\n"
+            "PSX_RESUME_AT(BFC08008);\nPSX_BIOS_BLOCK(BFC08000, 2);\nla(ctx, A0, 0x1234);\n"
+            "PSX_LABEL(BFC08008):\nPSX_BIOS_BLOCK(BFC08008, 5);\nthree_stores(ctx);\nJAL_NOP(0xBFC08014u);\n}\n"],
+           [GOOD_DATA])
+if r.returncode != 0:
+    failures.append(f"blocks that run exactly their words refused: {r.stderr}")
+# A routine listed as not laid one for one is refused once its blocks match.
+sys.path.insert(0, os.path.dirname(os.path.abspath(GEN)))
+import block_words  # noqa: E402
+listed = min(k for k in block_words.LISTED if 0x1FC00000 <= k < 0x1FC05A00 - 0x10)
+expect_refused("a listed routine whose blocks match",
+               [GOOD_SRC, f"PSX_BIOS_ROUTINE({listed:08X}, 0x8) {{\nPSX_BIOS_BLOCK({listed | 0xA0000000:08X}, 2);\n"
+                          "nop(ctx);\nnop(ctx);\n}\n"], [GOOD_DATA], "take it off the list")
+
 # One run lists every fault: two blocks past their routines and an overlap.
 r, _ = run([GOOD_SRC, ROUTINE_0X10.format("PSX_BIOS_BLOCK(BFC08000, 5);\n"),
             "PSX_BIOS_ROUTINE(1FC09000, 0xC) {\nPSX_BIOS_BLOCK(BFC09000, 4);\n}\n"

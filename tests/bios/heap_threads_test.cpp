@@ -257,14 +257,27 @@ TEST_F(HeapThreads, ZeroFillingAllocation) {
 
 // The set-up through the real heap: B(00h) is the second heap's allocate.
 TEST_F(HeapThreads, SetUpAllocatesBothTablesAndRunsBlockZero) {
+    // The first block ends in a direct call of the print routine with the
+    // set-up text and the count (a run stopped at that block end).
+    kernel_call(0xC0, 0x08, 0x00030000u, 0x2000);
+    g_block_ends = BlockEnds{};
+    g_block_ends.stop_at = 1;
+    ctx.gpr[4] = 1;
+    ctx.gpr[5] = 4;
+    call(0xBFC06728u);
+    ASSERT_EQ(g_block_ends.continuations, std::vector<u32>{0xBFC04F64u});
+    EXPECT_EQ(ctx.gpr[4], 0xBFC09A78u);
+    EXPECT_EQ(ctx.gpr[5], 4u);
+    EXPECT_EQ(ctx.gpr[31], 0xBFC06768u);
+
+    reset();
     print_double();
     kernel_call(0xC0, 0x08, 0x00030000u, 0x2000);
     ctx.gpr[4] = 1;
     ctx.gpr[5] = 4;
     call(0xBFC06728u);
     EXPECT_EQ(ctx.gpr[2], 4u + 192u * 4u);
-    EXPECT_EQ(ram32(0x801F7F00u), 0xBFC09A78u);  // the set-up text ...
-    EXPECT_EQ(ram32(0x801F7F04u), 4u);           // ... with the count
+    EXPECT_EQ(ram32(0x801F7F00u), 0u);  // A(3Fh) is not asked
     const u32 process = ram32(0x108), table = ram32(0x110);
     EXPECT_EQ(process, 0x00030008u);
     EXPECT_EQ(table, 0x00030018u);

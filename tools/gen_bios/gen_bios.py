@@ -15,6 +15,14 @@ Translated files are read for the kit's macros (runtime/cpu/translated_kit.h):
     PSX_BIOS_UNTRANSLATED(<key>, <bytes>) an entry without translated code
     PSX_BIOS_BLOCK(<address>, <words>)    a block of the routine above (ROM form)
     PSX_KERNEL_BLOCK(0x<ram>u, <words>)   a block of kernel-image code (RAM form)
+    SHELL_BLOCK(<address>, <words>)       a block of boot-shell code (ROM form of
+                                          its RAM address)
+    PSX_BIOS_BLOCK_MORE(<address>, <words>, <n>)
+                                          n more instructions of a loop that the
+                                          block of <words> words at <address>
+                                          runs inside itself, fetched over the
+                                          loop's own words
+    block_fetch(ctx, 0x<address>u, <n>)   a fetch of n instructions written out
 
 Data files hold the rest of the image, one item per line ('#' starts a comment):
 
@@ -48,8 +56,11 @@ extra table X (2 at 0x4B7C); a slot nobody binds names the 'unbound' address.
 The build fails when a code address of the image (a call-table word, a 'code'
 word) has no dispatch row, when a slot is bound twice, when a label is stray (no
 routine above it, or not a resume point of its routine; tools/gen_dispatch
-refuses one outside its routine), when a block or a resume point lies outside the
-bytes its routine declares, when two routines cover the same bytes of the image
+refuses one outside its routine), when a block (in any of the forms above, whose
+address must be a literal) or a resume point lies outside the bytes its routine
+declares, when a block runs a number of guest instructions other than the words
+it declares (counted by block_words.py; a routine listed there with its reason
+is exempt, and refused once its blocks match), when two routines cover the same bytes of the image
 (but for a routine that begins on the last word, the delay slot, of the
 routine before it) and on every malformed line. Every block and overlap fault
 of the set is listed in one run.
@@ -65,7 +76,9 @@ import sys
 import zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "gen_dispatch"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import gen_dispatch as gd  # noqa: E402
+import block_words  # noqa: E402
 
 ROM_SIZE = 0x80000
 KERNEL_ROM_OFF = 0x1E4D4
@@ -76,9 +89,15 @@ SHELL_RAM = 0x30000  # physical address of the shell image in RAM
 SHELL_BSS_END = 0x45088
 TABLES = {"A": (0x464C, 192), "C": (0x494C, 32), "B": (0x49CC, 96), "X": (0x4B7C, 2)}
 
-MACRO = re.compile(r"\b(PSX_BIOS_ROUTINE|PSX_BIOS_UNTRANSLATED|PSX_RESUME_AT|PSX_LABEL|PSX_BIOS_SLOT|"
-                   r"PSX_BIOS_BLOCK|PSX_KERNEL_BLOCK)\s*\(([^)]*)\)")
-BLOCK_ADDR = {"PSX_BIOS_BLOCK": re.compile(r"[0-9A-Fa-f]{1,8}"), "PSX_KERNEL_BLOCK": re.compile(r"0x[0-9A-Fa-f]{1,8}u")}
+MACRO = re.compile(r"(?<![\w.>])(PSX_BIOS_ROUTINE|PSX_BIOS_UNTRANSLATED|PSX_RESUME_AT|PSX_LABEL|PSX_BIOS_SLOT|"
+                   r"PSX_BIOS_BLOCK_MORE|PSX_BIOS_BLOCK|PSX_KERNEL_BLOCK|SHELL_BLOCK|block_fetch)\s*\(([^)]*)\)")
+# Every form that fetches guest code, with the form of its address (a literal,
+# so that the bounds check reads it) and the arguments it takes.
+HEX = re.compile(r"[0-9A-Fa-f]{1,8}")
+RAM_HEX = re.compile(r"0x[0-9A-Fa-f]{1,8}u")
+BLOCK_ADDR = {"PSX_BIOS_BLOCK": (HEX, 2), "PSX_KERNEL_BLOCK": (RAM_HEX, 2), "SHELL_BLOCK": (HEX, 2),
+              "PSX_BIOS_BLOCK_MORE": (HEX, 3), "block_fetch": (RAM_HEX, 3)}
+DEFINE = re.compile(r"^[ \t]*#[ \t]*define\b(?:[^\n]*\\\n)*[^\n]*", re.M)
 
 
 class GenError(Exception):
@@ -104,6 +123,10 @@ def scan_sources(paths):
     for path in paths:
         with open(path, encoding="utf-8") as f:
             src = strip_comments(f.read())
+        counted = dict(block_words.block_counts(src, block_words.helpers_of(src, strip_comments)))
+        # Macro definitions are no sites (a kit form defined in terms of
+        # another); blanked, so that offsets and lines stay as they are.
+        src = DEFINE.sub(lambda m: re.sub(r"[^\n]", " ", m.group(0)), src)
         current = None
         pending = {}  # labels of the current routine -> where
 
@@ -126,7 +149,8 @@ def scan_sources(paths):
                 close(current)
                 current = {"kind": "function" if name == "PSX_BIOS_ROUTINE" else "untranslated",
                            "where": where, "start": gd.parse_addr(args[0], where),
-                           "length": num(args[1], where), "entries": [], "labels": [], "blocks": []}
+                           "length": num(args[1], where), "entries": [], "labels": [], "blocks": [],
+                           "counts": []}
                 if current["length"] <= 0 or current["length"] % 4:
                     raise GenError(f"{where}: length must be a positive multiple of 4")
                 items.append(current)
@@ -145,11 +169,28 @@ def scan_sources(paths):
             elif name in BLOCK_ADDR:
                 # The address must be a literal: a block the generator cannot
                 # read would escape the bounds check.
-                if len(args) != 2 or not BLOCK_ADDR[name].fullmatch(args[0]):
-                    raise GenError(f"{where}: {name} takes a literal address and a word count")
+                form, nargs = BLOCK_ADDR[name]
+                if name == "block_fetch":
+                    args = args[1:]  # the context
+                    nargs -= 1
+                if len(args) != nargs or not form.fullmatch(args[0]):
+                    raise GenError(f"{where}: {name} takes a literal address and a word count"
+                                   + (" (a block_fetch whose address the generator cannot read)"
+                                      if name == "block_fetch" else ""))
                 if current is None or current["kind"] != "function":
                     raise GenError(f"{where}: block {args[0]} has no translated routine above it")
-                current["blocks"].append((int(args[0].rstrip("u"), 16), num(args[1], where), where))
+                addr = int(args[0][2:-1] if args[0].startswith("0x") else args[0], 16)
+                words = num(args[1], where)
+                if name == "PSX_BIOS_BLOCK_MORE":
+                    # Further passes of a loop: bounded as the loop's own block.
+                    if num(args[2], where) < 0:
+                        raise GenError(f"{where}: a loop charge of a negative count")
+                    current["blocks"].append((addr, words, where))
+                elif name == "block_fetch":
+                    current["blocks"].append((addr, num(args[1], where), where))
+                else:
+                    current["blocks"].append((addr, words, where))
+                    current["counts"].append((addr, words, counted.get(m.start(), 0), where))
             else:  # PSX_BIOS_SLOT
                 if len(args) != 2:
                     raise GenError(f"{where}: PSX_BIOS_SLOT takes a table and a number")
@@ -248,7 +289,28 @@ def span_faults(items):
     return faults
 
 
-def check_code_overlaps(items):
+def count_faults(items, listed):
+    """Every block runs exactly the guest instructions of the words it
+    declares (tools/gen_bios/block_words.py counts them), but in a routine
+    listed with the reason it is not laid so; a listed routine whose blocks
+    all match is refused as well, so that the list only shrinks."""
+    faults = []
+    for it in items:
+        if it["kind"] != "function":
+            continue
+        bad = [(a, w, c, where) for a, w, c, where in it["counts"] if c != w]
+        if it["start"] in listed:
+            if it["counts"] and not bad:
+                faults.append(f"{it['where']}: routine 0x{it['start']:08X} is listed as not laid one for one "
+                              f"({listed[it['start']]}), but every block matches its words: take it off the list")
+            continue
+        for a, w, c, where in bad:
+            got = "instructions the count cannot read" if c is None else f"{c} instructions"
+            faults.append(f"{where}: block 0x{a:08X} declares {w} words but runs {got}")
+    return faults
+
+
+def check_code_overlaps(items, listed=None):
     """Two routines over the same bytes of the image are refused, as
     tools/gen_dispatch refuses them in a game set: the dispatcher would run
     either for the same guest code. One word is allowed: a routine that
@@ -264,7 +326,7 @@ def check_code_overlaps(items):
         off = rom_offset(guest, it["where"])
         spans.append((off, off + it["length"], guest, it["where"]))
     spans.sort()
-    faults = span_faults(items)
+    faults = span_faults(items) + count_faults(items, block_words.LISTED if listed is None else listed)
     for i, (a0, a1, _, w0) in enumerate(spans):
         for b0, b1, g1, w1 in spans[i + 1:]:
             if b0 >= a1:

@@ -1,0 +1,271 @@
+"""Counts the guest instructions of every block of a translated BIOS source.
+
+A block starts at a block macro (PSX_BIOS_BLOCK, PSX_KERNEL_BLOCK,
+SHELL_BLOCK) and runs to the next one or to the end of its routine. Its
+instructions are the kit's instruction helpers the C++ calls in that stretch,
+one guest instruction each (addiu, lw, bios_sw, beq, jal, nop, ...,
+PSX_BIOS_SYSCALL), in source order. A helper of the file (a function taking
+the CPUState pointer, or a function-like macro, of the file or of a bios/
+header it includes) counts what its own body counts; a C++ loop
+`for (... i < N ...)` with a literal bound counts its body N times (a macro's
+`do { ... } while (0)` once). A loop without a literal bound, or `while`,
+makes the block uncountable: the guest instructions it stands for cannot be
+read from the source. Alternatives (`if` / `else`) count every arm, so a block
+that stands for one guest instruction by two helper calls does not match; the
+cycle step of an instruction whose effect is skipped (`psx_cyc_step`) is not a
+helper and counts nothing.
+
+The generator refuses a block whose count differs from the words it declares
+(ROM code charges one fetch per declared word, cached code one per line the
+words enter), unless its routine is listed in LISTED with the reason.
+"""
+import os
+import re
+
+# Kit helpers that stand for exactly one guest instruction each.
+INSTRUCTIONS = frozenset("""
+addu subu and_ or_ xor_ nor slt sltu move sll srl sra sllv srlv srav
+addiu slti sltiu andi ori xori lui li add sub addi
+mult multu div divu mfhi mflo mthi mtlo
+lw lh lhu lb lbu lwl lwr sw sh sb swl swr bios_lw bios_sw
+lwc2 swc2 bios_lwc2 bios_swc2 mfc0 mtc0 rfe cop2 mfc2 cfc2 mtc2 ctc2
+beq bne blez bgtz bltz bgez bltzal bgezal j jal jr jalr nop
+PSX_BIOS_SYSCALL
+""".split())
+
+BLOCK_FORMS = ("PSX_BIOS_BLOCK", "PSX_KERNEL_BLOCK", "SHELL_BLOCK")
+
+_CALL = re.compile(r"(?<![\w.>])([A-Za-z_]\w*)\s*(?:<[^<>()]*>)?\s*\(")
+_HELPER = re.compile(r"^[ \t]*(?:(?:static|inline|constexpr|PSX_KIT_INLINE)\s+)*(?:void|u32|bool|s32)\s+(\w+)\s*"
+                     r"\(\s*CPUState\s*\*[^)]*\)\s*\{", re.M)
+_MACRO = re.compile(r"^[ \t]*#[ \t]*define[ \t]+(\w+)\(([^)]*)\)((?:[^\n]*\\\n)*[^\n]*)", re.M)
+_FOR = re.compile(r"\bfor\s*\(")
+_MARK = re.compile(r"\b(PSX_BIOS_ROUTINE|PSX_BIOS_UNTRANSLATED|PSX_BIOS_BLOCK|PSX_KERNEL_BLOCK|SHELL_BLOCK)\s*\(")
+_INCLUDE = re.compile(r'#include\s+"(bios/[^"]+\.h)"')
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+
+
+def _close(src, i, open_ch, close_ch):
+    """Index of the bracket closing the one at i."""
+    depth = 0
+    for k in range(i, len(src)):
+        if src[k] == open_ch:
+            depth += 1
+        elif src[k] == close_ch:
+            depth -= 1
+            if depth == 0:
+                return k
+    return len(src) - 1
+
+
+def helpers_of(src, strip):
+    """Bodies of the helpers the file defines or includes from bios/."""
+    text = src
+    for m in _INCLUDE.finditer(src):
+        path = os.path.join(ROOT, m.group(1))
+        if os.path.isfile(path):
+            with open(path, encoding="utf-8") as f:
+                text = strip(f.read()) + "\n" + text
+    found = {}
+    for m in _HELPER.finditer(text):
+        b = m.end() - 1
+        found[m.group(1)] = text[b + 1:_close(text, b, "{", "}")]
+    for m in _MACRO.finditer(text):
+        found[m.group(1)] = m.group(3)
+    return found
+
+
+def count(code, helpers, seen=()):
+    """Guest instructions the C++ stretch stands for, or None."""
+    code = re.sub(r"\bdo\b|\bwhile\s*\(\s*0\s*\)", " ", code)  # a macro's one pass
+    if re.search(r"\b(while|do)\b", code):
+        return None
+    total, pos = 0, 0
+    while True:
+        f = _FOR.search(code, pos)
+        stop = f.start() if f else len(code)
+        for m in _CALL.finditer(code, pos, stop):
+            name = m.group(1)
+            if name in INSTRUCTIONS:
+                total += 1
+            elif name in helpers and name not in seen:
+                n = count(helpers[name], helpers, seen + (name,))
+                if n is None:
+                    return None
+                total += n
+        if not f:
+            return total
+        head_end = _close(code, f.end() - 1, "(", ")")
+        bound = re.search(r";\s*\w+\s*<\s*(\d+)u?\s*;", code[f.end():head_end + 1])
+        if not bound:
+            return None
+        k = head_end + 1
+        while k < len(code) and code[k].isspace():
+            k += 1
+        if k < len(code) and code[k] == "{":
+            end = _close(code, k, "{", "}")
+            body = code[k + 1:end]
+        else:
+            end = code.find(";", k)
+            body = code[k:end + 1]
+        n = count(body, helpers, seen)
+        if n is None:
+            return None
+        total += n * int(bound.group(1))
+        pos = end + 1
+
+
+def block_counts(src, helpers):
+    """(offset of the block macro, counted instructions or None) of every
+    block of the source, in order. src is the source without comments."""
+    marks = list(_MARK.finditer(src))
+    out = []
+    body_end = -1
+    for i, m in enumerate(marks):
+        if m.group(1) == "PSX_BIOS_ROUTINE":
+            brace = src.find("{", _close(src, m.end() - 1, "(", ")"))
+            body_end = _close(src, brace, "{", "}") if brace >= 0 else -1
+            continue
+        if m.group(1) == "PSX_BIOS_UNTRANSLATED":
+            body_end = -1
+            continue
+        start = _close(src, m.end() - 1, "(", ")") + 1
+        stop = marks[i + 1].start() if i + 1 < len(marks) else len(src)
+        if body_end > start:
+            stop = min(stop, body_end)
+        out.append((m.start(), count(src[start:stop], helpers)))
+    return out
+
+
+# Routines whose blocks are not laid one for one, by dispatch key, with the
+# reason. A listed routine whose blocks all match is refused too: it comes off
+# the list.
+ESTIMATED = "blocks declared by estimate when translated; not yet laid one guest instruction per declared word"
+UNCOUNTED = "its C++ runs a guest loop without a literal bound, whose instructions the count cannot read"
+# The pad exchange's failure exit: ten registers and the frame restored and the
+# jump to the exchange end, thirteen instructions, in the four words
+# 0x3DD8-0x3DE7 between the header waits and the data-loop waits; laying it
+# one for one needs the whole exchange 0x3A4C-0x3E6B laid anew.
+FAILURE_EXIT = "thirteen instructions of the failure exit in the four words 0x3DD8-0x3DE7"
+# The button-word conversion's return after the port 1 conversion: the word
+# through s0, s0 and ra restored, the frame and jr, five instructions, in the
+# four words 0x45DC-0x45EB before the handler records at 0x45EC.
+BUTTON_WORD_RETURN = "a five-instruction return in the four words 0x45DC-0x45EB before the handler records"
+LISTED = {
+    0x1FC06C7C: ESTIMATED,  # bios/boot/boot_main.cpp
+    0x1FC0637C: ESTIMATED,  # bios/boot/exec_loader.cpp
+    0x1FC05BB0: ESTIMATED,  # bios/boot/kernel_install.cpp
+    0x1FC05BD8: ESTIMATED,  # bios/boot/kernel_install.cpp
+    0x1FC001AC: UNCOUNTED,  # bios/boot/reset_startup.cpp
+    0x1FC07578: ESTIMATED,  # bios/card_fs/card_requests.cpp
+    0x1FC01570: ESTIMATED,  # bios/card_fs/card_requests.cpp
+    0x1FC015E0: ESTIMATED,  # bios/card_fs/card_requests.cpp
+    0x1FC01650: ESTIMATED,  # bios/card_fs/card_requests.cpp
+    0x1FC00CFC: ESTIMATED,  # bios/card_fs/card_requests.cpp
+    0x1FC016C0: ESTIMATED,  # bios/card_fs/card_requests.cpp
+    0x1FC017D0: ESTIMATED,  # bios/card_fs/card_requests.cpp
+    0x1FC07604: ESTIMATED,  # bios/card_fs/card_requests.cpp
+    0x1FC00FB8: ESTIMATED,  # bios/card_fs/completion.cpp
+    0x1FC010D0: ESTIMATED,  # bios/card_fs/completion.cpp
+    0x1FC01124: ESTIMATED,  # bios/card_fs/completion.cpp
+    0x1FC01154: ESTIMATED,  # bios/card_fs/completion.cpp
+    0x1FC011E0: UNCOUNTED,  # bios/card_fs/completion.cpp
+    0x1FC00EE0: ESTIMATED,  # bios/card_fs/completion.cpp
+    0x1FC023C8: ESTIMATED,  # bios/card_fs/delete_rename.cpp
+    0x1FC01EEC: ESTIMATED,  # bios/card_fs/delete_rename.cpp
+    0x1FC02258: ESTIMATED,  # bios/card_fs/dir_listing.cpp
+    0x1FC02144: ESTIMATED,  # bios/card_fs/dir_listing.cpp
+    0x1FC00C48: ESTIMATED,  # bios/card_fs/dir_load.cpp
+    0x1FC00894: UNCOUNTED,  # bios/card_fs/dir_load.cpp
+    0x1FC01830: UNCOUNTED,  # bios/card_fs/dir_load.cpp
+    0x1FC00D60: UNCOUNTED,  # bios/card_fs/dir_write.cpp
+    0x1FC006C8: UNCOUNTED,  # bios/card_fs/dir_write.cpp
+    0x1FC0175C: ESTIMATED,  # bios/card_fs/dir_write.cpp
+    0x1FC019B4: UNCOUNTED,  # bios/card_fs/dir_write.cpp
+    0x1FC0052C: UNCOUNTED,  # bios/card_fs/dir_write.cpp
+    0x1FC02640: ESTIMATED,  # bios/card_fs/file_transfer.cpp
+    0x1FC029A4: ESTIMATED,  # bios/card_fs/file_transfer.cpp
+    0x1FC00514: ESTIMATED,  # bios/card_fs/frame_checks.cpp
+    0x1FC00520: ESTIMATED,  # bios/card_fs/frame_checks.cpp
+    0x1FC02594: ESTIMATED,  # bios/card_fs/frame_checks.cpp
+    0x1FC003F8: ESTIMATED,  # bios/card_fs/frame_checks.cpp
+    0x1FC01BC4: ESTIMATED,  # bios/card_fs/name_open.cpp
+    0x1FC01A84: UNCOUNTED,  # bios/card_fs/name_open.cpp
+    0x1FC043D0: ESTIMATED,  # bios/file_io/file_descriptors.cpp
+    0x00001804: ESTIMATED,  # bios/kernel/device_interrupts.cpp
+    0x00001CC8: ESTIMATED,  # bios/kernel/device_interrupts.cpp
+    0x1FC05724: ESTIMATED,  # bios/kernel/events.cpp
+    0x1FC0574C: ESTIMATED,  # bios/kernel/events.cpp
+    0x00002810: UNCOUNTED,  # bios/kernel/exceptions.cpp
+    0x0000296C: UNCOUNTED,  # bios/kernel/exceptions.cpp
+    0x000029CC: UNCOUNTED,  # bios/kernel/exceptions.cpp
+    0x00001EB8: UNCOUNTED,  # bios/kernel/exceptions.cpp
+    0x00001EDC: ESTIMATED,  # bios/kernel/exceptions.cpp
+    0x000027AC: UNCOUNTED,  # bios/kernel/exceptions.cpp
+    0x000021B0: ESTIMATED,  # bios/kernel/heap.cpp
+    0x00002308: ESTIMATED,  # bios/kernel/heap.cpp
+    0x00002088: ESTIMATED,  # bios/kernel/heap.cpp
+    0x00002520: ESTIMATED,  # bios/kernel/heap.cpp
+    0x00002598: ESTIMATED,  # bios/kernel/heap.cpp
+    0x000025E0: ESTIMATED,  # bios/kernel/heap.cpp
+    0x0000275C: ESTIMATED,  # bios/kernel/heap.cpp
+    0x00001CE0: ESTIMATED,  # bios/kernel/root_counters.cpp
+    0x00001E24: ESTIMATED,  # bios/kernel/root_counters.cpp
+    0x00001E58: ESTIMATED,  # bios/kernel/root_counters.cpp
+    0x00001D84: ESTIMATED,  # bios/kernel/root_counters.cpp
+    0x1FC06834: ESTIMATED,  # bios/kernel/threads.cpp
+    0x000012BC: ESTIMATED,  # bios/kernel_cd/cd_commands.cpp
+    0x00001004: ESTIMATED,  # bios/kernel_cd/cd_read_sequencing.cpp
+    0x00000F60: ESTIMATED,  # bios/kernel_cd/cd_read_sequencing.cpp
+    0x000010F0: ESTIMATED,  # bios/kernel_cd/cd_read_sequencing.cpp
+    0x0000121C: ESTIMATED,  # bios/kernel_cd/cd_read_sequencing.cpp
+    0x00000D08: ESTIMATED,  # bios/kernel_cd/cd_responses.cpp
+    0x00000DF0: ESTIMATED,  # bios/kernel_cd/cd_responses.cpp
+    0x00000F28: ESTIMATED,  # bios/kernel_cd/cd_responses.cpp
+    0x1FC091EC: ESTIMATED,  # bios/libc/debug_console.cpp
+    0x1FC09028: ESTIMATED,  # bios/libc/formatted_output.cpp
+    0x1FC04F64: ESTIMATED,  # bios/libc/formatted_output.cpp
+    0x1FC08C58: ESTIMATED,  # bios/libc/formatted_output.cpp
+    0x1FC08C9C: UNCOUNTED,  # bios/libc/formatted_output.cpp
+    0x1FC088F0: UNCOUNTED,  # bios/libc/formatted_output.cpp
+    0x1FC08F4C: ESTIMATED,  # bios/libc/formatted_output.cpp
+    0x1FC08F64: ESTIMATED,  # bios/libc/formatted_output.cpp
+    0x1FC08F80: ESTIMATED,  # bios/libc/formatted_output.cpp
+    0x1FC08FD4: ESTIMATED,  # bios/libc/formatted_output.cpp
+    0x1FC06180: ESTIMATED,  # bios/libc/sort_search_random.cpp
+    0x1FC08478: ESTIMATED,  # bios/libc/sort_search_random.cpp
+    0x1FC0611C: ESTIMATED,  # bios/libc/sort_search_random.cpp
+    0x1FC086E8: ESTIMATED,  # bios/libc/string_to_integer.cpp
+    0x00002CF8: ESTIMATED,  # bios/pad_card/card_read_steps.cpp
+    0x1FC07944: ESTIMATED,  # bios/pad_card/card_requests.cpp
+    0x0000350C: ESTIMATED,  # bios/pad_card/card_steps.cpp
+    0x00003870: ESTIMATED,  # bios/pad_card/card_steps.cpp
+    0x00003C70: ESTIMATED,  # bios/pad_card/pad_exchange.cpp
+    0x00003A4C: ESTIMATED,  # bios/pad_card/pad_exchange.cpp
+    0x00003DD8: FAILURE_EXIT,  # bios/pad_card/pad_exchange.cpp
+    0x00003DE8: ESTIMATED,  # bios/pad_card/pad_exchange.cpp
+    0x000041B8: ESTIMATED,  # bios/pad_card/pad_interface.cpp
+    0x00004234: ESTIMATED,  # bios/pad_card/pad_interface.cpp
+    0x0000435C: ESTIMATED,  # bios/pad_card/pad_interface.cpp
+    0x00004414: ESTIMATED,  # bios/pad_card/pad_interface.cpp
+    0x000044C8: ESTIMATED,  # bios/pad_card/pad_interface.cpp
+    0x000045A4: BUTTON_WORD_RETURN,  # bios/pad_card/pad_interface.cpp
+    0x000040C4: ESTIMATED,  # bios/pad_card/pad_interface.cpp
+    0x1FC07E84: ESTIMATED,  # bios/pad_card/patch_dispatcher.cpp
+    0x1FC0810C: ESTIMATED,  # bios/pad_card/patch_routines.cpp
+    0x1FC0817C: ESTIMATED,  # bios/pad_card/patch_routines.cpp
+    0x1FC081EC: ESTIMATED,  # bios/pad_card/patch_routines.cpp
+    0x1FC08220: ESTIMATED,  # bios/pad_card/patch_routines.cpp
+    0x1FC08254: ESTIMATED,  # bios/pad_card/patch_routines.cpp
+    0x00003810: ESTIMATED,  # bios/pad_card/sio0_port.cpp
+    0x00003748: ESTIMATED,  # bios/pad_card/sio0_port.cpp
+    0x00004060: ESTIMATED,  # bios/pad_card/vblank_service.cpp
+    0x1FC0B184: ESTIMATED,  # bios/shell/disc_check.cpp
+    0x1FC0C4A8: ESTIMATED,  # bios/shell/fixed_maths.cpp
+    0x1FC0C970: ESTIMATED,  # bios/shell/fixed_maths.cpp
+    0x1FC0CAB0: ESTIMATED,  # bios/shell/fixed_maths.cpp
+    0x1FC0B594: ESTIMATED,  # bios/shell/iso_check.cpp
+    0x1FC0A564: ESTIMATED,  # bios/shell/shell_main.cpp
+    0x1FC0C110: ESTIMATED,  # bios/shell/tween_records.cpp
+}
