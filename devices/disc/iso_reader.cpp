@@ -590,11 +590,12 @@ bool ISOReader::ParseVolumeDescriptor() {
     root_lba = Read733(sec + 158);
     root_size = Read733(sec + 166);
     const uint64_t root_sectors = (uint64_t(root_size) + 2047) / 2048;
-    if (root_sectors != 0 && uint64_t(root_lba) + root_sectors > GetSectorCount()) {
-        // A root record naming sectors outside the image: the console's start-up
-        // finds the root through the path table, whose first entry names it,
-        // and so does the reader when that entry and the directory's own "."
-        // record agree.
+    if (root_sectors != 0 && root_lba >= GetSectorCount()) {
+        // A root record whose extent starts outside the image: the console's
+        // start-up finds the root through the path table, whose first entry
+        // names it, and so does the reader when that entry and the
+        // directory's own "." record agree. (A size reaching past the end
+        // from inside is not gone round: the directory is not read.)
         uint8_t table[2048], dir[2048];
         const std::string outside = format("its root directory record names sectors %u to %llu, outside the image, "
                                            "which holds %u sectors",

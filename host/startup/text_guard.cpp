@@ -194,11 +194,9 @@ struct DiscProgram {
 DiscProgram read_disc_program(const std::string& disc_path, const std::string& exe_path) {
     DiscProgram p;
     PS1::ISOReader iso;
-    if (!iso.Open(disc_path)) {
-        p.unreadable = "the image";
-        p.why = iso.GetLastError();
-        return p;
-    }
+    // An image that does not open was told by the disc check (the drive
+    // mounts none): it offers no program here.
+    if (!iso.Open(disc_path)) return p;
     // An image without a file system (audio only) offers no program; one
     // whose descriptor cannot be read is damaged.
     if (iso.VolumeUnreadable()) {

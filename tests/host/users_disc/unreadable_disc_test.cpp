@@ -3,19 +3,21 @@
 // into a fresh temporary folder and started in a window of a private X server
 // on images made here from the stand-in's BIN and cue sheet. Each image the
 // console's own start-up cannot load its program from (a BIN cut before
-// MAIN.EXE, a cue sheet whose last track starts past its file, a damaged
-// volume descriptor, root directory or SYSTEM.CNF, a root record and path
-// table outside the image, a damaged MAIN.EXE beside a good local game.exe, a
-// text size the boot refuses) is one box naming the image and the cause, with
-// nothing armed and no second box for the boot's system error. A root record
-// outside the image alone is one warning: the root is found through the path
-// table, as the console's start-up finds it, and the game runs. The stand-in's BIN given alone
-// (no cue sheet, so no table of its audio tracks) runs the translated game
-// with no sector called damaged; a local game.exe longer than its header's
-// text arms that text alone.
+// MAIN.EXE, with its cue sheet or alone; a cue sheet whose last track starts
+// past its file; a damaged volume descriptor, root directory or SYSTEM.CNF; a
+// root record and path table outside the image; a damaged MAIN.EXE beside a
+// good local game.exe; a text size the boot refuses) is one box naming the
+// image and the cause, with nothing armed and no second box for the boot's
+// system error. A root record outside the image alone is one warning: the
+// root is found through the path table, as the console's start-up finds it,
+// and the game runs. The stand-in's BIN given alone (no cue sheet, so no
+// table of its audio tracks) runs the translated game with no sector called
+// damaged; a local game.exe longer than its header's text arms that text alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -78,6 +80,14 @@ protected:
         return bin_cue(name, change, [](std::string&) {});
     }
 
+    // The stand-in's BIN alone (no cue sheet names it), its first `bytes` only.
+    fs::path bin_alone(const std::string& name, size_t bytes) {
+        Bytes bin = read_bytes(kStandin / "zendrel-standin.bin");
+        bin.resize(std::min(bin.size(), bytes));
+        write_bytes(root / "discs" / (name + ".bin"), bin);
+        return root / "discs" / (name + ".bin");
+    }
+
     // The program in a window of the test's X server, on `disc`.
     void start_windowed(const fs::path& disc) {
         fs::remove(root / "work" / "boxes.txt");
@@ -126,6 +136,10 @@ TEST_F(UnreadableDisc, EachDiscWhoseProgramCannotBeLoadedIsOneBoxNamingTheImageA
          "[Disc Could Not Be Read]\nThe disc image cut.cue could not be read: its file cut.bin holds 331 sectors, "
          "but its cue sheet starts track 02 at sector 886 of that file (INDEX 01 00:11:61): the file is shorter "
          "than its cue sheet says"},
+        {"the BIN alone cut before MAIN.EXE", bin_alone("cutalone", (size_t)kMainExe * 2352),
+         "[Disc Could Not Be Read]\nThe disc cutalone.bin could not be read: its SYSTEM.CNF is unreadable: sector 562 "
+         "is outside the image, which holds 331 sectors, fewer than the 563 its file system gives: the image is cut "
+         "short."},
         {"the last INDEX past the file",
          bin_cue("lastindex", [](Bytes&) {},
                  [](std::string& cue) {
@@ -202,8 +216,7 @@ TEST_F(UnreadableDisc, EachDiscWhoseProgramCannotBeLoadedIsOneBoxNamingTheImageA
 TEST_F(UnreadableDisc, TheBinAloneRunsTheGameWithNoSectorCalledDamaged) {
     // The stand-in's BIN with no cue sheet beside it: its two audio tracks,
     // which the drive reads ahead into past the data, have no table.
-    fs::copy_file(kStandin / "zendrel-standin.bin", root / "discs" / "alone.bin");
-    start(root / "discs" / "alone.bin");
+    start(bin_alone("alone", SIZE_MAX));
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(90);
     while (child->running() && native() < 1000 && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
