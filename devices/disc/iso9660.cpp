@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "devices/disc/iso_reader.h"
 
@@ -46,10 +47,15 @@ bool ISOReader::ParseDirectoryRecord(const uint8_t* record, ISOFileEntry& entry)
 
 std::vector<ISOFileEntry> ISOReader::ListFilesByLBA(uint32_t lba, uint32_t size) {
     std::vector<ISOFileEntry> out;
+    last_error.clear();
     if (size == 0 || lba == 0 || !is_open) return out;
     const uint64_t sectors = (uint64_t(size) + 2047) / 2048;
     // The directory must lie inside the image.
-    if (uint64_t(lba) + sectors > GetSectorCount()) return out;
+    if (uint64_t(lba) + sectors > GetSectorCount()) {
+        last_error = "its record names sectors " + std::to_string(lba) + " to " + std::to_string(lba + sectors - 1) +
+                     ", outside the image, which holds " + std::to_string(GetSectorCount()) + " sectors";
+        return out;
+    }
     // Read one sector at a time: the size on the disc never decides how much is
     // allocated, and the walk ends at the first sector that starts with no record
     // (as every gap does), so it stays linear in what the image stores. Records do
@@ -115,6 +121,7 @@ bool ISOReader::FindFile(const std::string& path, ISOFileEntry& entry) {
 }
 
 uint64_t ISOReader::ReadFile(const std::string& path, uint8_t* buffer, uint64_t max) {
+    last_error.clear();
     if (!buffer) return 0;
     ISOFileEntry e;
     if (!FindFile(path, e)) return 0;

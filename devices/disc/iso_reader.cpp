@@ -214,6 +214,11 @@ void ISOReader::Close() {
     root_size = 0;
     bin_path.clear();
     volume_id.clear();
+    volume_error.clear();
+    volume_warning.clear();
+    volume_unreadable = false;
+    volume_sectors = 0;
+    has_track_table = false;
     is_open = false;
 }
 
@@ -296,6 +301,7 @@ bool ISOReader::OpenCHD(const std::string& path) {
     st->total_frames = static_cast<uint32_t>(t);
     bin_path = path;
     chd = std::move(st);
+    has_track_table = true;
     is_open = true;
     ParseVolumeDescriptor();
     return true;
@@ -364,6 +370,18 @@ bool ISOReader::OpenFiles(const std::string& path) {
             if (sheet.tracks[k].file_index == f) recs.push_back(k);
         for (size_t ri = 0; ri < recs.size(); ++ri) {
             const auto& rec = sheet.tracks[recs[ri]];
+            // A track that starts at or past the end of its file: the file is
+            // shorter than the sheet says (a copy or download cut short), and
+            // the drive's table of contents would give the track a start
+            // outside the disc. Refused, naming the file and the track.
+            if (rec.index01 >= N) {
+                const uint32_t i = rec.index01;
+                return Fail(format("its file %s holds %llu sectors, but its cue sheet starts track %02u at sector %u "
+                                   "of that file (INDEX 01 %02u:%02u:%02u): the file is shorter than its cue sheet "
+                                   "says (cut short, as by an interrupted copy or download)",
+                                   fs::path(segments[f].path).filename().string().c_str(),
+                                   static_cast<unsigned long long>(N), rec.number, i, i / 4500, i / 75 % 60, i % 75));
+            }
             const uint64_t first = rec.has_index00 ? rec.index00 : rec.index01;
             const uint64_t J = std::max(first, t);
             const uint64_t m = std::min(N, J);
@@ -392,6 +410,7 @@ bool ISOReader::OpenFiles(const std::string& path) {
         if (r > 0xFFFFFFFFull) return Fail("disc image is too large");
     }
     sector_count = static_cast<uint32_t>(r);
+    has_track_table = !tracks.empty();
     if (tracks.empty()) tracks.push_back({1, false, 0, 0});
     bin_path = segments.front().path;
     is_open = true;
@@ -437,10 +456,19 @@ bool ISOReader::ReadChdRaw(uint32_t lba, uint8_t* raw, CHDTrackMode* mode) {
     return true;
 }
 
+std::string ISOReader::OutsideText(uint32_t lba) const {
+    const uint32_t count = GetSectorCount();
+    if (lba < volume_sectors && count < volume_sectors)
+        return format("sector %u is outside the image, which holds %u sectors, fewer than the %u its file system "
+                      "gives: the image is cut short",
+                      lba, count, volume_sectors);
+    return format("sector %u is outside the image", lba);
+}
+
 int ISOReader::LocateStored(uint32_t lba, uint8_t* out, size_t gap_bytes, BinSegment** seg, uint64_t* sector) {
     const BinSpan* span = SpanForLBA(lba);
     if (!span) {
-        last_error = format("sector %u is outside the image", lba);
+        last_error = OutsideText(lba);
         return -1;
     }
     if (span->segment < 0) {  // a gap the sheet declares but no file stores
@@ -495,6 +523,7 @@ bool ISOReader::StoresDataAt(uint32_t lba) const {
     if (!span || span->segment < 0 || !segments[static_cast<size_t>(span->segment)].raw) return false;
     // The track whose region (from its pregap on) holds the sector; data
     // before the first track's region is the first track's.
+    if (!has_track_table) return volume_sectors == 0 || lba < volume_sectors;
     const CDTrack* track = tracks.empty() ? nullptr : &tracks.front();
     for (const CDTrack& t : tracks)
         if (t.pregap_lba <= lba) track = &t;
@@ -543,15 +572,51 @@ bool ISOReader::ParseVolumeDescriptor() {
     uint8_t sec[2048];
     const std::string saved = last_error;
     if (!ReadSector(16, sec)) {
+        // The image still opens (an audio-only image has no volume); why it
+        // has none is kept for the reader's users.
+        volume_error = last_error;
+        volume_unreadable = true;
         last_error = saved;
         return false;
     }
-    if (sec[0] != 1 || std::memcmp(sec + 1, "CD001", 5) != 0) return false;
+    if (sec[0] != 1 || std::memcmp(sec + 1, "CD001", 5) != 0) {
+        volume_error = "sector 16 holds no ISO9660 volume descriptor";
+        return false;
+    }
     volume_id.clear();
     for (int i = 40; i < 72; ++i)
         if (sec[i] != 0 && sec[i] != ' ') volume_id.push_back(static_cast<char>(sec[i]));
+    volume_sectors = Read733(sec + 80);
     root_lba = Read733(sec + 158);
     root_size = Read733(sec + 166);
+    const uint64_t root_sectors = (uint64_t(root_size) + 2047) / 2048;
+    if (root_sectors != 0 && root_lba >= GetSectorCount()) {
+        // A root record whose extent starts outside the image: the console's
+        // start-up finds the root through the path table, whose first entry
+        // names it, and so does the reader when that entry and the
+        // directory's own "." record agree. (A size reaching past the end
+        // from inside is not gone round: the directory is not read.)
+        uint8_t table[2048], dir[2048];
+        const std::string outside = format("its root directory record names sectors %u to %llu, outside the image, "
+                                           "which holds %u sectors",
+                                           root_lba, static_cast<unsigned long long>(root_lba + root_sectors - 1),
+                                           GetSectorCount());
+        const uint32_t table_lba = Read733(sec + 140);
+        if (table_lba < GetSectorCount() && ReadSector(table_lba, table) && table[0] == 1 && table[8] == 0) {
+            const uint32_t lba = Read733(table + 2);
+            if (lba != 0 && lba < GetSectorCount() && ReadSector(lba, dir) && dir[0] > 33 && dir[32] == 1 &&
+                dir[33] == 0 && Read733(dir + 2) == lba) {
+                const uint32_t size = Read733(dir + 10);
+                if (size != 0 && uint64_t(lba) + (uint64_t(size) + 2047) / 2048 <= GetSectorCount()) {
+                    volume_warning = outside + format("; its path table names the root directory at sector %u, "
+                                                      "which is used instead", lba);
+                    root_lba = lba;
+                    root_size = size;
+                }
+            }
+        }
+        last_error = saved;
+    }
     return true;
 }
 

@@ -91,6 +91,15 @@ public:
     std::string GetBinPath() const { return bin_path; }
     // Why the last Open or read failed, for the user; empty after a success.
     const std::string& GetLastError() const { return last_error; }
+    // Why the open image has no ISO9660 volume: its sector 16 could not be
+    // read (the reader's reason) or holds no volume descriptor; empty when it
+    // has one. `VolumeUnreadable` tells the first from the second.
+    const std::string& GetVolumeError() const { return volume_error; }
+    bool VolumeUnreadable() const { return volume_unreadable; }
+    // What the volume descriptor says wrongly that the reader went round (a
+    // root record outside the image, the path table's root taken instead);
+    // empty when nothing.
+    const std::string& GetVolumeWarning() const { return volume_warning; }
 
     uint32_t GetSectorCount() const;
     int TrackCount() const { return static_cast<int>(tracks.size()); }
@@ -110,7 +119,9 @@ public:
 
     static bool FirstFileIsRaw(const std::string& path, bool* raw);
 
-    // ISO9660 lookup.
+    // ISO9660 lookup. A directory or file that could not be read (a damaged
+    // sector, a record pointing outside the image) leaves last_error naming
+    // it; a name that is not there leaves it empty.
     uint64_t GetRootDirectory() const { return uint64_t(root_lba) | (uint64_t(root_size) << 32); }
     static uint32_t Read733(const uint8_t* p);
     static bool ParseDirectoryRecord(const uint8_t* record, ISOFileEntry& entry);
@@ -122,13 +133,18 @@ public:
 
 private:
     // Whether lba holds a sector the image stores in a data track (not a gap
-    // that reads as zeros, not an audio track's sector).
+    // that reads as zeros, not an audio track's sector). A plain image has no
+    // track table: past its file system's volume lie tracks it does not
+    // describe (a bare BIN's CD audio), whose sectors are taken as they lie.
     bool StoresDataAt(uint32_t lba) const;
     // Reads the raw 2352 bytes of a CHD sector; false with last_error on failure.
     bool ReadChdRaw(uint32_t lba, uint8_t* raw, CHDTrackMode* mode);
     // Finds the stored sector of lba: -1 outside the image (last_error set), 0 for a gap
     // (out zeroed over gap_bytes), 1 with the segment and its sector index.
     int LocateStored(uint32_t lba, uint8_t* out, size_t gap_bytes, BinSegment** seg, uint64_t* sector);
+    // Why lba lies outside the image, with the file system's own size when
+    // the image is shorter than it says.
+    std::string OutsideText(uint32_t lba) const;
     // Reads n bytes at offset of a segment; a short read sets last_error.
     bool ReadStored(BinSegment& seg, uint64_t offset, size_t n, uint8_t* out, uint32_t lba);
     bool ParseVolumeDescriptor();
@@ -147,6 +163,13 @@ private:
     uint32_t sector_count = 0;
     std::unique_ptr<CHDState> chd;
     std::string last_error;
+    std::string volume_error;
+    std::string volume_warning;
+    bool volume_unreadable = false;
+    // Sectors of the ISO9660 volume (its descriptor's volume space size), 0 when unknown.
+    uint32_t volume_sectors = 0;
+    // A CUE sheet's or CHD's tracks (false for a plain image's default track).
+    bool has_track_table = false;
 };
 
 }  // namespace PS1

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "devices/disc/disc_path.h"
+#include "devices/disc/iso_reader.h"
 #include "platform/host_paths.h"
 #include "host/services/host_services.h"
 #include "host/launcher/launcher.h"
@@ -103,6 +104,16 @@ int validate_disc_for_launch(const fs::path& disc, const std::string& configured
         // The resolver names what a cue sheet lacks (a missing track file).
         const std::string why = id.opened ? QuillomarV4::resolve_disc_path(disc).message : std::string();
         if (!why.empty()) message = why;
+        // Every file of the image is there, and the reader refuses what they
+        // hold (a file shorter than its cue sheet says): the reader's reason.
+        PS1::ISOReader reader;
+        if (id.opened && why.empty() && !reader.Open(disc.string()) && !reader.GetLastError().empty()) {
+            const std::string text = "The disc image " + disc.filename().string() +
+                                     " could not be read: " + reader.GetLastError() + ".\n\nSelected path:\n" +
+                                     disc.string();
+            launcher_warning("Disc Could Not Be Read", text.c_str());
+            return 0;
+        }
         std::string text = "The file is not a disc image the drive can mount";
         text += message.empty() ? "." : ": " + message;
         text += "\n\nSelected path:\n" + disc.string();

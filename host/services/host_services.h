@@ -31,6 +31,10 @@ std::string normalize_disc_path_for_launch(const std::filesystem::path& path);
 bool launcher_choose_bios(StartupValues& v);
 bool validate_bios_for_launch(const char* bios_path);
 void arm_text_image_guard(const std::string& exe_path, uint32_t load_address, const std::string& disc_path);
+// True once arming told the player that the disc's own start-up cannot load
+// its program (a damaged sector on the way to it, a text size the boot
+// refuses): the boot's system error that follows says nothing new.
+bool text_guard_told_boot_failure();
 // Without a game description there is no game text to guard: an empty
 // reference is offered and refused, so that no part of the text window counts
 // as translated game code, and the boot shell, which runs from RAM inside that

@@ -84,6 +84,9 @@ void shutdown_after_halt() {
     shutdown_runtime();
     const char* reason = g_psx_fatal_reason;
     if (!reason || g_headless || g_hidden_window) return;
+    // The boot's system error after the start-up told why the disc's program
+    // cannot be loaded: that notice was the player's one word on it.
+    if (text_guard_told_boot_failure() && std::string(reason).rfind("BIOS system error: stage ", 0) == 0) return;
     // A windowed user would only see the window vanish: say why, in the
     // report's words, and where the report is.
     std::string text = std::string("The game stopped: ") + reason;

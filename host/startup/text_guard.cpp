@@ -1,6 +1,7 @@
 // The text guard's reference copy of the game's code: the executable's bytes
 // after its 2048-byte header, read from a local executable when one is
 // configured, else from the boot executable on the disc.
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <cstdio>
@@ -112,18 +113,21 @@ std::string header_mismatch(const u8* header, uint32_t load_address) {
 // the header's text size of bytes after the header with the CD file read,
 // which takes whole 2,048-byte sectors only and fails the load when fewer
 // bytes than asked are left in the file.
-std::string boot_refusal(const u8* header, uint64_t file_size) {
+constexpr const char* kBoot = "which the console's boot does not load (system error 0x38A, the executable could "
+                              "not be loaded)";
+std::string boot_cause(const u8* header, uint64_t file_size) {
     const u32 size = header_word(header, 0x1C);
-    char why[224] = {};
-    constexpr const char* kBoot = "which the console's boot does not load (system error 0x38A, the executable could "
-                                  "not be loaded)";
+    char why[160] = {};
     if (size % 2048u != 0)
-        std::snprintf(why, sizeof why, "its text size 0x%X is not a whole number of 2048-byte sectors, %s", size,
-                      kBoot);
+        std::snprintf(why, sizeof why, "its text size 0x%X is not a whole number of 2048-byte sectors", size);
     else if (size > file_size - kHeader)
         std::snprintf(why, sizeof why, "its text size 0x%X runs past the end of the file (0x%llX bytes after the "
-                      "header), %s", size, (unsigned long long)(file_size - kHeader), kBoot);
+                      "header)", size, (unsigned long long)(file_size - kHeader));
     return why;
+}
+std::string boot_refusal(const u8* header, uint64_t file_size) {
+    const std::string cause = boot_cause(header, file_size);
+    return cause.empty() ? cause : cause + ", " + kBoot;
 }
 
 // A source whose text was not taken for the game's code, in the order tried:
@@ -148,9 +152,15 @@ std::string last_component(const std::string& s) {
 }
 
 // The boot file named by SYSTEM.CNF after "cdrom:", its last component only.
-std::string boot_name_from_system_cnf(PS1::ISOReader& iso) {
+// `unreadable` receives the reader's reason when the file's bytes could not
+// all be read (a damaged sector).
+std::string boot_name_from_system_cnf(PS1::ISOReader& iso, uint32_t cnf_size, std::string* unreadable) {
     char cnf[2048] = {};
     const uint64_t n = iso.ReadFile("SYSTEM.CNF", reinterpret_cast<uint8_t*>(cnf), sizeof cnf - 1);
+    if (n < std::min<uint64_t>(cnf_size, sizeof cnf - 1) && !iso.GetLastError().empty()) {
+        *unreadable = iso.GetLastError();
+        return {};
+    }
     if (n == 0) return {};
     std::string text(cnf, (size_t)n);
     std::string lower = text;
@@ -168,7 +178,107 @@ std::string boot_name_from_system_cnf(PS1::ISOReader& iso) {
     return last_component(name);
 }
 
+// The disc's boot executable as the console's boot reaches it: the volume
+// descriptor in sector 16, the root directory, SYSTEM.CNF, then the
+// executable's header and the header's text size of bytes after it.
+struct DiscProgram {
+    std::string name;              // the executable taken, "" when the disc offers none
+    std::unique_ptr<u8[]> bytes;   // its header and text, as far as they were read
+    uint64_t got = 0, want = 0;    // bytes read of those wanted
+    std::string unreadable;        // what on the way could not be read ("its root directory"), "" when all was
+    std::string why;               // the reader's reason for it
+    std::string cause;             // why the boot does not load the executable (its text size), "" when it does
+    std::string damage;            // damage of the file system the reader went round, "" when none
+};
+
+DiscProgram read_disc_program(const std::string& disc_path, const std::string& exe_path) {
+    DiscProgram p;
+    PS1::ISOReader iso;
+    // An image that does not open was told by the disc check (the drive
+    // mounts none): it offers no program here.
+    if (!iso.Open(disc_path)) return p;
+    // An image without a file system (audio only) offers no program; one
+    // whose descriptor cannot be read is damaged.
+    if (iso.VolumeUnreadable()) {
+        p.unreadable = "its volume descriptor (sector 16)";
+        p.why = iso.GetVolumeError();
+        return p;
+    }
+    if (!iso.GetVolumeError().empty()) return p;
+    p.damage = iso.GetVolumeWarning();
+    PS1::ISOFileEntry entry;
+    std::string boot;
+    if (iso.FindFile("SYSTEM.CNF", entry)) {
+        boot = boot_name_from_system_cnf(iso, entry.size, &p.why);
+        if (!p.why.empty()) {
+            p.unreadable = "its SYSTEM.CNF";
+            return p;
+        }
+    } else if (!iso.GetLastError().empty()) {
+        p.unreadable = "its root directory";
+        p.why = iso.GetLastError();
+        return p;
+    }
+    std::string name = exe_path.empty() ? std::string() : last_component(exe_path);
+    if (name.empty() || !iso.FindFile(name, entry)) name = (!boot.empty() && iso.FindFile(boot, entry)) ? boot : "";
+    if (name.empty() || entry.size <= kHeader || entry.size > kTextImageMaxFile) return p;
+    p.name = name;
+    p.bytes.reset(new u8[entry.size]);
+    p.want = kHeader;
+    p.got = iso.ReadFile(name, p.bytes.get(), p.want);
+    if (p.got == p.want) {
+        p.cause = boot_cause(p.bytes.get(), entry.size);
+        if (!p.cause.empty()) return p;
+        p.want += header_word(p.bytes.get(), 0x1C);
+        p.got = iso.ReadFile(name, p.bytes.get(), p.want);
+    }
+    // A sector of it the image could not deliver: what arrived is not the
+    // executable the console loads (its load ends in the drive's error).
+    if (p.got < p.want) p.why = iso.GetLastError().empty() ? "the disc image is damaged there" : iso.GetLastError();
+    return p;
+}
+
+// Set once the start-up told that the disc's own start-up cannot load its
+// program; the boot's system error that follows is then no news.
+bool s_boot_failure_told = false;
+
+// The disc's program cannot be reached or loaded: the guard arms nothing, and
+// the player is told once what, where and why.
+void tell_disc_program_failure(const DiscProgram& p, const std::string& disc_path) {
+    dirty_ram_refuse_text_image();
+    s_reference.reset();
+    s_refused.clear();
+    s_boot_failure_told = true;
+    const std::string disc = last_component(disc_path);
+    if (!p.cause.empty()) {
+        tell_refusal(p.name + " on the disc " + disc_path, p.cause + ", " + kBoot, kInterpreted);
+        const std::string text = "The program " + p.name + " on the disc " + disc + " cannot be loaded: " + p.cause +
+                                 ".\n\nThe console's own start-up of it stops with its system error 0x38A (the "
+                                 "executable could not be loaded).\n\nDisc:\n" + disc_path;
+        launcher_warning("Game Could Not Be Loaded", text.c_str());
+        return;
+    }
+    std::string text;
+    if (p.unreadable.empty()) {
+        std::fprintf(stderr,
+                     "quillomar: text image guard NOT armed: %s on the disc %s could not be read whole "
+                     "(0x%llX of 0x%llX bytes: %s); %s\n",
+                     p.name.c_str(), disc_path.c_str(), (unsigned long long)p.got, (unsigned long long)p.want,
+                     p.why.c_str(), kInterpreted);
+        text = "The program " + p.name + " on the disc " + disc + " could not be read whole: " + p.why + ".";
+    } else {
+        std::fprintf(stderr, "quillomar: text image guard NOT armed: on the disc %s, %s could not be read (%s); %s\n",
+                     disc_path.c_str(), p.unreadable.c_str(), p.why.c_str(), kInterpreted);
+        text = "The disc " + disc + " could not be read: " + p.unreadable + " is unreadable: " + p.why + ".";
+    }
+    std::fflush(stderr);
+    text += "\n\nThe console's own start-up of it ends in a read error.\n\nDisc:\n" + disc_path;
+    launcher_warning("Disc Could Not Be Read", text.c_str());
+}
+
 }  // namespace
+
+bool text_guard_told_boot_failure() { return s_boot_failure_told; }
 
 void expect_game_executable(uint32_t entry_pc, uint32_t text_size) {
     s_expect.set = true;
@@ -180,6 +290,22 @@ void arm_text_image_guard(const std::string& exe_path, uint32_t load_address, co
     uint64_t length = 0, file_size = 0;
     u8 header[kHeader];
     s_refused.clear();
+    s_boot_failure_told = false;
+    // The disc's program as its own start-up reaches it, first: a disc that
+    // cannot deliver it boots into an error whatever the local executable is.
+    DiscProgram disc;
+    if (!disc_path.empty()) {
+        disc = read_disc_program(disc_path, exe_path);
+        if (!disc.unreadable.empty() || !disc.cause.empty() || disc.got < disc.want) {
+            tell_disc_program_failure(disc, disc_path);
+            return;
+        }
+        if (!disc.damage.empty()) {
+            const std::string text = "The disc " + last_component(disc_path) + " is damaged: " + disc.damage +
+                                     ", as the console's own start-up does.\n\nDisc:\n" + disc_path;
+            launcher_warning("Disc Image Warning", text.c_str());
+        }
+    }
     // Every source that is unusable, or refused as not the game's, falls
     // through to the next one. Of each, the header's text size of bytes is
     // the text: the bytes of the file past it are no part of it.
@@ -211,83 +337,30 @@ void arm_text_image_guard(const std::string& exe_path, uint32_t load_address, co
             s_refused.push_back({true, exe_path});
         }
     }
-    if (!disc_path.empty()) {
-        PS1::ISOReader iso;
-        if (iso.Open(disc_path)) {
-            std::string name = exe_path.empty() ? std::string() : last_component(exe_path);
-            PS1::ISOFileEntry entry;
-            if (name.empty() || !iso.FindFile(name, entry)) {
-                const std::string boot = boot_name_from_system_cnf(iso);
-                name = (!boot.empty() && iso.FindFile(boot, entry)) ? boot : std::string();
-            }
-            if (!name.empty() && iso.FindFile(name, entry) && entry.size > kHeader &&
-                entry.size <= kTextImageMaxFile) {
-                // The header, then (when the boot would load it) the header's
-                // text size of bytes after it, as the boot reads them.
-                std::unique_ptr<u8[]> whole(new u8[entry.size]);
-                uint64_t want = kHeader;
-                uint64_t got = iso.ReadFile(name, whole.get(), want);
-                const std::string source = name + " on the disc " + disc_path;
-                if (got == want) {
-                    const std::string why = boot_refusal(whole.get(), entry.size);
-                    if (!why.empty()) {
-                        // The boot ends in its system error: the disc is
-                        // neither armed nor taken for another game's.
-                        dirty_ram_refuse_text_image();
-                        s_reference.reset();
-                        s_refused.clear();
-                        tell_refusal(source, why, kInterpreted);
-                        return;
-                    }
-                    want += header_word(whole.get(), 0x1C);
-                    got = iso.ReadFile(name, whole.get(), want);
-                }
-                if (got < want) {
-                    // A sector of it the image could not deliver: what arrived
-                    // is not the executable the console loads (its load ends in
-                    // the drive's error), so it is no reference.
-                    dirty_ram_refuse_text_image();
-                    s_reference.reset();
-                    s_refused.clear();
-                    std::fprintf(stderr,
-                                 "quillomar: text image guard NOT armed: %s on the disc %s could not be read whole "
-                                 "(0x%llX of 0x%llX bytes%s%s); %s\n",
-                                 name.c_str(), disc_path.c_str(), (unsigned long long)got, (unsigned long long)want,
-                                 iso.GetLastError().empty() ? "" : ": ", iso.GetLastError().c_str(), kInterpreted);
-                    std::fflush(stderr);
-                    // The reader names the sector and what is wrong with it.
-                    const std::string where =
-                        iso.GetLastError().empty() ? "the disc image is damaged there" : iso.GetLastError();
-                    const std::string text = "The program " + name + " on the disc " + last_component(disc_path) +
-                                             " could not be read whole: " + where +
-                                             ".\n\nThe console's own load of it ends in a read error.\n\nDisc:\n" +
-                                             disc_path;
-                    launcher_warning("Disc Could Not Be Read", text.c_str());
-                    return;
-                }
-                const uint64_t n = got - kHeader;
-                const std::string why = header_mismatch(whole.get(), load_address);
-                if (!why.empty()) {
-                    dirty_ram_refuse_text_image();
-                    s_reference.reset();
-                    tell_refusal(source, why, kInterpreted);
-                    s_refused.push_back({false, name});
-                    return;
-                }
-                const std::string words = mismatch(load_address, whole.get() + kHeader, n);
-                u8* bytes = new u8[n];
-                std::copy(whole.get() + kHeader, whole.get() + got, bytes);
-                if (register_reference(load_address, bytes, n)) {
-                    std::printf("quillomar: text image guard armed (0x%08X..0x%08X, disc %s)\n", load_address,
-                                (uint32_t)(load_address + n), name.c_str());
-                    std::fflush(stdout);
-                } else if (!words.empty()) {
-                    tell_refusal(source, words, kInterpreted);
-                    s_refused.push_back({false, name});
-                }
-                return;
-            }
+    if (!disc.name.empty()) {
+        const std::string& name = disc.name;
+        const uint64_t n = disc.got - kHeader;
+        const std::string source = name + " on the disc " + disc_path;
+        const std::string why = header_mismatch(disc.bytes.get(), load_address);
+        if (!why.empty()) {
+            dirty_ram_refuse_text_image();
+            s_reference.reset();
+            tell_refusal(source, why, kInterpreted);
+            s_refused.push_back({false, name});
+            return;
         }
+        const std::string words = mismatch(load_address, disc.bytes.get() + kHeader, n);
+        u8* bytes = new u8[n];
+        std::copy(disc.bytes.get() + kHeader, disc.bytes.get() + disc.got, bytes);
+        if (register_reference(load_address, bytes, n)) {
+            std::printf("quillomar: text image guard armed (0x%08X..0x%08X, disc %s)\n", load_address,
+                        (uint32_t)(load_address + n), name.c_str());
+            std::fflush(stdout);
+        } else if (!words.empty()) {
+            tell_refusal(source, words, kInterpreted);
+            s_refused.push_back({false, name});
+        }
+        return;
     }
     if (!s_refused.empty()) {
         // The local executable was refused and the disc offers none.

@@ -270,6 +270,13 @@ TEST(DiscReader, MalformedImagesAreRefusedWithMessages) {
         {"net.cue", "FILE \"\\\\host\\share\\g.bin\" BINARY\n  TRACK 01 MODE2/2352\n    INDEX 01 00:00:00\n", {},
          "network path"},
         {"empty.cue", "FILE \"empty.bin\" BINARY\n  TRACK 01 MODE2/2352\n    INDEX 01 00:00:00\n", {0}, "empty"},
+        // A track that starts past the end of its file: the file was cut short.
+        {"short.cue",
+         "FILE \"short.bin\" BINARY\n  TRACK 01 MODE2/2352\n    INDEX 01 00:00:00\n  TRACK 02 AUDIO\n"
+         "    INDEX 01 00:01:00\n",
+         std::vector<uint8_t>(2352 * 20),
+         "its file short.bin holds 20 sectors, but its cue sheet starts track 02 at sector 75 of that file (INDEX 01 "
+         "00:01:00): the file is shorter than its cue sheet says"},
     };
     for (const BadImage& c : cases) {
         SCOPED_TRACE(c.name);
@@ -288,8 +295,7 @@ TEST(DiscReader, MalformedImagesAreRefusedWithMessages) {
         EXPECT_NE(r.GetLastError().find(c.message), std::string::npos) << r.GetLastError();
     }
 
-    // A truncated raw image: the partial last sector is not addressable, and a sheet
-    // whose INDEX lies beyond the data still opens without reading outside the file.
+    // A truncated raw image: the partial last sector is not addressable.
     std::vector<uint8_t> cut(mode2.begin(), mode2.begin() + 2352 * 20 + 1000);
     write_all((dir / "cut.bin").string(), cut);
     PS1::ISOReader r;
