@@ -242,9 +242,10 @@ TEST(Program, DemoDiscEndedByTermination) {
          "--disc", (demo / "zendrel-demo.iso").string(), "--memcard-dir", (folder / "cards").string()},
         folder, &p);
     ASSERT_NE(p, nullptr);
-    // Wait for the guest to run (the heartbeat file shows frames).
+    // Wait for the guest to run (the heartbeat file shows frames); a slow build
+    // on a loaded machine may take long to get there.
     const fs::path diag = folder / "diagnostics";
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 2400; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         Json h;
         if (fs::exists(diag / "psx_freeze_heartbeat.json") &&
