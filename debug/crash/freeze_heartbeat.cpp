@@ -2,13 +2,12 @@
 // policy and the freeze dumps. The fatal dump may run in a signal handler: it formats
 // with the allocation-free builder and writes with open/write/rename.
 // The heartbeat thread never reads the emulation's state while it runs: the
-// emulation thread publishes a record of it once a vertical blank (a sequence
-// lock), and the ticks sample that. Only a dump of an emulation thread that has
-// published nothing for the freeze period, and the fatal dump, copy the state
-// out live (freeze_dump_copy_live_state).
+// emulation thread publishes a record of it once a vertical blank (a copy under
+// a small lock), and the ticks, the dumps and the CPU text read that. Only a
+// dump of an emulation thread that has published nothing for the freeze period,
+// and the fatal dump, copy the state out live (freeze_dump_copy_live_state).
 #include "debug/crash/freeze_heartbeat.h"
 
-#include <sched.h>
 #include <time.h>
 
 #include <atomic>
@@ -73,6 +72,7 @@ struct CpuPart {
 // blank; a dump of a machine that published nothing for the freeze period takes
 // it live (freeze_dump_copy_live_state).
 struct MachineState {
+    uint8_t recorded;  // 1 when taken from the machine (gather), 0 for the empty state
     FreezeValues v;
     uint64_t dirty_blocks, pump_max_gap, pump_count;
     uint32_t bail_site_ra, bail_wild_pc, bail_site_sp, bail_guest_sp, bail_unique;
@@ -88,14 +88,14 @@ struct MachineState {
     CpuPart cpu;
 };
 
-// The published record behind a sequence lock: the emulation thread makes the
-// count odd, stores the words and makes it even again; a reader keeps a copy only
-// when the count was even and unchanged around its loads. Words are atomics (the
-// stores release, the loads acquire), so a reader never races the writer: a word
-// of a newer record makes the reader see the newer count and try again.
-constexpr size_t kRecordWords = (sizeof(MachineState) + 7) / 8;
-std::atomic<uint32_t> s_record_seq{0};
-std::atomic<uint64_t> s_record[kRecordWords];
+// The newest published record and the count of records published, under their
+// lock. The publisher and every reader only copy the record under it (a memcpy
+// of a few kilobytes), so a reader always takes a whole record, however often
+// the writer publishes, and the emulation thread never waits for long. Before
+// the first record the state is the empty one (recorded 0).
+std::mutex s_record_lock;
+MachineState s_record;
+uint32_t s_record_count = 0;
 
 HeartbeatSample s_ring[kRing];
 int s_ring_head = 0, s_ring_count = 0;
@@ -113,12 +113,7 @@ std::atomic<bool> s_fatal_dumped{false};
 // The heartbeat thread's state: the last record it read, the count it had and
 // the ticks since the count last moved.
 MachineState s_tick_state, s_tick_live;
-// The other readers' last good copy of the published record (the dump and the
-// CPU text), under its lock: a reader that gives up against a writer that
-// never pauses keeps it, as the tick keeps its own.
-std::mutex s_reader_lock;
-MachineState s_reader_state;
-uint32_t s_tick_seq = 0;
+uint32_t s_tick_count = 0;
 int s_ticks_unpublished = 0;
 
 char s_file_text[65536];
@@ -218,6 +213,7 @@ void gather_cpu(CpuPart& c) {
 // emulation thread (the published record, the fatal halt) it races nothing.
 void gather(MachineState& m) {
     m = MachineState{};
+    m.recorded = 1;
     FreezeValues& v = m.v;
     HeartbeatSample& s = v.s;
     s.frame = debug_frame_count();
@@ -307,34 +303,42 @@ __attribute__((noinline)) void freeze_dump_copy_live_state(MachineState* out) {
 #endif
 }
 
-void record_store(const MachineState& m) {
-    uint64_t words[kRecordWords] = {};
-    std::memcpy(words, &m, sizeof m);
-    const uint32_t seq = s_record_seq.load(std::memory_order_relaxed);
-    s_record_seq.store(seq + 1, std::memory_order_relaxed);
-    for (size_t i = 0; i < kRecordWords; ++i) s_record[i].store(words[i], std::memory_order_release);
-    s_record_seq.store(seq + 2, std::memory_order_release);
+// Takes `hold`'s lock, waiting at most about `ms` milliseconds. The fatal paths
+// use it: they may run on a thread that a signal stopped while it held the lock.
+bool lock_within(std::unique_lock<std::mutex>& hold, int ms) {
+    for (int i = 0; i < ms; ++i) {
+        if (hold.try_lock()) return true;
+        const timespec one{0, 1000000};
+        nanosleep(&one, nullptr);
+    }
+    return hold.try_lock();
 }
 
-// The published record and its count; false (nothing copied) while the writer
-// stays inside a store.
-bool record_load(MachineState& m, uint32_t* seq_out) {
-    uint64_t words[kRecordWords];
-    for (int attempt = 0; attempt < 64; ++attempt) {
-        const uint32_t before = s_record_seq.load(std::memory_order_acquire);
-        if (before & 1u) {
-            sched_yield();
-            continue;
-        }
-        for (size_t i = 0; i < kRecordWords; ++i) words[i] = s_record[i].load(std::memory_order_acquire);
-        if (s_record_seq.load(std::memory_order_relaxed) == before) {
-            std::memcpy(&m, words, sizeof m);
-            if (seq_out) *seq_out = before;
-            return true;
-        }
-    }
-    return false;
+// Makes `m` the newest record; with `wait_ms` >= 0 gives up (false) when the
+// lock is not free within that time.
+bool record_put(const MachineState& m, int wait_ms) {
+    std::unique_lock<std::mutex> hold(s_record_lock, std::defer_lock);
+    if (wait_ms < 0) hold.lock();
+    else if (!lock_within(hold, wait_ms)) return false;
+    std::memcpy(&s_record, &m, sizeof m);
+    ++s_record_count;
+    return true;
 }
+
+// A copy of the newest record (the empty state before the first) and the count
+// of records published; with `wait_ms` >= 0 gives up (false, nothing copied)
+// when the lock is not free within that time.
+bool record_take(MachineState& m, uint32_t* count, int wait_ms) {
+    std::unique_lock<std::mutex> hold(s_record_lock, std::defer_lock);
+    if (wait_ms < 0) hold.lock();
+    else if (!lock_within(hold, wait_ms)) return false;
+    std::memcpy(&m, &s_record, sizeof m);
+    if (count) *count = s_record_count;
+    return true;
+}
+
+// How long the fatal paths wait for a lock another thread holds.
+constexpr int kFatalLockWaitMs = 50;
 
 // Video decoding within the last `frames` frames at the record's moment, by
 // mdec_recently_active's window (338688 cycles a frame, and half of one more).
@@ -441,12 +445,18 @@ void hb_peek(Out& o, const PeekBytes& p) {
     o.str("\"}");
 }
 
-// The CPU and scratchpad text of a record's CPU part (see hb_format_cpu_scratchpad).
-size_t format_cpu_part(const CpuPart& c, char* buffer, size_t size) {
+// The CPU and scratchpad text of a record's CPU part (see hb_format_cpu_scratchpad);
+// for the empty state (nothing published yet) the text says so and shows no values.
+size_t format_cpu_part(const MachineState& st, char* buffer, size_t size) {
     if (!buffer || size == 0) return 0;
     buffer[0] = '\0';
     if (size < 64) return 0;
     Out o(buffer, size);
+    if (!st.recorded) {
+        o.str("  \"cpu\":\"no record published yet\",\n  \"scratchpad\":\"\",\n  \"ram_peeks\":null");
+        return o.commit(0) ? o.pos : 0;
+    }
+    const CpuPart& c = st.cpu;
     o.str("  \"cpu\":{\"pc\":");
     o.x8(c.pc);
     o.str(",\"hi\":");
@@ -582,7 +592,7 @@ size_t heartbeat_file_text(const MachineState& st) {
     ring_lines(o, s_ring, s_ring_head, s_ring_count);
     size_t m = o.mark();
     o.str("  ],\n");
-    format_cpu_part(st.cpu, s_cpu_text_tick, sizeof s_cpu_text_tick);
+    format_cpu_part(st, s_cpu_text_tick, sizeof s_cpu_text_tick);
     o.str(s_cpu_text_tick);
     o.str("\n}\n");
     if (!o.commit(m)) return 0;
@@ -602,13 +612,8 @@ int write_dump(const MachineState& st, const HeartbeatSample* ring, int head, in
         std::unique_lock<std::mutex> hold(s_ring_lock, std::defer_lock);
         // A fatal path may run on the thread that holds the lock (a fault in the
         // heartbeat itself): the ring is then left out rather than waited for.
-        bool locked = false;
-        for (int i = 0; i < 50 && !(locked = hold.try_lock()); ++i) {
-            const timespec ms{0, 1000000};
-            nanosleep(&ms, nullptr);
-        }
         head = count = 0;
-        if (locked) {
+        if (lock_within(hold, kFatalLockWaitMs)) {
             std::memcpy(s_dump_ring, s_ring, sizeof s_dump_ring);
             head = s_ring_head;
             count = s_ring_count;
@@ -704,7 +709,7 @@ int write_dump(const MachineState& st, const HeartbeatSample* ring, int head, in
         o.str("[],\n");
         line_begin(o, "main_stack_samples");
         o.str("[]\n,\n");
-        format_cpu_part(st.cpu, s_cpu_text_dump, sizeof s_cpu_text_dump);
+        format_cpu_part(st, s_cpu_text_dump, sizeof s_cpu_text_dump);
         o.str(s_cpu_text_dump);
         o.str("\n}\n");
         ok = o.commit(m);
@@ -783,11 +788,12 @@ void freeze_dump_policy_record_result(FreezeDumpPolicy* p, int ok) {
 void freeze_heartbeat_set_sources(const HeartbeatSources* sources) { s_sources = sources ? *sources : HeartbeatSources{}; }
 
 uint32_t freeze_heartbeat_tick() {
-    // The newest record the emulation thread published (or the last one read,
-    // while it is inside a store); ticks without a new one are counted.
-    uint32_t seq = s_tick_seq;
-    if (record_load(s_tick_state, &seq) && seq != s_tick_seq) {
-        s_tick_seq = seq;
+    // The newest record the emulation thread published; ticks without a new one
+    // are counted.
+    uint32_t count = 0;
+    record_take(s_tick_state, &count, -1);
+    if (count != s_tick_count) {
+        s_tick_count = count;
         s_ticks_unpublished = 0;
     } else if (s_ticks_unpublished < kRing) {
         ++s_ticks_unpublished;
@@ -852,13 +858,12 @@ void freeze_heartbeat_reset() {
         std::memset(s_ring, 0, sizeof s_ring);
     }
     s_tick_state = MachineState{};
-    {
-        std::lock_guard<std::mutex> hold(s_reader_lock);
-        s_reader_state = MachineState{};
-    }
     s_publish_state = MachineState{};
-    record_store(s_publish_state);
-    s_tick_seq = s_record_seq.load();
+    {
+        std::lock_guard<std::mutex> hold(s_record_lock);
+        s_record = MachineState{};
+        s_tick_count = ++s_record_count;
+    }
     s_ticks_unpublished = 0;
     s_policy = FreezeDumpPolicy{};
     s_dump_sequence.store(0);
@@ -914,7 +919,7 @@ void freeze_heartbeat_stop() {
 
 void freeze_heartbeat_publish() {
     gather(s_publish_state);
-    record_store(s_publish_state);
+    record_put(s_publish_state, -1);
 }
 
 
@@ -923,26 +928,34 @@ void freeze_heartbeat_set_paused(int paused) { s_paused.store(paused ? 1 : 0); }
 void freeze_heartbeat_fatal_dump(const char*) {
     if (s_fatal_dumped.exchange(true)) return;
     // The fatal paths run on the emulation thread (the halt) or on any thread (a
-    // signal): the machine as it stands, copied out live.
+    // signal): the machine as it stands, copied out live, becomes the newest
+    // record, and the dump shows it with the tick's values.
     static MachineState live;
     freeze_dump_copy_live_state(&live);
     finish_sample(live, s_sources.clock ? s_sources.clock() : real_clock());
     s_last_wedge_kind.store(kWedgeFatal);
-    write_dump(live, nullptr, 0, 0);
+    if (!record_put(live, kFatalLockWaitMs)) {
+        // The record's lock is held by a thread this signal stopped: the live
+        // copy is written as it is.
+        write_dump(live, nullptr, 0, 0);
+        return;
+    }
+    const FreezeValues& v = live.v;
+    const HeartbeatSample& s = v.s;
+    freeze_dump_write(s.wall, s.frame, s.cycle, s.reentry_blocks, s.func, s.store_pc, s.istat, v.imask,
+                      s.in_exception, v.total_checks, v.dispatch_count, v.exception_entries, s.sio_stat, s.sio_ctrl,
+                      static_cast<uint32_t>(v.card_active), s.mc_max_state, v.tx_writes);
 }
 
 int freeze_dump_write(int64_t wall, uint64_t frame, uint64_t cycle, uint64_t reentry_blocks, uint32_t func,
                       uint32_t store_pc, uint32_t istat, uint32_t imask, uint32_t in_exception, uint64_t total_checks,
                       uint32_t dispatch_count, uint64_t exception_entries, uint16_t sio_stat, uint16_t sio_ctrl,
                       uint32_t card_active, uint32_t mc_max_state, uint32_t tx_writes) {
-    // The values not passed come from the newest published record (or the last
-    // one read, while the writer is inside a store).
-    MachineState st{};
-    {
-        std::lock_guard<std::mutex> hold(s_reader_lock);
-        record_load(s_reader_state, nullptr);
-        st = s_reader_state;
-    }
+    // The values not passed come from the newest published record. A fatal path
+    // may call this on a thread a signal stopped while it held the record's
+    // lock: the dump is then refused rather than waited for.
+    MachineState st;
+    if (!record_take(st, nullptr, kFatalLockWaitMs)) return 0;
     FreezeValues& v = st.v;
     v.s.wall = wall;
     v.s.frame = frame;
@@ -979,9 +992,9 @@ int freeze_dump_format_path(char* buffer, size_t size, const char* name, int64_t
 }
 
 size_t hb_format_cpu_scratchpad(char* buffer, size_t size) {
-    // The CPU part of the newest published record (or the last one read, while
-    // the writer is inside a store; all zeros before the first).
-    std::lock_guard<std::mutex> hold(s_reader_lock);
-    record_load(s_reader_state, nullptr);
-    return format_cpu_part(s_reader_state.cpu, buffer, size);
+    // The CPU part of the newest published record (the text says that none was
+    // published before the first).
+    MachineState m;
+    record_take(m, nullptr, -1);
+    return format_cpu_part(m, buffer, size);
 }

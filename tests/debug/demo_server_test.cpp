@@ -167,10 +167,11 @@ TEST(DemoServer, ProgramWithDebugPortListensOnNothing) {
     host_test::Child child;
     std::string error;
     ASSERT_TRUE(child.start((folder / "zendrel").string(), args, folder, {}, &error)) << error;
-    // Wait for the guest to run (the heartbeat file shows frames), then try the port.
+    // Wait for the guest to run (the heartbeat file shows frames; a slow build on
+    // a loaded machine may take long to get there), then try the port.
     const fs::path beat = folder / "diagnostics" / "psx_freeze_heartbeat.json";
     bool ran = false;
-    for (int i = 0; i < 300 && !ran; ++i) {
+    for (int i = 0; i < 2400 && !ran; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         debug_test::Json h;
         ran = fs::exists(beat) && debug_test::parse_json(read_text(beat), &h, nullptr) && h["frame_count"].number > 30;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -135,6 +136,7 @@ TEST_F(Heartbeat, ReentryStorm) {
 }
 
 TEST_F(Heartbeat, PolicyOneDumpPerClassAndSuppressedRepeats) {
+    freeze_heartbeat_publish();  // a record with no CPU state registered
     ticks(1, 1, true);
     EXPECT_EQ(ticks(19, 0, true), 1u);  // hard freeze: dump
     EXPECT_EQ(ticks(5, 0, true), 1u);   // same episode: neither dumped nor counted
@@ -303,11 +305,23 @@ std::vector<unsigned> cpu_words(const std::string& text) {
     return words;
 }
 
+// The dumps in the folder: each one's text, the files removed.
+std::vector<std::string> take_dumps(const fs::path& folder) {
+    std::vector<std::string> texts;
+    for (const auto& e : fs::directory_iterator(folder))
+        if (e.path().filename().string().rfind("psx_freeze_dump_", 0) == 0) {
+            texts.push_back(read(e.path()));
+            fs::remove(e.path());
+        }
+    return texts;
+}
+
 // One thread publishes records without ever pausing (record k holds k in
 // every CPU word) while this one ticks, formats the CPU text and writes
 // dumps: each copy is one whole record, its words all the same, and never an
-// empty one, also when a reader gives up against the writer (it keeps its
-// last good copy, as the tick does).
+// empty one. Every round starts from nothing published and takes each
+// reader's first copy against the running writer; before the first record
+// each reader says that none was published.
 TEST_F(Heartbeat, ReadersAgainstAWriterThatNeverPausesShowWholeRecords) {
     CpuScope scope;
     CPUState& cpu = scope.cpu;
@@ -316,40 +330,66 @@ TEST_F(Heartbeat, ReadersAgainstAWriterThatNeverPausesShowWholeRecords) {
         cpu.cop0[12] = cpu.cop0[13] = cpu.cop0[14] = k;
         for (unsigned& r : cpu.gpr) r = k;
     };
-    fill(1);
-    freeze_heartbeat_publish();
-    std::atomic<bool> stop{false};
-    std::thread writer([&] {
-        for (unsigned k = 2; !stop.load(std::memory_order_relaxed); ++k) {
-            fill(k);
-            freeze_heartbeat_publish();
-        }
-    });
-    int bad = 0;
-    auto check = [&bad](const std::string& what, const std::string& text) {
-        const std::vector<unsigned> w = cpu_words(text);
-        const bool whole = w.size() == 38 && w[0] != 0 && std::count(w.begin(), w.end(), w[0]) == 38;
-        if (!whole && ++bad <= 5) ADD_FAILURE() << what << ": " << text.substr(0, 400);
-    };
     char text[8192];
-    constexpr int k_copies = 30000;
-    for (int i = 0; i < k_copies; ++i) {
+    const std::string none = "\"cpu\":\"no record published yet\"";
+    auto cpu_text = [&text] {
         hb_format_cpu_scratchpad(text, sizeof text);
-        check("cpu text", text);
-        if (i % 500 == 0) {
-            ticks(1, 1, true);
-            check("heartbeat file", read(folder / "psx_freeze_heartbeat.json"));
-        }
-        if (i % 3000 == 0) {
-            for (const auto& e : fs::directory_iterator(folder))
-                if (e.path().filename().string().rfind("psx_freeze_dump_", 0) == 0) fs::remove(e.path());
-            ASSERT_EQ(freeze_dump_write(1, 2, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0), 1);
-            for (const auto& e : fs::directory_iterator(folder))
-                if (e.path().filename().string().rfind("psx_freeze_dump_", 0) == 0) check("dump", read(e.path()));
+        return std::string(text);
+    };
+    auto heartbeat_file = [this] {
+        ticks(1, 1, true);
+        return read(folder / "psx_freeze_heartbeat.json");
+    };
+    auto dump = [this] {
+        const int ok = freeze_dump_write(1, 2, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+        const std::vector<std::string> texts = take_dumps(folder);
+        EXPECT_EQ(ok, 1);
+        return texts.size() == 1 ? texts[0] : std::string();
+    };
+    const struct Reader {
+        const char* name;
+        std::function<std::string()> copy;
+    } readers[] = {{"cpu text", cpu_text}, {"heartbeat file", heartbeat_file}, {"dump", dump}};
+    for (const Reader& r : readers) {
+        const std::string t = r.copy();
+        EXPECT_NE(t.find(none), std::string::npos) << r.name << ": " << t.substr(0, 400);
+        Json j;
+        std::string error;
+        if (std::string(r.name) != "cpu text") {
+            EXPECT_TRUE(parse_json(t, &j, &error)) << r.name << ": " << error;
         }
     }
-    stop = true;
-    writer.join();
+
+    int bad = 0;
+    auto check = [&bad](const std::string& what, const std::string& t) {
+        const std::vector<unsigned> w = cpu_words(t);
+        const bool whole = w.size() == 38 && w[0] != 0 && std::count(w.begin(), w.end(), w[0]) == 38;
+        if (!whole && ++bad <= 5) ADD_FAILURE() << what << ": " << t.substr(0, 400);
+    };
+    constexpr int k_rounds = 100, k_copies = 20;
+    for (int round = 0; round < k_rounds && bad == 0; ++round) {
+        freeze_heartbeat_reset();
+        fill(1);
+        freeze_heartbeat_publish();
+        std::atomic<unsigned> published{1};
+        std::atomic<bool> stop{false};
+        std::thread writer([&] {
+            for (unsigned k = 2; !stop.load(std::memory_order_relaxed); ++k) {
+                fill(k);
+                freeze_heartbeat_publish();
+                published.store(k, std::memory_order_relaxed);
+            }
+        });
+        while (published.load(std::memory_order_relaxed) < 3) std::this_thread::yield();
+        // Each reader in turn takes the round's first copy.
+        for (int i = 0; i < 3; ++i) {
+            const Reader& r = readers[(round + i) % 3];
+            check(r.name, r.copy());
+        }
+        for (int i = 0; i < k_copies; ++i) check("cpu text", cpu_text());
+        stop = true;
+        writer.join();
+    }
     EXPECT_EQ(bad, 0);
     EXPECT_EQ(freeze_heartbeat_policy().dumps_written, 0u) << "the ticks saw a healthy machine";
 }

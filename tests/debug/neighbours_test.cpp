@@ -4,7 +4,10 @@
 // configured to a program that does not exist. With the software renderer
 // presents stall (the library's present is wrapped at link time to sleep),
 // then the emulation is held inside a present while the freeze heartbeat writes
-// its file and a hard-freeze dump; with OpenGL and the render thread asked for, the render thread answers. Every value comes from the real
+// its file and a hard-freeze dump (the wedge classification is paused until
+// the hold, so a slow start-up on a loaded machine takes no dump of its own,
+// and the hold lasts until the dump is written); with OpenGL and the render
+// thread asked for, the render thread answers. Every value comes from the real
 // owner: the host's stalled-present count through the debug host view, the core's
 // VBlank count, the mod runtime's resident packs, the renderer's render thread and
 // the overlay runtime's degraded reason in the last-run report.
@@ -23,6 +26,7 @@
 
 #include "bios/boot_e2e/demo_run.h"
 #include "debug/crash/crash_report.h"
+#include "debug/crash/freeze_heartbeat.h"
 #include "debug/server/debug_server.h"
 #include "demo_client.h"
 #include "json_value.h"
@@ -41,9 +45,10 @@ int g_port = 0;
 // Presents that may still be stalled, and the hold of the emulation inside a present.
 std::atomic<int> g_stalls_left{0};
 std::atomic<bool> g_hold{false}, g_held{false};
-// A hold of 2.6 s: the heartbeat sees the frame counter stand for 19 ticks and
-// writes a hard-freeze dump, whose header carries the stalled presents.
-constexpr int kSlowPresents = 3, kMaxStalls = 30, kSlowPresentMs = 260, kHoldMs = 2600;
+// The hold lasts until the heartbeat, which sees the frame counter stand for 19
+// ticks, has written a hard-freeze dump, whose header carries the stalled
+// presents (at most 60 s).
+constexpr int kSlowPresents = 3, kMaxStalls = 30, kSlowPresentMs = 260, kMaxHoldMs = 60000;
 constexpr const char* kMissingCompiler = "no-such-overlay-compiler-zx";
 
 std::string request(const std::string& line) { return demo_client::request(g_port, line); }
@@ -61,11 +66,6 @@ void client() {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!g_held && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        // Three heartbeat ticks inside the hold.
-        std::this_thread::sleep_for(std::chrono::milliseconds(350));
-        std::error_code ec;
-        fs::copy_file("diagnostics/psx_freeze_heartbeat.json", "held_heartbeat.json",
-                      fs::copy_options::overwrite_existing, ec);
     }
     save("quit_reply.txt", request(R"J({"cmd":"quit","id":3})J"));
     std::this_thread::sleep_for(std::chrono::seconds(30));
@@ -82,6 +82,7 @@ extern "C" void __wrap__Z32psx_crash_trace_install_handlersv() {
     __real__Z32psx_crash_trace_install_handlersv();
     if (g_mode == Mode::none) return;
     if (!diagnostics_set_folder((fs::current_path() / "diagnostics").c_str())) std::_Exit(91);
+    if (g_mode == Mode::software) freeze_heartbeat_set_paused(1);
     autocompile_configure((std::string(kMissingCompiler) + " build.py").c_str(), fs::current_path().c_str());
     // A resident pack asked for before any disc is in: its preparation fails and
     // is listed; one served read is recorded.
@@ -99,10 +100,26 @@ extern "C" void __wrap__Z32psx_crash_trace_install_handlersv() {
     std::thread(client).detach();
 }
 
+namespace {
+
+bool hard_freeze_dump_written() {
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator("diagnostics", ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("psx_freeze_dump_", 0) == 0 && e.path().extension() == ".json" &&
+            read_text(e.path()).find("\"wedge_kind_name\":\"hard_freeze\"") != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 // The library's present, wrapped: presents stall until the host has counted
 // three of its displayed frames' presents as stalled (blank presents are not
 // counted); the hold keeps the emulation thread here, with the VBlank count it
-// stood at written down.
+// stood at written down, until the hard-freeze dump is written; the heartbeat
+// file then is one a tick wrote inside the hold.
 extern "C" void __real_SDL_RenderPresent(SDL_Renderer* renderer);
 extern "C" void __wrap_SDL_RenderPresent(SDL_Renderer* renderer) {
     __real_SDL_RenderPresent(renderer);
@@ -114,8 +131,13 @@ extern "C" void __wrap_SDL_RenderPresent(SDL_Renderer* renderer) {
     if (g_hold.exchange(false)) {
         save("held_vblanks.txt", std::to_string(g_vblank_count));
         save("held_slow_presents.txt", std::to_string(g_present_slow_count));
+        freeze_heartbeat_set_paused(0);
         g_held = true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(kHoldMs));
+        for (int waited = 0; waited < kMaxHoldMs && !hard_freeze_dump_written(); waited += 20)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::error_code ec;
+        fs::copy_file("diagnostics/psx_freeze_heartbeat.json", "held_heartbeat.json",
+                      fs::copy_options::overwrite_existing, ec);
     }
 }
 

@@ -101,8 +101,13 @@ TEST(FatalHalt, ReportDumpAndExitCodeOne) {
             name.compare(name.size() - 7, 7, "_0.json") != 0)
             continue;
         ++dumps;
+        // The machine as the halt found it: the header and the CPU part.
         const Json d = parse_file(e.path());
         EXPECT_EQ(d["wedge_kind_name"].text, "fatal");
+        EXPECT_EQ(d["cpu"]["pc"].text, "0x80012340");
+        EXPECT_EQ(d["cpu"]["gpr"][31].text, "0x1111001F");
+        EXPECT_EQ(d["in_exception"].number, 0);
+        EXPECT_EQ(d["backend"].text, "psx-runtime");
     }
     EXPECT_EQ(dumps, 1);
     fs::remove_all(folder);
@@ -174,11 +179,15 @@ TEST(Handlers, EndsAndTheirReports) {
             EXPECT_GT(j["native_stack"]["total_frames"].number, 0);
         }
         if (c.exit_code > 128) {
-            // A fault or abort also leaves the fatal freeze dump.
+            // A fault or abort also leaves the fatal freeze dump, with the CPU as
+            // the signal found it (nothing was published before).
             bool dump = false;
             for (const auto& e : fs::directory_iterator(folder))
-                if (e.path().filename().string().rfind("psx_freeze_dump_", 0) == 0)
-                    dump = parse_file(e.path())["wedge_kind_name"].text == "fatal";
+                if (e.path().filename().string().rfind("psx_freeze_dump_", 0) == 0) {
+                    const Json d = parse_file(e.path());
+                    dump = d["wedge_kind_name"].text == "fatal";
+                    EXPECT_EQ(d["cpu"]["pc"].text, "0x80012340") << c.mode;
+                }
             EXPECT_TRUE(dump) << c.mode;
         }
         fs::remove_all(folder);
@@ -233,9 +242,10 @@ TEST(Program, DemoDiscEndedByTermination) {
          "--disc", (demo / "zendrel-demo.iso").string(), "--memcard-dir", (folder / "cards").string()},
         folder, &p);
     ASSERT_NE(p, nullptr);
-    // Wait for the guest to run (the heartbeat file shows frames).
+    // Wait for the guest to run (the heartbeat file shows frames); a slow build
+    // on a loaded machine may take long to get there.
     const fs::path diag = folder / "diagnostics";
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 2400; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         Json h;
         if (fs::exists(diag / "psx_freeze_heartbeat.json") &&

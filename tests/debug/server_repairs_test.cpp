@@ -19,7 +19,10 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-std::atomic<int> g_hold_ms{0};
+// The "hold" command runs until the test releases it (at most 30 s); the
+// count of holds that ended.
+std::atomic<bool> g_release{false};
+std::atomic<int> g_holds_ended{0};
 
 // Sends bytes and reads the reply until the server closes.
 std::string exchange(int p, const std::string& bytes) {
@@ -46,10 +49,14 @@ void poll_until(const std::atomic<bool>& done, int seconds) {
 }  // namespace
 
 // The text translation's view, played by the test: "hold" keeps the emulation
-// thread in the command for g_hold_ms.
+// thread in the command until the test releases it.
 int text_xlate_debug_json(const char* sub, char* buffer, size_t size) {
-    if (sub && std::strcmp(sub, "hold") == 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(g_hold_ms.load()));
+    if (sub && std::strcmp(sub, "hold") == 0) {
+        const auto deadline = Clock::now() + std::chrono::seconds(30);
+        while (!g_release.exchange(false) && Clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ++g_holds_ended;
+    }
     return std::snprintf(buffer, size, "{\"view\":\"%s\"}", sub ? sub : "");
 }
 
@@ -98,22 +105,32 @@ TEST(DebugServerRepairs, TricklingClientIsClosedAtTheLineDeadline) {
 
 // A request that arrives while a command runs whose client was answered "command still
 // running" gets its own reply or the busy reply, never a closed connection: the late
-// command's end (here within the next request's wait) does not drop it.
+// command's end (here within the next request's wait) does not drop it. The held
+// command ends when released, and the reply time-out is long enough for a slow
+// machine to take a request in time.
 TEST(DebugServerRepairs, RequestAfterAStillRunningReplyIsAnswered) {
     const int p = port();
-    debug_server_set_reply_timeout_ms(50);
-    g_hold_ms = 80;
+    debug_server_set_reply_timeout_ms(1000);
     for (int round = 0; round < 10; ++round) {
         std::atomic<bool> done{false};
         std::string first, next, after;
+        const int ended = g_holds_ended.load();
         std::thread a([&] {
             first = exchange(p, "{\"cmd\":\"xlate\",\"id\":1,\"sub\":\"hold\"}\n");
+            // The held command ends while the next request waits for it.
+            std::thread release([] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                g_release = true;
+            });
             next = exchange(p, "{\"cmd\":\"frame\",\"id\":2}\n");
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the held command has ended
+            release.join();
+            const auto deadline = Clock::now() + std::chrono::seconds(30);
+            while (g_holds_ended.load() == ended && Clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             after = exchange(p, "{\"cmd\":\"frame\",\"id\":3}\n");
             done = true;
         });
-        poll_until(done, 30);
+        poll_until(done, 60);
         a.join();
         EXPECT_EQ(first, "{\"ok\":false,\"err\":\"command still running\"}\n") << round;
         const bool own = next.rfind("{\"id\":2,\"ok\":true,\"frame\":", 0) == 0;
@@ -121,6 +138,5 @@ TEST(DebugServerRepairs, RequestAfterAStillRunningReplyIsAnswered) {
         EXPECT_TRUE(own || busy) << round << ": " << (next.empty() ? "(closed without a reply)" : next);
         EXPECT_EQ(after.substr(0, 18), "{\"id\":3,\"ok\":true,") << round << ": " << after;
     }
-    g_hold_ms = 0;
     debug_server_set_reply_timeout_ms(31000);
 }

@@ -309,8 +309,10 @@ TEST_F(FrameDiagnostics, FpsReadoutHeadlessWritesOnlyTheStderrLine) {
     fps_telemetry_toggle();
     EXPECT_EQ(s_fps_telemetry_enabled, 1);
     testing::internal::CaptureStderr();
+    // One line a second: 1.6 s holds the first line also when a loaded machine
+    // stalls a frame near the second's end, and never a second line.
     const auto start = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(1100)) {
+    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(1600)) {
         sdl_vblank_present();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
