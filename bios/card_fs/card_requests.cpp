@@ -19,38 +19,38 @@ PSX_CPS_UNIT_BIOS
 // events withdrawn (specs 0x0004, 0x8000, 0x2000, 0x0100; the last a tail call).
 PSX_BIOS_ROUTINE(1FC07578, 0x8C) {
     PSX_BIOS_ENTRY(1FC07578) {
-        PSX_RESUME_AT(BFC075AC);
-        PSX_RESUME_AT(BFC075C4);
-        PSX_RESUME_AT(BFC075DC);
+        PSX_RESUME_AT(BFC075B0);
+        PSX_RESUME_AT(BFC075C8);
+        PSX_RESUME_AT(BFC075E0);
         PSX_BIOS_RESUME_DEFAULT();
     }
-    PSX_BIOS_BLOCK(BFC07578, 12);
+    PSX_BIOS_BLOCK(BFC07578, 14);
     addiu(ctx, SP, SP, -24);
     sw(ctx, 0xBFC0757Cu, RA, SP, 16);
     sw(ctx, 0xBFC07580u, ZERO, ZERO, 0x4C00);
-    lui(ctx, T0, 0);
-    sw(ctx, 0xBFC07588u, ZERO, T0, (s32)0xAE9C);
-    sw(ctx, 0xBFC0758Cu, ZERO, T0, (s32)0xAEA0);
-    sw(ctx, 0xBFC07590u, ZERO, T0, (s32)0xAEA4);
-    sw(ctx, 0xBFC07594u, ZERO, T0, (s32)0xAEA8);
+    lui(ctx, T0, 1);                            // t0 - 0x5164 = 0xAE9C
+    sw(ctx, 0xBFC07588u, ZERO, T0, -0x5164);
+    sw(ctx, 0xBFC0758Cu, ZERO, T0, -0x5160);
+    sw(ctx, 0xBFC07590u, ZERO, T0, -0x515C);
+    sw(ctx, 0xBFC07594u, ZERO, T0, -0x5158);
     lui(ctx, A0, 0xF400);
     ori(ctx, A0, A0, 1);
     addiu(ctx, A1, ZERO, 0x0004);
-    CARD_KCALL(0xBFC075A4u, 0xB0, 0x20);
-PSX_LABEL(BFC075AC):
-    PSX_BIOS_BLOCK(BFC075AC, 6);
+    CARD_KCALL(0xBFC075A8u, 0xB0, 0x20);
+PSX_LABEL(BFC075B0):
+    PSX_BIOS_BLOCK(BFC075B0, 6);
     lui(ctx, A0, 0xF400);
     ori(ctx, A0, A0, 1);
     ori(ctx, A1, ZERO, 0x8000);
-    CARD_KCALL(0xBFC075BCu, 0xB0, 0x20);
-PSX_LABEL(BFC075C4):
-    PSX_BIOS_BLOCK(BFC075C4, 6);
+    CARD_KCALL(0xBFC075C0u, 0xB0, 0x20);
+PSX_LABEL(BFC075C8):
+    PSX_BIOS_BLOCK(BFC075C8, 6);
     lui(ctx, A0, 0xF400);
     ori(ctx, A0, A0, 1);
     ori(ctx, A1, ZERO, 0x2000);
-    CARD_KCALL(0xBFC075D4u, 0xB0, 0x20);
-PSX_LABEL(BFC075DC):
-    PSX_BIOS_BLOCK(BFC075DC, 8);
+    CARD_KCALL(0xBFC075D8u, 0xB0, 0x20);
+PSX_LABEL(BFC075E0):
+    PSX_BIOS_BLOCK(BFC075E0, 8);
     lui(ctx, A0, 0xF400);
     ori(ctx, A0, A0, 1);
     ori(ctx, A1, ZERO, 0x0100);
@@ -66,10 +66,10 @@ PSX_BIOS_ROUTINE(1FC07604, 0x78) {
     PSX_BIOS_ENTRY(1FC07604) {
         PSX_RESUME_AT(BFC0760C);
         PSX_RESUME_AT(BFC07618);
-        PSX_RESUME_AT(BFC07644);
-        PSX_RESUME_AT(BFC0764C);
-        PSX_RESUME_AT(BFC0765C);
-        PSX_RESUME_AT(BFC07664);
+        PSX_RESUME_AT(BFC07640);
+        PSX_RESUME_AT(BFC07648);
+        PSX_RESUME_AT(BFC07658);
+        PSX_RESUME_AT(BFC07660);
         PSX_BIOS_RESUME_DEFAULT();
     }
     PSX_BIOS_BLOCK(BFC07604, 2);
@@ -81,42 +81,43 @@ PSX_LABEL(BFC0760C):
     {
         const bool t = bne(ctx, T0, ZERO);
         nop(ctx);
-        PSX_BRANCH(t, BFC07644, 0xBFC07618u);
+        PSX_BRANCH(t, BFC07658, 0xBFC07618u);
     }
 PSX_LABEL(BFC07618):
-    PSX_BIOS_BLOCK(BFC07618, 11);
-    lui(ctx, T2, 0);
-    lw(ctx, T0, T2, (s32)0xAE9C);
-    lw(ctx, T1, T2, (s32)0xAEA0);
+    PSX_BIOS_BLOCK(BFC07618, 10);
+    lui(ctx, T2, 1);                            // t2 - 0x5164 = 0xAE9C
+    lw(ctx, T0, T2, -0x5164);
+    lw(ctx, T1, T2, -0x5160);
     or_(ctx, T0, T0, T1);
-    lw(ctx, T1, T2, (s32)0xAEA4);
+    lw(ctx, T1, T2, -0x515C);
     or_(ctx, T0, T0, T1);
-    lw(ctx, T1, T2, (s32)0xAEA8);
+    lw(ctx, T1, T2, -0x5158);
     or_(ctx, T0, T0, T1);
     {
-        const bool t = bne(ctx, T0, ZERO);
+        const bool t = beq(ctx, T0, ZERO);      // nothing raised: another round
         nop(ctx);
-        PSX_BRANCH(t, BFC0765C, 0xBFC0760Cu);
+        PSX_BRANCH(t, BFC0760C, 0xBFC07640u);
     }
-    goto L_BFC0760C;
-PSX_LABEL(BFC07644):
-    PSX_BIOS_BLOCK(BFC07644, 2);
-    CARD_JAL(0xBFC07644u, 0xBFC07578u);
-PSX_LABEL(BFC0764C):
-    PSX_BIOS_BLOCK(BFC0764C, 4);
-    addiu(ctx, V0, ZERO, 1);
+PSX_LABEL(BFC07640):
+    // A failure flag: reset, 0.
+    PSX_BIOS_BLOCK(BFC07640, 2);
+    CARD_JAL(0xBFC07640u, 0xBFC07578u);
+PSX_LABEL(BFC07648):
+    PSX_BIOS_BLOCK(BFC07648, 4);
+    move(ctx, V0, ZERO);
     lw(ctx, RA, SP, 16);
     {
         const u32 t = jr(ctx, RA);
         addiu(ctx, SP, SP, 24);
         PSX_JUMP_TO(t);
     }
-PSX_LABEL(BFC0765C):
-    PSX_BIOS_BLOCK(BFC0765C, 2);
-    CARD_JAL(0xBFC0765Cu, 0xBFC07578u);
-PSX_LABEL(BFC07664):
-    PSX_BIOS_BLOCK(BFC07664, 4);
-    move(ctx, V0, ZERO);
+PSX_LABEL(BFC07658):
+    // Ended well: reset, 1.
+    PSX_BIOS_BLOCK(BFC07658, 2);
+    CARD_JAL(0xBFC07658u, 0xBFC07578u);
+PSX_LABEL(BFC07660):
+    PSX_BIOS_BLOCK(BFC07660, 4);
+    addiu(ctx, V0, ZERO, 1);
     lw(ctx, RA, SP, 16);
     {
         const u32 t = jr(ctx, RA);
@@ -250,12 +251,12 @@ PSX_BIOS_ROUTINE(1FC01570, 0x70) {
         PSX_RESUME_AT(BFC0158C);
         PSX_RESUME_AT(BFC0159C);
         PSX_RESUME_AT(BFC015A8);
-        PSX_RESUME_AT(BFC015BC);
+        PSX_RESUME_AT(BFC015B8);
         PSX_BIOS_RESUME_DEFAULT();
     }
-    PSX_BIOS_BLOCK(BFC01570, 6);
+    PSX_BIOS_BLOCK(BFC01570, 7);
     addiu(ctx, SP, SP, -24);
-    sw(ctx, 0xBFC01570u, RA, SP, 16);
+    sw(ctx, 0xBFC01574u, RA, SP, 16);
     addiu(ctx, T0, ZERO, 1);
     sw(ctx, 0xBFC0157Cu, T0, ZERO, (s32)0xAE9C);
     CARD_KCALL(0xBFC01584u, 0xB0, 0x58);
@@ -265,7 +266,7 @@ PSX_LABEL(BFC0158C):
     {
         const bool t = beq(ctx, T0, ZERO);      // not a port of the two slots
         sll(ctx, T1, T3, 2);
-        PSX_BRANCH(t, BFC015BC, 0xBFC0159Cu);
+        PSX_BRANCH(t, BFC015B8, 0xBFC0159Cu);
     }
 PSX_LABEL(BFC0159C):
     PSX_BIOS_BLOCK(BFC0159C, 3);
@@ -273,17 +274,17 @@ PSX_LABEL(BFC0159C):
     {
         const bool t = beq(ctx, T2, ZERO);      // idle: only the flag
         move(ctx, A0, T3);
-        PSX_BRANCH(t, BFC015BC, 0xBFC015A8u);
+        PSX_BRANCH(t, BFC015B8, 0xBFC015A8u);
     }
 PSX_LABEL(BFC015A8):
-    PSX_BIOS_BLOCK(BFC015A8, 5);
+    PSX_BIOS_BLOCK(BFC015A8, 4);
     ori(ctx, A1, ZERO, 0x8000);
     lw(ctx, RA, SP, 16);
     j(ctx);
     addiu(ctx, SP, SP, 24);
     PSX_JUMP_TO(0xBFC00E98u);
-PSX_LABEL(BFC015BC):
-    PSX_BIOS_BLOCK(BFC015BC, 4);
+PSX_LABEL(BFC015B8):
+    PSX_BIOS_BLOCK(BFC015B8, 4);
     lw(ctx, RA, SP, 16);
     move(ctx, V0, ZERO);
     {
@@ -302,12 +303,12 @@ PSX_BIOS_ROUTINE(1FC015E0, 0x70) {
         PSX_RESUME_AT(BFC015FC);
         PSX_RESUME_AT(BFC0160C);
         PSX_RESUME_AT(BFC01618);
-        PSX_RESUME_AT(BFC0162C);
+        PSX_RESUME_AT(BFC01628);
         PSX_BIOS_RESUME_DEFAULT();
     }
-    PSX_BIOS_BLOCK(BFC015E0, 6);
+    PSX_BIOS_BLOCK(BFC015E0, 7);
     addiu(ctx, SP, SP, -24);
-    sw(ctx, 0xBFC015E0u, RA, SP, 16);
+    sw(ctx, 0xBFC015E4u, RA, SP, 16);
     addiu(ctx, T0, ZERO, 1);
     sw(ctx, 0xBFC015ECu, T0, ZERO, (s32)0xAEA0);
     CARD_KCALL(0xBFC015F4u, 0xB0, 0x58);
@@ -317,7 +318,7 @@ PSX_LABEL(BFC015FC):
     {
         const bool t = beq(ctx, T0, ZERO);      // not a port of the two slots
         sll(ctx, T1, T3, 2);
-        PSX_BRANCH(t, BFC0162C, 0xBFC0160Cu);
+        PSX_BRANCH(t, BFC01628, 0xBFC0160Cu);
     }
 PSX_LABEL(BFC0160C):
     PSX_BIOS_BLOCK(BFC0160C, 3);
@@ -325,17 +326,17 @@ PSX_LABEL(BFC0160C):
     {
         const bool t = beq(ctx, T2, ZERO);      // idle: only the flag
         move(ctx, A0, T3);
-        PSX_BRANCH(t, BFC0162C, 0xBFC01618u);
+        PSX_BRANCH(t, BFC01628, 0xBFC01618u);
     }
 PSX_LABEL(BFC01618):
-    PSX_BIOS_BLOCK(BFC01618, 5);
+    PSX_BIOS_BLOCK(BFC01618, 4);
     ori(ctx, A1, ZERO, 0x0100);
     lw(ctx, RA, SP, 16);
     j(ctx);
     addiu(ctx, SP, SP, 24);
     PSX_JUMP_TO(0xBFC00E98u);
-PSX_LABEL(BFC0162C):
-    PSX_BIOS_BLOCK(BFC0162C, 4);
+PSX_LABEL(BFC01628):
+    PSX_BIOS_BLOCK(BFC01628, 4);
     lw(ctx, RA, SP, 16);
     move(ctx, V0, ZERO);
     {
@@ -354,12 +355,12 @@ PSX_BIOS_ROUTINE(1FC01650, 0x70) {
         PSX_RESUME_AT(BFC0166C);
         PSX_RESUME_AT(BFC0167C);
         PSX_RESUME_AT(BFC01688);
-        PSX_RESUME_AT(BFC0169C);
+        PSX_RESUME_AT(BFC01698);
         PSX_BIOS_RESUME_DEFAULT();
     }
-    PSX_BIOS_BLOCK(BFC01650, 6);
+    PSX_BIOS_BLOCK(BFC01650, 7);
     addiu(ctx, SP, SP, -24);
-    sw(ctx, 0xBFC01650u, RA, SP, 16);
+    sw(ctx, 0xBFC01654u, RA, SP, 16);
     addiu(ctx, T0, ZERO, 1);
     sw(ctx, 0xBFC0165Cu, T0, ZERO, (s32)0xAEA4);
     CARD_KCALL(0xBFC01664u, 0xB0, 0x58);
@@ -369,7 +370,7 @@ PSX_LABEL(BFC0166C):
     {
         const bool t = beq(ctx, T0, ZERO);      // not a port of the two slots
         sll(ctx, T1, T3, 2);
-        PSX_BRANCH(t, BFC0169C, 0xBFC0167Cu);
+        PSX_BRANCH(t, BFC01698, 0xBFC0167Cu);
     }
 PSX_LABEL(BFC0167C):
     PSX_BIOS_BLOCK(BFC0167C, 3);
@@ -377,17 +378,17 @@ PSX_LABEL(BFC0167C):
     {
         const bool t = beq(ctx, T2, ZERO);      // idle: only the flag
         move(ctx, A0, T3);
-        PSX_BRANCH(t, BFC0169C, 0xBFC01688u);
+        PSX_BRANCH(t, BFC01698, 0xBFC01688u);
     }
 PSX_LABEL(BFC01688):
-    PSX_BIOS_BLOCK(BFC01688, 5);
+    PSX_BIOS_BLOCK(BFC01688, 4);
     ori(ctx, A1, ZERO, 0x2000);
     lw(ctx, RA, SP, 16);
     j(ctx);
     addiu(ctx, SP, SP, 24);
     PSX_JUMP_TO(0xBFC00E98u);
-PSX_LABEL(BFC0169C):
-    PSX_BIOS_BLOCK(BFC0169C, 4);
+PSX_LABEL(BFC01698):
+    PSX_BIOS_BLOCK(BFC01698, 4);
     lw(ctx, RA, SP, 16);
     move(ctx, V0, ZERO);
     {
@@ -402,13 +403,13 @@ PSX_BIOS_SLOT(A, 0xAA);
 // then B(4Dh); a refused request puts the state back to 0. 1 when accepted.
 PSX_BIOS_ROUTINE(1FC00CFC, 0x64) {
     PSX_BIOS_ENTRY(1FC00CFC) {
-        PSX_RESUME_AT(BFC00D14);
-        PSX_RESUME_AT(BFC00D2C);
-        PSX_RESUME_AT(BFC00D38);
+        PSX_RESUME_AT(BFC00D18);
+        PSX_RESUME_AT(BFC00D30);
+        PSX_RESUME_AT(BFC00D3C);
         PSX_RESUME_AT(BFC00D40);
         PSX_BIOS_RESUME_DEFAULT();
     }
-    PSX_BIOS_BLOCK(BFC00CFC, 6);
+    PSX_BIOS_BLOCK(BFC00CFC, 7);
     addiu(ctx, SP, SP, -24);
     sw(ctx, 0xBFC00D00u, RA, SP, 16);
     sw(ctx, 0xBFC00D04u, S0, SP, 20);
@@ -416,25 +417,25 @@ PSX_BIOS_ROUTINE(1FC00CFC, 0x64) {
     {
         const bool t = beq(ctx, T0, ZERO);
         move(ctx, V0, ZERO);
-        PSX_BRANCH(t, BFC00D40, 0xBFC00D14u);
+        PSX_BRANCH(t, BFC00D40, 0xBFC00D18u);
     }
-PSX_LABEL(BFC00D14):
-    PSX_BIOS_BLOCK(BFC00D14, 6);
+PSX_LABEL(BFC00D18):
+    PSX_BIOS_BLOCK(BFC00D18, 6);
     sll(ctx, S0, T3, 2);
     addiu(ctx, T0, ZERO, 1);
-    sw(ctx, 0xBFC00D1Cu, T0, S0, 0x4BA4);
-    CARD_KCALL(0xBFC00D24u, 0xB0, 0x4D);
-PSX_LABEL(BFC00D2C):
-    PSX_BIOS_BLOCK(BFC00D2C, 3);
+    sw(ctx, 0xBFC00D20u, T0, S0, 0x4BA4);
+    CARD_KCALL(0xBFC00D28u, 0xB0, 0x4D);
+PSX_LABEL(BFC00D30):
+    PSX_BIOS_BLOCK(BFC00D30, 3);
     sltu(ctx, V0, ZERO, V0);
     {
         const bool t = bne(ctx, V0, ZERO);
         nop(ctx);
-        PSX_BRANCH(t, BFC00D40, 0xBFC00D38u);
+        PSX_BRANCH(t, BFC00D40, 0xBFC00D3Cu);
     }
-PSX_LABEL(BFC00D38):
-    PSX_BIOS_BLOCK(BFC00D38, 1);
-    sw(ctx, 0xBFC00D38u, ZERO, S0, 0x4BA4);
+PSX_LABEL(BFC00D3C):
+    PSX_BIOS_BLOCK(BFC00D3C, 1);
+    sw(ctx, 0xBFC00D3Cu, ZERO, S0, 0x4BA4);
 PSX_LABEL(BFC00D40):
     PSX_BIOS_BLOCK(BFC00D40, 4);
     lw(ctx, RA, SP, 16);
@@ -465,15 +466,15 @@ PSX_BIOS_SLOT(A, 0xAD);
 // with 0 and its operation goes on untouched.
 PSX_BIOS_ROUTINE(1FC016C0, 0x9C) {
     PSX_BIOS_ENTRY(1FC016C0) {
-        PSX_RESUME_AT(BFC016D8);
-        PSX_RESUME_AT(BFC016E8);
-        PSX_RESUME_AT(BFC01708);
-        PSX_RESUME_AT(BFC01710);
-        PSX_RESUME_AT(BFC01730);
-        PSX_RESUME_AT(BFC01740);
+        PSX_RESUME_AT(BFC016DC);
+        PSX_RESUME_AT(BFC016EC);
+        PSX_RESUME_AT(BFC0170C);
+        PSX_RESUME_AT(BFC01714);
+        PSX_RESUME_AT(BFC0172C);
+        PSX_RESUME_AT(BFC01734);
         PSX_BIOS_RESUME_DEFAULT();
     }
-    PSX_BIOS_BLOCK(BFC016C0, 6);
+    PSX_BIOS_BLOCK(BFC016C0, 7);
     addiu(ctx, SP, SP, -24);
     sw(ctx, 0xBFC016C4u, RA, SP, 16);
     sw(ctx, 0xBFC016C8u, S0, SP, 20);
@@ -481,46 +482,47 @@ PSX_BIOS_ROUTINE(1FC016C0, 0x9C) {
     {
         const bool t = beq(ctx, T0, ZERO);
         move(ctx, V0, ZERO);
-        PSX_BRANCH(t, BFC01740, 0xBFC016D8u);
+        PSX_BRANCH(t, BFC01734, 0xBFC016DCu);
     }
-PSX_LABEL(BFC016D8):
-    PSX_BIOS_BLOCK(BFC016D8, 4);
+PSX_LABEL(BFC016DC):
+    PSX_BIOS_BLOCK(BFC016DC, 4);
     sll(ctx, S0, T3, 2);
     lw(ctx, T1, S0, 0x4BA4);
     {
         const bool t = bne(ctx, T1, ZERO);      // busy: refused
         move(ctx, V0, ZERO);
-        PSX_BRANCH(t, BFC01740, 0xBFC016E8u);
+        PSX_BRANCH(t, BFC01734, 0xBFC016ECu);
     }
-PSX_LABEL(BFC016E8):
-    PSX_BIOS_BLOCK(BFC016E8, 8);
+PSX_LABEL(BFC016EC):
+    PSX_BIOS_BLOCK(BFC016EC, 8);
     addiu(ctx, T1, ZERO, 4);
-    sw(ctx, 0xBFC016ECu, T1, S0, 0x4BA4);
+    sw(ctx, 0xBFC016F0u, T1, S0, 0x4BA4);
     sll(ctx, A2, T3, 7);
     addiu(ctx, A2, A2, 0x4D28);                 // the port's frame buffer
     move(ctx, A1, ZERO);                        // header frame
-    CARD_KCALL(0xBFC01700u, 0xB0, 0x4F);
-PSX_LABEL(BFC01708):
-    PSX_BIOS_BLOCK(BFC01708, 2);
+    CARD_KCALL(0xBFC01704u, 0xB0, 0x4F);
+PSX_LABEL(BFC0170C):
+    PSX_BIOS_BLOCK(BFC0170C, 2);
     {
         const bool t = beq(ctx, V0, ZERO);
         nop(ctx);
-        PSX_BRANCH(t, BFC01730, 0xBFC01710u);
+        PSX_BRANCH(t, BFC0172C, 0xBFC01714u);
     }
-PSX_LABEL(BFC01710):
-    PSX_BIOS_BLOCK(BFC01710, 6);
+PSX_LABEL(BFC01714):
+    PSX_BIOS_BLOCK(BFC01714, 6);
     addiu(ctx, T1, ZERO, 4);
-    sw(ctx, 0xBFC01714u, T1, S0, 0x4BA4);
+    sw(ctx, 0xBFC01718u, T1, S0, 0x4BA4);
     addiu(ctx, T1, ZERO, 1);
-    sw(ctx, 0xBFC0171Cu, T1, S0, 0x4C80);
+    sw(ctx, 0xBFC01720u, T1, S0, 0x4C80);
+    j(ctx);
     addiu(ctx, V0, ZERO, 1);
-    PSX_GOTO(BFC01740);
-PSX_LABEL(BFC01730):
-    PSX_BIOS_BLOCK(BFC01730, 2);
-    sw(ctx, 0xBFC01730u, ZERO, S0, 0x4BA4);
+    PSX_GOTO(BFC01734);
+PSX_LABEL(BFC0172C):
+    PSX_BIOS_BLOCK(BFC0172C, 2);
+    sw(ctx, 0xBFC0172Cu, ZERO, S0, 0x4BA4);
     move(ctx, V0, ZERO);
-PSX_LABEL(BFC01740):
-    PSX_BIOS_BLOCK(BFC01740, 4);
+PSX_LABEL(BFC01734):
+    PSX_BIOS_BLOCK(BFC01734, 4);
     lw(ctx, RA, SP, 16);
     lw(ctx, S0, SP, 20);
     {
@@ -539,10 +541,10 @@ PSX_BIOS_ROUTINE(1FC017D0, 0x60) {
         PSX_RESUME_AT(BFC017EC);
         PSX_RESUME_AT(BFC017FC);
         PSX_RESUME_AT(BFC01804);
-        PSX_RESUME_AT(BFC01814);
+        PSX_RESUME_AT(BFC01808);
         PSX_BIOS_RESUME_DEFAULT();
     }
-    PSX_BIOS_BLOCK(BFC017D0, 6);
+    PSX_BIOS_BLOCK(BFC017D0, 7);
     addiu(ctx, SP, SP, -24);
     sw(ctx, 0xBFC017D4u, RA, SP, 16);
     lw(ctx, T4, A0, 4);                         // unit
@@ -550,7 +552,7 @@ PSX_BIOS_ROUTINE(1FC017D0, 0x60) {
     {
         const bool t = beq(ctx, T0, ZERO);
         addiu(ctx, V0, ZERO, 1);
-        PSX_BRANCH(t, BFC01814, 0xBFC017ECu);
+        PSX_BRANCH(t, BFC01808, 0xBFC017ECu);
     }
 PSX_LABEL(BFC017EC):
     PSX_BIOS_BLOCK(BFC017EC, 4);
@@ -559,7 +561,7 @@ PSX_LABEL(BFC017EC):
     {
         const bool t = bne(ctx, T2, ZERO);
         addiu(ctx, V0, ZERO, 1);
-        PSX_BRANCH(t, BFC01814, 0xBFC017FCu);
+        PSX_BRANCH(t, BFC01808, 0xBFC017FCu);
     }
 PSX_LABEL(BFC017FC):
     PSX_BIOS_BLOCK(BFC017FC, 2);
@@ -567,8 +569,8 @@ PSX_LABEL(BFC017FC):
 PSX_LABEL(BFC01804):
     PSX_BIOS_BLOCK(BFC01804, 1);
     move(ctx, V0, ZERO);
-PSX_LABEL(BFC01814):
-    PSX_BIOS_BLOCK(BFC01814, 3);
+PSX_LABEL(BFC01808):
+    PSX_BIOS_BLOCK(BFC01808, 3);
     lw(ctx, RA, SP, 16);
     {
         const u32 t = jr(ctx, RA);

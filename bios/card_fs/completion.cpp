@@ -47,12 +47,12 @@ void bump(CPUState* ctx, u32 at, s32 word, s32 n) {
 
 PSX_BIOS_ROUTINE(1FC00EE0, 0xAC) {
     PSX_BIOS_ENTRY(1FC00EE0) {
-        PSX_RESUME_AT(BFC00F1C);
-        PSX_RESUME_AT(BFC00F2C);
-        PSX_RESUME_AT(BFC00F5C);
+        PSX_RESUME_AT(BFC00F20);
+        PSX_RESUME_AT(BFC00F34);
+        PSX_RESUME_AT(BFC00F68);
         PSX_BIOS_RESUME_DEFAULT();
     }
-    PSX_BIOS_BLOCK(BFC00EE0, 15);
+    PSX_BIOS_BLOCK(BFC00EE0, 16);
     addiu(ctx, SP, SP, -0x78);
     sw(ctx, 0xBFC00EE4u, RA, SP, 0x74);
     sw(ctx, 0xBFC00EE8u, FP, SP, 0x70);
@@ -66,18 +66,18 @@ PSX_BIOS_ROUTINE(1FC00EE0, 0xAC) {
     sw(ctx, 0xBFC00F08u, S0, SP, 0x50);
     addiu(ctx, T0, ZERO, 1);
     sw(ctx, 0xBFC00F10u, T0, ZERO, 0x4C00);     // card_done_ok
-    CARD_KCALL(0xBFC00F14u, 0xB0, 0x58);
-PSX_LABEL(BFC00F1C):
-    PSX_BIOS_BLOCK(BFC00F1C, 4);
+    CARD_KCALL(0xBFC00F18u, 0xB0, 0x58);
+PSX_LABEL(BFC00F20):
+    PSX_BIOS_BLOCK(BFC00F20, 5);
     move(ctx, S4, V0);
     card_port_index(ctx, S0, T0, V0);
     {
         const bool t = beq(ctx, T0, ZERO);      // no port of the two slots
         nop(ctx);
-        PSX_BRANCH_OUT(t, 0xBFC01124u, 0xBFC00F2Cu);
+        PSX_BRANCH_OUT(t, 0xBFC01124u, 0xBFC00F34u);
     }
-PSX_LABEL(BFC00F2C):
-    PSX_BIOS_BLOCK(BFC00F2C, 13);
+PSX_LABEL(BFC00F34):
+    PSX_BIOS_BLOCK(BFC00F34, 13);
     sll(ctx, S1, S0, 2);
     addiu(ctx, S3, ZERO, 0x4BA4);
     move(ctx, S5, ZERO);
@@ -92,10 +92,10 @@ PSX_LABEL(BFC00F2C):
     {
         const bool t = beq(ctx, T0, ZERO);
         nop(ctx);
-        PSX_BRANCH_OUT(t, 0xBFC01300u, 0xBFC00F5Cu);
+        PSX_BRANCH_OUT(t, 0xBFC01300u, 0xBFC00F68u);
     }
-PSX_LABEL(BFC00F5C):
-    PSX_BIOS_BLOCK(BFC00F5C, 6);
+PSX_LABEL(BFC00F68):
+    PSX_BIOS_BLOCK(BFC00F68, 6);
     sll(ctx, T0, T2, 2);
     lui(ctx, T1, 0xBFC1);
     addu(ctx, T1, T1, T0);
@@ -139,13 +139,14 @@ PSX_BIOS_ROUTINE(1FC00FB0, 0x8) {
 // State 2: read continuation, and the frame start shared by the blocks.
 PSX_BIOS_ROUTINE(1FC00FB8, 0x10C) {
     PSX_BIOS_ENTRY(1FC00FB8) {
-        PSX_RESUME_AT(BFC00FC8);
+        PSX_RESUME_AT(BFC00FCC);
         PSX_RESUME_AT(BFC00FE8);
-        PSX_RESUME_AT(BFC00FFC);
-        PSX_RESUME_AT(BFC01038);
-        PSX_RESUME_AT(BFC01044);
-        PSX_RESUME_AT(BFC01058);
+        PSX_RESUME_AT(BFC01030);
         PSX_RESUME_AT(BFC01068);
+        PSX_RESUME_AT(BFC01074);
+        PSX_RESUME_AT(BFC01084);
+        PSX_RESUME_AT(BFC01090);
+        PSX_RESUME_AT(BFC01094);
         PSX_RESUME_AT(BFC010A4);
         PSX_RESUME_AT(BFC010A8);
         PSX_RESUME_AT(BFC010B8);
@@ -158,59 +159,65 @@ PSX_BIOS_ROUTINE(1FC00FB8, 0x10C) {
     {
         const bool t = bne(ctx, T1, ZERO);
         nop(ctx);
-        PSX_BRANCH(t, BFC00FFC, 0xBFC00FC8u);
+        PSX_BRANCH(t, BFC01030, 0xBFC00FCCu);
     }
-PSX_LABEL(BFC00FC8):
+PSX_LABEL(BFC00FCC):
     // Last frame: position, finish (memory-card event), descriptor event.
-    PSX_BIOS_BLOCK(BFC00FC8, 8);
+    PSX_BIOS_BLOCK(BFC00FCC, 7);
     lw(ctx, T0, S2, 0x10);
     addiu(ctx, T0, T0, 128);
-    sw(ctx, 0xBFC00FD0u, T0, S2, 0x10);
+    sw(ctx, 0xBFC00FD4u, T0, S2, 0x10);
     move(ctx, A0, S0);
     ori(ctx, A1, ZERO, 0x0004);
     CARD_JAL(0xBFC00FE0u, 0xBFC00E98u);
 PSX_LABEL(BFC00FE8):
-    PSX_BIOS_BLOCK(BFC00FE8, 16);
+    PSX_BIOS_BLOCK(BFC00FE8, 18);
     addu(ctx, T0, S6, S1);
     lw(ctx, T0, T0, 0);
     lw(ctx, A0, T0, 0x28);
     ori(ctx, A1, ZERO, 0x0004);
     restore_frame(ctx);
     CARD_KJUMP(0xB0, 0x07);
-PSX_LABEL(BFC00FFC):
+PSX_LABEL(BFC01030):
     // Next frame: buffer, position and frame index on, frame found afresh.
-    PSX_BIOS_BLOCK(BFC00FFC, 14);
-    bump(ctx, 0xBFC01004u, 0x4BB4, 128);
+    PSX_BIOS_BLOCK(BFC01030, 14);
+    bump(ctx, 0xBFC01038u, 0x4BB4, 128);
     lw(ctx, T0, S2, 0x10);
     addiu(ctx, T0, T0, 128);
-    sw(ctx, 0xBFC01010u, T0, S2, 0x10);
-    bump(ctx, 0xBFC0101Cu, 0x4BCC, 1);
+    sw(ctx, 0xBFC01044u, T0, S2, 0x10);
+    bump(ctx, 0xBFC01050u, 0x4BCC, 1);
     move(ctx, A0, S0);
     lw(ctx, A1, S2, 0x24);
     lw(ctx, A2, S1, 0x4BCC);
-    CARD_JAL(0xBFC01030u, 0xBFC02594u);
-PSX_LABEL(BFC01038):
-    PSX_BIOS_BLOCK(BFC01038, 6);
+    CARD_JAL(0xBFC01060u, 0xBFC02594u);
+PSX_LABEL(BFC01068):
+    PSX_BIOS_BLOCK(BFC01068, 3);
     addiu(ctx, T0, ZERO, -1);
     {
         const bool t = beq(ctx, V0, T0);        // past the chain: error exit
         move(ctx, S7, V0);
-        PSX_BRANCH_OUT(t, 0xBFC01300u, 0xBFC01044u);
+        PSX_BRANCH_OUT(t, 0xBFC01300u, 0xBFC01074u);
     }
-PSX_LABEL(BFC01044):
+PSX_LABEL(BFC01074):
+    PSX_BIOS_BLOCK(BFC01074, 4);
     move(ctx, A0, S0);
     move(ctx, A1, V0);
-    CARD_JAL(0xBFC01050u, 0xBFC025ECu);
-PSX_LABEL(BFC01058):
-    PSX_BIOS_BLOCK(BFC01058, 3);
+    CARD_JAL(0xBFC0107Cu, 0xBFC025ECu);
+PSX_LABEL(BFC01084):
+    PSX_BIOS_BLOCK(BFC01084, 3);
     addiu(ctx, T0, ZERO, -1);
-    if (ctx->gpr[V0] != ctx->gpr[T0]) move(ctx, S7, V0);  // its replacement frame
-    nop(ctx);
-PSX_LABEL(BFC01068):
-    PSX_BIOS_BLOCK(BFC01068, 5);
+    {
+        const bool t = beq(ctx, V0, T0);        // not in the broken-sector list
+        nop(ctx);
+        PSX_BRANCH(t, BFC01094, 0xBFC01090u);
+    }
+PSX_LABEL(BFC01090):
+    PSX_BIOS_BLOCK(BFC01090, 1);
+    move(ctx, S7, V0);                          // its replacement frame
+PSX_LABEL(BFC01094):
+    PSX_BIOS_BLOCK(BFC01094, 4);
     move(ctx, A1, S7);
-    addu(ctx, T0, S1, ZERO);
-    lw(ctx, A2, T0, 0x4BB4);
+    lw(ctx, A2, S1, 0x4BB4);
     j(ctx);
     addiu(ctx, T1, ZERO, 0x4F);
     PSX_GOTO(BFC010A8);
@@ -227,13 +234,16 @@ PSX_LABEL(BFC010A8):
         PSX_CALL(t);
     }
 PSX_LABEL(BFC010B8):
-    PSX_BIOS_BLOCK(BFC010B8, 3);
-    addiu(ctx, V1, ZERO, 1);
+    // Refused: the error exit past its v1 = 1; taken: the common return, whose
+    // jump has the first word of the next block (t0 = 3) in its delay slot.
+    PSX_BIOS_BLOCK(BFC010B8, 4);
     {
-        const bool t = beq(ctx, V0, ZERO);      // refused: error exit
-        nop(ctx);
+        const bool t = beq(ctx, V0, ZERO);
+        addiu(ctx, V1, ZERO, 1);
         if (t) PSX_JUMP_TO(0xBFC01308u);
     }
+    j(ctx);
+    addiu(ctx, T0, ZERO, 3);
     PSX_JUMP_TO(0xBFC01124u);
 }
 
@@ -254,8 +264,8 @@ PSX_BIOS_ROUTINE(1FC010D0, 0x54) {
         PSX_RESUME_AT(BFC010E4);
         PSX_RESUME_AT(BFC010F4);
         PSX_RESUME_AT(BFC010FC);
-        PSX_RESUME_AT(BFC01114);
-        PSX_RESUME_AT(BFC01118);
+        PSX_RESUME_AT(BFC01104);
+        PSX_RESUME_AT(BFC0111C);
         PSX_BIOS_RESUME_DEFAULT();
     }
     PSX_BIOS_BLOCK(BFC010D0, 5);
@@ -275,26 +285,30 @@ PSX_LABEL(BFC010E4):
 PSX_LABEL(BFC010F4):
     PSX_BIOS_BLOCK(BFC010F4, 2);
     {
-        const bool t = bne(ctx, V0, ZERO);
-        nop(ctx);
-        PSX_BRANCH(t, BFC01118, 0xBFC010FCu);
+        const bool t = beq(ctx, V0, ZERO);      // refused
+        addiu(ctx, T0, ZERO, 7);
+        PSX_BRANCH(t, BFC01104, 0xBFC010FCu);
     }
 PSX_LABEL(BFC010FC):
-    PSX_BIOS_BLOCK(BFC010FC, 6);
-    addiu(ctx, T0, ZERO, 1);
-    lui(ctx, T1, 0);
-    sw(ctx, 0xBFC01104u, T0, T1, (s32)0xAE9C);
-    move(ctx, A0, S0);
-    ori(ctx, A1, ZERO, 0x8000);
-    CARD_JAL(0xBFC0110Cu, 0xBFC00E98u);
-PSX_LABEL(BFC01114):
-    PSX_BIOS_BLOCK(BFC01114, 1);
-    PSX_JUMP_TO(0xBFC01124u);
-PSX_LABEL(BFC01118):
-    PSX_BIOS_BLOCK(BFC01118, 3);
-    addiu(ctx, T0, ZERO, 7);
+    // Taken: state 7, the common return.
+    PSX_BIOS_BLOCK(BFC010FC, 2);
     j(ctx);
-    sw(ctx, 0xBFC01120u, T0, S1, 0x4BA4);
+    sw(ctx, 0xBFC01100u, T0, S1, 0x4BA4);
+    PSX_JUMP_TO(0xBFC01124u);
+PSX_LABEL(BFC01104):
+    // Refused: card_done_flags[0] = 1, finish with 0x8000, the common return.
+    PSX_BIOS_BLOCK(BFC01104, 6);
+    addiu(ctx, T0, ZERO, 1);
+    lui(ctx, T1, 1);                            // t1 - 0x5164 = 0xAE9C
+    sw(ctx, 0xBFC0110Cu, T0, T1, -0x5164);
+    ori(ctx, A1, ZERO, 0x8000);
+    jal(ctx, 0xBFC01114u);
+    move(ctx, A0, S0);
+    PSX_CALL(0xBFC00E98u);
+PSX_LABEL(BFC0111C):
+    PSX_BIOS_BLOCK(BFC0111C, 2);
+    j(ctx);
+    nop(ctx);
     PSX_JUMP_TO(0xBFC01124u);
 }
 
@@ -302,9 +316,18 @@ PSX_LABEL(BFC01118):
 PSX_BIOS_ROUTINE(1FC01124, 0x30) {
     enter_bios(ctx, 0x1FC01124u);
     PSX_BIOS_BLOCK(BFC01124, 12);
-    restore_frame(ctx);
+    lw(ctx, RA, SP, 0x74);
+    lw(ctx, FP, SP, 0x70);
+    lw(ctx, S7, SP, 0x6C);
+    lw(ctx, S6, SP, 0x68);
+    lw(ctx, S5, SP, 0x64);
+    lw(ctx, S4, SP, 0x60);
+    lw(ctx, S3, SP, 0x5C);
+    lw(ctx, S2, SP, 0x58);
+    lw(ctx, S1, SP, 0x54);
+    lw(ctx, S0, SP, 0x50);
     const u32 t = jr(ctx, RA);
-    nop(ctx);
+    addiu(ctx, SP, SP, 0x78);
     PSX_JUMP_TO(t);
 }
 
@@ -312,9 +335,11 @@ PSX_BIOS_ROUTINE(1FC01124, 0x30) {
 // afresh and recorded, then the frame start with B(4Eh).
 PSX_BIOS_ROUTINE(1FC01154, 0x8C) {
     PSX_BIOS_ENTRY(1FC01154) {
-        PSX_RESUME_AT(BFC01190);
-        PSX_RESUME_AT(BFC0119C);
-        PSX_RESUME_AT(BFC011AC);
+        PSX_RESUME_AT(BFC0118C);
+        PSX_RESUME_AT(BFC01198);
+        PSX_RESUME_AT(BFC011A8);
+        PSX_RESUME_AT(BFC011B4);
+        PSX_RESUME_AT(BFC011B8);
         PSX_BIOS_RESUME_DEFAULT();
     }
     PSX_BIOS_BLOCK(BFC01154, 14);
@@ -326,24 +351,34 @@ PSX_BIOS_ROUTINE(1FC01154, 0x8C) {
     move(ctx, A0, S0);
     lw(ctx, A1, S2, 0x24);
     lw(ctx, A2, S1, 0x4BCC);
-    CARD_JAL(0xBFC01188u, 0xBFC02594u);
-PSX_LABEL(BFC01190):
-    PSX_BIOS_BLOCK(BFC01190, 6);
+    CARD_JAL(0xBFC01184u, 0xBFC02594u);
+PSX_LABEL(BFC0118C):
+    PSX_BIOS_BLOCK(BFC0118C, 3);
     addiu(ctx, T0, ZERO, -1);
     {
         const bool t = beq(ctx, V0, T0);        // past the chain: error exit
         move(ctx, S7, V0);
-        PSX_BRANCH_OUT(t, 0xBFC01300u, 0xBFC0119Cu);
+        PSX_BRANCH_OUT(t, 0xBFC01300u, 0xBFC01198u);
     }
-PSX_LABEL(BFC0119C):
+PSX_LABEL(BFC01198):
+    PSX_BIOS_BLOCK(BFC01198, 4);
     move(ctx, A0, S0);
     move(ctx, A1, V0);
-    CARD_JAL(0xBFC011A4u, 0xBFC025ECu);
-PSX_LABEL(BFC011AC):
-    PSX_BIOS_BLOCK(BFC011AC, 6);
+    CARD_JAL(0xBFC011A0u, 0xBFC025ECu);
+PSX_LABEL(BFC011A8):
+    PSX_BIOS_BLOCK(BFC011A8, 3);
     addiu(ctx, T0, ZERO, -1);
-    if (ctx->gpr[V0] != ctx->gpr[T0]) move(ctx, S7, V0);
-    sw(ctx, 0xBFC011BCu, S7, S1, 0x4BBC);       // card_xfer_sector
+    {
+        const bool t = beq(ctx, V0, T0);        // not in the broken-sector list
+        nop(ctx);
+        PSX_BRANCH(t, BFC011B8, 0xBFC011B4u);
+    }
+PSX_LABEL(BFC011B4):
+    PSX_BIOS_BLOCK(BFC011B4, 1);
+    move(ctx, S7, V0);                          // its replacement frame
+PSX_LABEL(BFC011B8):
+    PSX_BIOS_BLOCK(BFC011B8, 4);
+    sw(ctx, 0xBFC011B8u, S7, S1, 0x4BBC);       // card_xfer_sector
     lw(ctx, A2, S1, 0x4BB4);
     j(ctx);
     addiu(ctx, T1, ZERO, 0x4E);

@@ -352,64 +352,63 @@ PSX_LABEL(BFC00BC0):
 // words reset, both caches free, then both directories loaded. Returns 0.
 PSX_BIOS_ROUTINE(1FC00C48, 0xB4) {
     PSX_BIOS_ENTRY(1FC00C48) {
-        PSX_RESUME_AT(BFC00C64);
+        PSX_RESUME_AT(BFC00C68);
         PSX_RESUME_AT(BFC00C6C);
-        PSX_RESUME_AT(BFC00C80);
-        PSX_RESUME_AT(BFC00C90);
-        PSX_RESUME_AT(BFC00CB8);
-        PSX_RESUME_AT(BFC00CC0);
-        PSX_RESUME_AT(BFC00CCC);
+        PSX_RESUME_AT(BFC00C7C);
+        PSX_RESUME_AT(BFC00C8C);
+        PSX_RESUME_AT(BFC00CBC);
+        PSX_RESUME_AT(BFC00CC8);
+        PSX_RESUME_AT(BFC00CD4);
         PSX_BIOS_RESUME_DEFAULT();
     }
-    PSX_BIOS_BLOCK(BFC00C48, 7);
+    PSX_BIOS_BLOCK(BFC00C48, 8);
     addiu(ctx, SP, SP, -24);
     sw(ctx, 0xBFC00C4Cu, RA, SP, 16);
     sw(ctx, 0xBFC00C50u, S0, SP, 20);
     sw(ctx, 0xBFC00C54u, ZERO, ZERO, 0x4BA4);
     sw(ctx, 0xBFC00C58u, ZERO, ZERO, 0x4BA8);
     sw(ctx, 0xBFC00C5Cu, ZERO, ZERO, 0x4BA0);
-    CARD_JAL(0xBFC00C5Cu, 0xBFC07578u);
-PSX_LABEL(BFC00C64):
-    PSX_BIOS_BLOCK(BFC00C64, 1);
+    CARD_JAL(0xBFC00C60u, 0xBFC07578u);
+PSX_LABEL(BFC00C68):
+    PSX_BIOS_BLOCK(BFC00C68, 1);
     addiu(ctx, S0, ZERO, 0x4E28);               // entry e of port 0x00
 PSX_LABEL(BFC00C6C):
-    PSX_BIOS_BLOCK(BFC00C6C, 3);
+    PSX_BIOS_BLOCK(BFC00C6C, 4);
     move(ctx, A0, S0);
     addiu(ctx, A1, ZERO, 32);
-    CARD_JAL(0xBFC00C78u, 0xBFC06084u);
-PSX_LABEL(BFC00C80):
-    PSX_BIOS_BLOCK(BFC00C80, 3);
+    CARD_JAL(0xBFC00C74u, 0xBFC06084u);
+PSX_LABEL(BFC00C7C):
+    PSX_BIOS_BLOCK(BFC00C7C, 4);
     addiu(ctx, A0, S0, 0x1E0);                  // entry e of port 0x10
     addiu(ctx, A1, ZERO, 32);
-    CARD_JAL(0xBFC00C88u, 0xBFC06084u);
-PSX_LABEL(BFC00C90):
-    PSX_BIOS_BLOCK(BFC00C90, 10);
+    CARD_JAL(0xBFC00C84u, 0xBFC06084u);
+PSX_LABEL(BFC00C8C):
+    PSX_BIOS_BLOCK(BFC00C8C, 12);
     addiu(ctx, T0, ZERO, 0xA0);
     addiu(ctx, T1, ZERO, -1);
-    sw(ctx, 0xBFC00C98u, T0, S0, 0);
-    sh(ctx, 0xBFC00C9Cu, T1, S0, 8);
-    sw(ctx, 0xBFC00CA0u, ZERO, S0, 4);
-    sw(ctx, 0xBFC00CA4u, T0, S0, 0x1E0);
-    sh(ctx, 0xBFC00CA8u, T1, S0, 0x1E0 + 8);
-    sw(ctx, 0xBFC00CACu, ZERO, S0, 0x1E0 + 4);
+    sw(ctx, 0xBFC00C94u, T0, S0, 0);
+    sh(ctx, 0xBFC00C98u, T1, S0, 8);
+    sw(ctx, 0xBFC00C9Cu, ZERO, S0, 4);
+    sw(ctx, 0xBFC00CA0u, T0, S0, 0x1E0);
+    sh(ctx, 0xBFC00CA4u, T1, S0, 0x1E0 + 8);
+    sw(ctx, 0xBFC00CA8u, ZERO, S0, 0x1E0 + 4);
     addiu(ctx, S0, S0, 32);
     addiu(ctx, T0, ZERO, 0x4E28 + 480);
     {
         const bool t = bne(ctx, S0, T0);
         nop(ctx);
-        PSX_BRANCH(t, BFC00C6C, 0xBFC00CB8u);
+        PSX_BRANCH(t, BFC00C6C, 0xBFC00CBCu);
     }
-    goto L_BFC00CB8;
-PSX_LABEL(BFC00CB8):
-    PSX_BIOS_BLOCK(BFC00CB8, 2);
+PSX_LABEL(BFC00CBC):
+    PSX_BIOS_BLOCK(BFC00CBC, 3);
     move(ctx, A0, ZERO);
-    CARD_JAL(0xBFC00CB8u, 0xBFC00894u);
-PSX_LABEL(BFC00CC0):
-    PSX_BIOS_BLOCK(BFC00CC0, 3);
+    CARD_JAL(0xBFC00CC0u, 0xBFC00894u);
+PSX_LABEL(BFC00CC8):
+    PSX_BIOS_BLOCK(BFC00CC8, 3);
     addiu(ctx, A0, ZERO, 0x10);
-    CARD_JAL(0xBFC00CC4u, 0xBFC00894u);
-PSX_LABEL(BFC00CCC):
-    PSX_BIOS_BLOCK(BFC00CCC, 5);
+    CARD_JAL(0xBFC00CCCu, 0xBFC00894u);
+PSX_LABEL(BFC00CD4):
+    PSX_BIOS_BLOCK(BFC00CD4, 5);
     move(ctx, V0, ZERO);
     lw(ctx, RA, SP, 16);
     lw(ctx, S0, SP, 20);

@@ -256,8 +256,7 @@ PSX_LABEL(BFC00508):
 PSX_BIOS_ROUTINE(1FC00514, 0xC) {
     enter_bios(ctx, 0x1FC00514u);
     PSX_BIOS_BLOCK(BFC00514, 3);
-    addiu(ctx, T0, ZERO, 0x52);
-    xor_(ctx, V0, A0, T0);
+    xori(ctx, V0, A0, 0x52);                    // 0 only for the whole word 0x52
     const u32 t = jr(ctx, RA);
     sltu(ctx, V0, ZERO, V0);
     PSX_JUMP_TO(t);
@@ -266,8 +265,7 @@ PSX_BIOS_ROUTINE(1FC00514, 0xC) {
 PSX_BIOS_ROUTINE(1FC00520, 0xC) {
     enter_bios(ctx, 0x1FC00520u);
     PSX_BIOS_BLOCK(BFC00520, 3);
-    addiu(ctx, T0, ZERO, 0x51);
-    xor_(ctx, V0, A0, T0);
+    xori(ctx, V0, A0, 0x51);                    // 0 only for the whole word 0x51
     const u32 t = jr(ctx, RA);
     sltu(ctx, V0, ZERO, V0);
     PSX_JUMP_TO(t);
@@ -278,58 +276,61 @@ PSX_BIOS_ROUTINE(1FC00520, 0xC) {
 PSX_BIOS_ROUTINE(1FC02594, 0x58) {
     PSX_BIOS_ENTRY(1FC02594) {
         PSX_RESUME_AT(BFC025A0);
-        PSX_RESUME_AT(BFC025AC);
-        PSX_RESUME_AT(BFC025B8);
-        PSX_RESUME_AT(BFC025C4);
-        PSX_RESUME_AT(BFC025E0);
+        PSX_RESUME_AT(BFC025A8);
+        PSX_RESUME_AT(BFC025B4);
+        PSX_RESUME_AT(BFC025C0);
+        PSX_RESUME_AT(BFC025CC);
+        PSX_RESUME_AT(BFC025E4);
         PSX_BIOS_RESUME_DEFAULT();
     }
     PSX_BIOS_BLOCK(BFC02594, 3);
     sltiu(ctx, T0, A0, 2);
     {
         const bool t = beq(ctx, T0, ZERO);
-        nop(ctx);
-        PSX_BRANCH(t, BFC025E0, 0xBFC025A0u);
+        sll(ctx, T1, A0, 9);
+        PSX_BRANCH(t, BFC025E4, 0xBFC025A0u);
     }
 PSX_LABEL(BFC025A0):
-    PSX_BIOS_BLOCK(BFC025A0, 3);
+    PSX_BIOS_BLOCK(BFC025A0, 2);
+    sll(ctx, T2, A0, 5);
+    subu(ctx, T1, T1, T2);                      // t1 = 0x1E0 p, the port's cache
+PSX_LABEL(BFC025A8):
+    PSX_BIOS_BLOCK(BFC025A8, 3);
     slti(ctx, T0, A2, 64);
     {
         const bool t = beq(ctx, T0, ZERO);
         addiu(ctx, V0, A1, 1);
-        PSX_BRANCH(t, BFC025B8, 0xBFC025ACu);
+        PSX_BRANCH(t, BFC025C0, 0xBFC025B4u);
     }
-PSX_LABEL(BFC025AC):
-    PSX_BIOS_BLOCK(BFC025AC, 3);
+PSX_LABEL(BFC025B4):
+    PSX_BIOS_BLOCK(BFC025B4, 3);
     sll(ctx, V0, V0, 6);
     {
         const u32 t = jr(ctx, RA);
         addu(ctx, V0, V0, A2);                  // 64 (e + 1) + f
         PSX_JUMP_TO(t);
     }
-PSX_LABEL(BFC025B8):
-    PSX_BIOS_BLOCK(BFC025B8, 3);
+PSX_LABEL(BFC025C0):
+    PSX_BIOS_BLOCK(BFC025C0, 3);
     sltiu(ctx, T0, A1, 15);
     {
         const bool t = beq(ctx, T0, ZERO);
-        nop(ctx);
-        PSX_BRANCH(t, BFC025E0, 0xBFC025C4u);
+        sll(ctx, T2, A1, 5);
+        PSX_BRANCH(t, BFC025E4, 0xBFC025CCu);
     }
-PSX_LABEL(BFC025C4):
-    PSX_BIOS_BLOCK(BFC025C4, 9);
-    card_cache_offset(ctx, T1, A0, T2);
-    sll(ctx, T2, A1, 5);
-    addu(ctx, T1, T1, T2);
-    lh(ctx, A1, T1, 0x4E28 + 8);                // the link
+PSX_LABEL(BFC025CC):
+    PSX_BIOS_BLOCK(BFC025CC, 6);
+    addu(ctx, T2, T2, T1);
+    lh(ctx, A1, T2, 0x4E28 + 8);                // the link
     addiu(ctx, A2, A2, -64);
     sltiu(ctx, T0, A1, 15);                     // -1 or out of range: the end
     {
         const bool t = bne(ctx, T0, ZERO);
         nop(ctx);
-        PSX_BRANCH(t, BFC025A0, 0xBFC025E0u);
+        PSX_BRANCH(t, BFC025A8, 0xBFC025E4u);
     }
-PSX_LABEL(BFC025E0):
-    PSX_BIOS_BLOCK(BFC025E0, 2);
+PSX_LABEL(BFC025E4):
+    PSX_BIOS_BLOCK(BFC025E4, 2);
     {
         const u32 t = jr(ctx, RA);
         addiu(ctx, V0, ZERO, -1);

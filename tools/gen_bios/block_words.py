@@ -152,43 +152,31 @@ FAILURE_EXIT = "thirteen instructions of the failure exit in the four words 0x3D
 # through s0, s0 and ra restored, the frame and jr, five instructions, in the
 # four words 0x45DC-0x45EB before the handler records at 0x45EC.
 BUTTON_WORD_RETURN = "a five-instruction return in the four words 0x45DC-0x45EB before the handler records"
+# The directory commit: its frame of ra, s0 and s1, the setjmp guard, the two
+# write-back passes (each a port, the buffer, a selector address built by lui
+# and ori, the marks), the result and the return are at least 28 instructions,
+# in the 25 words 0x175C-0x17BF before the automatic-format switch at 0x17C0.
+COMMIT_WORDS = "at least 28 instructions of the directory commit in the 25 words 0x175C-0x17BF"
 LISTED = {
     0x1FC06C7C: ESTIMATED,  # bios/boot/boot_main.cpp
     0x1FC0637C: ESTIMATED,  # bios/boot/exec_loader.cpp
     0x1FC05BB0: ESTIMATED,  # bios/boot/kernel_install.cpp
     0x1FC05BD8: ESTIMATED,  # bios/boot/kernel_install.cpp
     0x1FC001AC: UNCOUNTED,  # bios/boot/reset_startup.cpp
-    0x1FC07578: ESTIMATED,  # bios/card_fs/card_requests.cpp
-    0x1FC01570: ESTIMATED,  # bios/card_fs/card_requests.cpp
-    0x1FC015E0: ESTIMATED,  # bios/card_fs/card_requests.cpp
-    0x1FC01650: ESTIMATED,  # bios/card_fs/card_requests.cpp
-    0x1FC00CFC: ESTIMATED,  # bios/card_fs/card_requests.cpp
-    0x1FC016C0: ESTIMATED,  # bios/card_fs/card_requests.cpp
-    0x1FC017D0: ESTIMATED,  # bios/card_fs/card_requests.cpp
-    0x1FC07604: ESTIMATED,  # bios/card_fs/card_requests.cpp
-    0x1FC00FB8: ESTIMATED,  # bios/card_fs/completion.cpp
-    0x1FC010D0: ESTIMATED,  # bios/card_fs/completion.cpp
-    0x1FC01124: ESTIMATED,  # bios/card_fs/completion.cpp
-    0x1FC01154: ESTIMATED,  # bios/card_fs/completion.cpp
     0x1FC011E0: UNCOUNTED,  # bios/card_fs/completion.cpp
-    0x1FC00EE0: ESTIMATED,  # bios/card_fs/completion.cpp
     0x1FC023C8: ESTIMATED,  # bios/card_fs/delete_rename.cpp
     0x1FC01EEC: ESTIMATED,  # bios/card_fs/delete_rename.cpp
     0x1FC02258: ESTIMATED,  # bios/card_fs/dir_listing.cpp
     0x1FC02144: ESTIMATED,  # bios/card_fs/dir_listing.cpp
-    0x1FC00C48: ESTIMATED,  # bios/card_fs/dir_load.cpp
     0x1FC00894: UNCOUNTED,  # bios/card_fs/dir_load.cpp
     0x1FC01830: UNCOUNTED,  # bios/card_fs/dir_load.cpp
     0x1FC00D60: UNCOUNTED,  # bios/card_fs/dir_write.cpp
     0x1FC006C8: UNCOUNTED,  # bios/card_fs/dir_write.cpp
-    0x1FC0175C: ESTIMATED,  # bios/card_fs/dir_write.cpp
+    0x1FC0175C: COMMIT_WORDS,  # bios/card_fs/dir_write.cpp
     0x1FC019B4: UNCOUNTED,  # bios/card_fs/dir_write.cpp
     0x1FC0052C: UNCOUNTED,  # bios/card_fs/dir_write.cpp
     0x1FC02640: ESTIMATED,  # bios/card_fs/file_transfer.cpp
     0x1FC029A4: ESTIMATED,  # bios/card_fs/file_transfer.cpp
-    0x1FC00514: ESTIMATED,  # bios/card_fs/frame_checks.cpp
-    0x1FC00520: ESTIMATED,  # bios/card_fs/frame_checks.cpp
-    0x1FC02594: ESTIMATED,  # bios/card_fs/frame_checks.cpp
     0x1FC003F8: ESTIMATED,  # bios/card_fs/frame_checks.cpp
     0x1FC01BC4: ESTIMATED,  # bios/card_fs/name_open.cpp
     0x1FC01A84: UNCOUNTED,  # bios/card_fs/name_open.cpp
