@@ -60,7 +60,7 @@ PSX_LABEL(BFC0B17C):
 // DMA3 of 2048 bytes into disc_sector_buffer, then Pause. Uses v0, v1, a0.
 PSX_BIOS_ROUTINE(1FC0B184, 0x94) {
     PSX_BIOS_ENTRY(1FC0B184) { PSX_BIOS_RESUME_DEFAULT(); }
-    SHELL_BLOCK(BFC0B184, 34);
+    SHELL_BLOCK(BFC0B184, 35);
     lui(ctx, V0, 0x1F80);
     lui(ctx, V1, 0x0002);
     ori(ctx, V1, V1, 0x0943);

@@ -22,13 +22,16 @@ void fixed_product(CPUState* ctx, u32 d, u32 lo, u32 x, u32 y) {
     or_(ctx, d, d, lo);
 }
 
-// acc (+)= the product of x and y, the term formed in v0 with v1.
-void fixed_term(CPUState* ctx, bool first, u32 acc, u32 x, u32 y) {
+// acc := the product of x and y, formed in v0 with v1 and moved over.
+void fixed_first(CPUState* ctx, u32 acc, u32 x, u32 y) {
     fixed_product(ctx, V0, V1, x, y);
-    if (first)
-        move(ctx, acc, V0);
-    else
-        addu(ctx, acc, acc, V0);
+    move(ctx, acc, V0);
+}
+
+// acc += the product of x and y, formed in v0 with v1.
+void fixed_term(CPUState* ctx, u32 acc, u32 x, u32 y) {
+    fixed_product(ctx, V0, V1, x, y);
+    addu(ctx, acc, acc, V0);
 }
 
 }  // namespace
@@ -160,10 +163,12 @@ PSX_LABEL(BFC0C47C):
 
 // Matrix product: a0 = A, a1 = B, a2 = C := B x A. All eighteen inputs are
 // loaded first (A into t0-t8, B into t9, s0-s6 and a3), so C may be A or B;
-// s0-s6 are saved in a 32-byte frame. One straight block.
+// s0-s6 are saved in a 32-byte frame. Each element's first product is formed
+// in a0 itself, the other two in v0 and added: 20 words and its store, so the
+// nine elements and the frame fill the routine's 224 words. One straight block.
 PSX_BIOS_ROUTINE(1FC0C4A8, 0x380) {
     PSX_BIOS_ENTRY(1FC0C4A8) { PSX_BIOS_RESUME_DEFAULT(); }
-    SHELL_BLOCK(BFC0C4A8, 150);
+    SHELL_BLOCK(BFC0C4A8, 224);
     u32 pc = 0x80031FA8u;
     addiu(ctx, SP, SP, -32);
     pc += 4;
@@ -175,14 +180,14 @@ PSX_BIOS_ROUTINE(1FC0C4A8, 0x380) {
     for (u32 i = 0; i < 9; ++i, pc += 4) bios_lw(ctx, pc, b_reg[i], A1, 4 * (s32)i);
     for (u32 r = 0; r < 3; ++r) {
         for (u32 c = 0; c < 3; ++c) {
+            // k = 1, 0, 2; k = 0, 1, 2 for element (2, 2).
             static const u32 order_first[3] = {1, 0, 2};
             static const u32 order_last[3] = {0, 1, 2};
-            const u32* order = (r == 2 && c == 2) ? order_last : order_first;
-            for (u32 n = 0; n < 3; ++n) {
-                const u32 k = order[n];
-                fixed_term(ctx, n == 0, A0, b_reg[3 * r + k], a_reg[3 * k + c]);
-                pc += 28;
-            }
+            const u32* k = (r == 2 && c == 2) ? order_last : order_first;
+            fixed_product(ctx, A0, V1, b_reg[3 * r + k[0]], a_reg[3 * k[0] + c]);
+            fixed_term(ctx, A0, b_reg[3 * r + k[1]], a_reg[3 * k[1] + c]);
+            fixed_term(ctx, A0, b_reg[3 * r + k[2]], a_reg[3 * k[2] + c]);
+            pc += 80;
             bios_sw(ctx, pc, A0, A2, 4 * (s32)(3 * r + c));
             pc += 4;
         }
@@ -212,11 +217,12 @@ PSX_BIOS_ROUTINE(1FC0C828, 0x148) {
 
 // Vector transform: a0 = M, a1 = V, a2 = W := M x V. V (t0-t2) and M (t3-t9,
 // a3, a0) are loaded whole first, so W may be V; the rows are formed in the
-// order 1, 2, 0, each as V[1]M[r][1] + V[0]M[r][0] + V[2]M[r][2], and stored as
-// they come. One straight block.
+// order 1, 2, 0, each as V[1]M[r][1] + V[0]M[r][0] + V[2]M[r][2] in a1, and
+// stored as they come, W[0] before the return. One straight block of the
+// routine's 80 words.
 PSX_BIOS_ROUTINE(1FC0C970, 0x140) {
     PSX_BIOS_ENTRY(1FC0C970) { PSX_BIOS_RESUME_DEFAULT(); }
-    SHELL_BLOCK(BFC0C970, 78);
+    SHELL_BLOCK(BFC0C970, 80);
     u32 pc = 0x80032470u;
     static const u32 v_reg[3] = {T0, T1, T2};
     static const u32 m_reg[9] = {T3, T4, T5, T6, T7, T8, T9, A3, A0};
@@ -225,18 +231,16 @@ PSX_BIOS_ROUTINE(1FC0C970, 0x140) {
     static const u32 rows[3] = {1, 2, 0};
     for (u32 n = 0; n < 3; ++n) {
         const u32 r = rows[n];
-        fixed_term(ctx, true, A1, v_reg[1], m_reg[3 * r + 1]);
-        fixed_term(ctx, false, A1, v_reg[0], m_reg[3 * r + 0]);
-        fixed_term(ctx, false, A1, v_reg[2], m_reg[3 * r + 2]);
+        fixed_first(ctx, A1, v_reg[1], m_reg[3 * r + 1]);
+        fixed_term(ctx, A1, v_reg[0], m_reg[3 * r + 0]);
+        fixed_term(ctx, A1, v_reg[2], m_reg[3 * r + 2]);
         pc += 84;
-        if (n == 2) {
-            const u32 t = jr(ctx, RA);
-            bios_sw(ctx, pc + 4, A1, A2, 4 * (s32)r);  // W[0] in the delay slot
-            PSX_JUMP_TO(t);
-        }
         bios_sw(ctx, pc, A1, A2, 4 * (s32)r);
         pc += 4;
     }
+    const u32 t = jr(ctx, RA);                  // 800325A8
+    nop(ctx);                                   // 800325AC
+    PSX_JUMP_TO(t);
 }
 
 // Third component: a0 = M, a1 = V -> v0 = V[1]M[2][1] + V[0]M[2][0] + M[2][2]V[2].
@@ -250,8 +254,8 @@ PSX_BIOS_ROUTINE(1FC0CAB0, 0x70) {
     bios_lw(ctx, 0x800325BCu, T3, A0, 24);      // M[2][0]
     bios_lw(ctx, 0x800325C0u, T4, A0, 28);      // M[2][1]
     bios_lw(ctx, 0x800325C4u, T5, A0, 32);      // M[2][2]
-    fixed_term(ctx, true, A2, T1, T4);
-    fixed_term(ctx, false, A2, T0, T3);
+    fixed_first(ctx, A2, T1, T4);
+    fixed_term(ctx, A2, T0, T3);
     fixed_product(ctx, V0, V1, T5, T2);
     const u32 t = jr(ctx, RA);
     addu(ctx, V0, A2, V0);

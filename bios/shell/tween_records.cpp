@@ -51,21 +51,38 @@ PSX_BIOS_ROUTINE(1FC0C110, 0x19C) {
     lui(ctx, V1, 0x8004);                       // 80031C14
     bios_lw(ctx, 0x80031C18u, V1, V1, 0x4DD4);  // 80031C18 T
     addiu(ctx, V0, V0, 0x3C74);                 // 80031C1C the records
-    {
-        u32 pc = 0x80031C20u;
-        for (s32 k = 0; k < 6; ++k) {
-            const s32 o = 24 * k;
-            bios_lw(ctx, pc, A2, V0, o + 8);                  // target
-            bios_sw(ctx, pc + 4, ZERO, V0, o + 12);           // progress := 0
-            bios_lw(ctx, pc + 8, A2, A2, 0);                  // the value there
-            if (k == 2)
-                addiu(ctx, A1, ZERO, 1);                      // record 2's step stays
-            else
-                bios_sw(ctx, pc + 12, V1, V0, o + 16);        // step := T
-            if (k < 5) bios_sw(ctx, pc + 16, A2, V0, o);      // from
-            pc += 20;
-        }
-    }
+    // Records 0 to 5: target, progress := 0, the value there, step := T
+    // (record 2: a1 := 1 in its place), from := the value (record 5's from in
+    // the branch's delay slot).
+    bios_lw(ctx, 0x80031C20u, A2, V0, 8);       // 80031C20 record 0
+    bios_sw(ctx, 0x80031C24u, ZERO, V0, 12);    // 80031C24
+    bios_lw(ctx, 0x80031C28u, A2, A2, 0);       // 80031C28
+    bios_sw(ctx, 0x80031C2Cu, V1, V0, 16);      // 80031C2C
+    bios_sw(ctx, 0x80031C30u, A2, V0, 0);       // 80031C30
+    bios_lw(ctx, 0x80031C34u, A2, V0, 32);      // 80031C34 record 1
+    bios_sw(ctx, 0x80031C38u, ZERO, V0, 36);    // 80031C38
+    bios_lw(ctx, 0x80031C3Cu, A2, A2, 0);       // 80031C3C
+    bios_sw(ctx, 0x80031C40u, V1, V0, 40);      // 80031C40
+    bios_sw(ctx, 0x80031C44u, A2, V0, 24);      // 80031C44
+    bios_lw(ctx, 0x80031C48u, A2, V0, 56);      // 80031C48 record 2
+    bios_sw(ctx, 0x80031C4Cu, ZERO, V0, 60);    // 80031C4C
+    bios_lw(ctx, 0x80031C50u, A2, A2, 0);       // 80031C50
+    addiu(ctx, A1, ZERO, 1);                    // 80031C54 record 2's step stays
+    bios_sw(ctx, 0x80031C58u, A2, V0, 48);      // 80031C58
+    bios_lw(ctx, 0x80031C5Cu, A2, V0, 80);      // 80031C5C record 3
+    bios_sw(ctx, 0x80031C60u, ZERO, V0, 84);    // 80031C60
+    bios_lw(ctx, 0x80031C64u, A2, A2, 0);       // 80031C64
+    bios_sw(ctx, 0x80031C68u, V1, V0, 88);      // 80031C68
+    bios_sw(ctx, 0x80031C6Cu, A2, V0, 72);      // 80031C6C
+    bios_lw(ctx, 0x80031C70u, A2, V0, 104);     // 80031C70 record 4
+    bios_sw(ctx, 0x80031C74u, ZERO, V0, 108);   // 80031C74
+    bios_lw(ctx, 0x80031C78u, A2, A2, 0);       // 80031C78
+    bios_sw(ctx, 0x80031C7Cu, V1, V0, 112);     // 80031C7C
+    bios_sw(ctx, 0x80031C80u, A2, V0, 96);      // 80031C80
+    bios_lw(ctx, 0x80031C84u, A2, V0, 128);     // 80031C84 record 5
+    bios_sw(ctx, 0x80031C88u, ZERO, V0, 132);   // 80031C88
+    bios_lw(ctx, 0x80031C8Cu, A2, A2, 0);       // 80031C8C
+    bios_sw(ctx, 0x80031C90u, V1, V0, 136);     // 80031C90
     {
         const bool t = beq(ctx, A0, A1);        // 80031C94 scheme 1
         bios_sw(ctx, 0x80031C98u, A2, V0, 120); // 80031C98 record 5's from

@@ -157,6 +157,10 @@ BUTTON_WORD_RETURN = "a five-instruction return in the four words 0x45DC-0x45EB 
 # and ori, the marks), the result and the return are at least 28 instructions,
 # in the 25 words 0x175C-0x17BF before the automatic-format switch at 0x17C0.
 COMMIT_WORDS = "at least 28 instructions of the directory commit in the 25 words 0x175C-0x17BF"
+# The boot shell's divide guards: after each DIVU whose divisor may be 0, a
+# one-word block holding the BREAK 0x1C00 word (break_bios), which is no helper
+# the count reads; every other block of the two routines runs its words.
+SHELL_DIVIDE_BREAK = "a divide guard's one-word block holds a BREAK word, which the count does not read as an instruction"
 LISTED = {
     0x1FC06C7C: ESTIMATED,  # bios/boot/boot_main.cpp
     0x1FC0637C: ESTIMATED,  # bios/boot/exec_loader.cpp
@@ -249,11 +253,6 @@ LISTED = {
     0x00003810: ESTIMATED,  # bios/pad_card/sio0_port.cpp
     0x00003748: ESTIMATED,  # bios/pad_card/sio0_port.cpp
     0x00004060: ESTIMATED,  # bios/pad_card/vblank_service.cpp
-    0x1FC0B184: ESTIMATED,  # bios/shell/disc_check.cpp
-    0x1FC0C4A8: ESTIMATED,  # bios/shell/fixed_maths.cpp
-    0x1FC0C970: ESTIMATED,  # bios/shell/fixed_maths.cpp
-    0x1FC0CAB0: ESTIMATED,  # bios/shell/fixed_maths.cpp
-    0x1FC0B594: ESTIMATED,  # bios/shell/iso_check.cpp
-    0x1FC0A564: ESTIMATED,  # bios/shell/shell_main.cpp
-    0x1FC0C110: ESTIMATED,  # bios/shell/tween_records.cpp
+    0x1FC0B594: SHELL_DIVIDE_BREAK,  # bios/shell/iso_check.cpp
+    0x1FC0A564: SHELL_DIVIDE_BREAK,  # bios/shell/shell_main.cpp
 }
