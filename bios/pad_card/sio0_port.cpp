@@ -63,15 +63,26 @@ PSX_LABEL(BFC2175C):
     nop(ctx);                                    // 3794
     PSX_CALL(kDelay);
 PSX_LABEL(BFC2176C):
-    PSX_KERNEL_BLOCK(0x3798u, 1);
+    // After the pulse: select off and return (ra comes back from the frame
+    // before the jr reads it).
+    PSX_KERNEL_BLOCK(0x3798u, 6);
     lui(ctx, V1, 0x1F80);                        // 3798 (the delay loop used v1)
-PSX_LABEL(BFC21784):
-    PSX_KERNEL_BLOCK(0x37B0u, 4);
-    sh(ctx, 0x37B0u, ZERO, V1, 0x104A);          // 37B0 select off
-    lw(ctx, RA, SP, 20);
+    sh(ctx, 0x379Cu, ZERO, V1, 0x104A);          // 379C select off
+    lw(ctx, RA, SP, 20);                         // 37A0
+    nop(ctx);                                    // 37A4 load delay
     {
-        const u32 t = jr(ctx, RA);
-        addiu(ctx, SP, SP, 24);
+        const u32 t = jr(ctx, RA);               // 37A8
+        addiu(ctx, SP, SP, 24);                  // 37AC
+        PSX_JUMP_TO(t);
+    }
+PSX_LABEL(BFC21784):
+    // No pulse: select off and return; the store fills the load delay of ra.
+    PSX_KERNEL_BLOCK(0x37B0u, 4);
+    lw(ctx, RA, SP, 20);                         // 37B0
+    sh(ctx, 0x37B4u, ZERO, V1, 0x104A);          // 37B4 select off
+    {
+        const u32 t = jr(ctx, RA);               // 37B8
+        addiu(ctx, SP, SP, 24);                  // 37BC
         PSX_JUMP_TO(t);
     }
 }
