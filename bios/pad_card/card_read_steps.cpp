@@ -153,7 +153,7 @@ PSX_BIOS_ROUTINE(00002CF8, 0x34) {
         PSX_RESUME_AT(BFC20CF8);
         PSX_BIOS_RESUME_DEFAULT();
     }
-    PSX_KERNEL_BLOCK(0x2CF8u, 13);
+    PSX_KERNEL_BLOCK(0x2CF8u, 11);
     lbu(ctx, T3, V1, 0x1040);                   // 2CF8
     sb(ctx, 0x2CFCu, ZERO, V1, 0x1040);         // 2CFC
     acknowledge(ctx, 0x2D00u);                  // 2D00-2D14

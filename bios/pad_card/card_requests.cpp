@@ -284,13 +284,13 @@ PSX_BIOS_SLOT(B, 0x4D);
 // Device code of the port for which the driver last reported a card result.
 PSX_BIOS_ROUTINE(1FC07944, 0x18) {
     enter_bios(ctx, 0x1FC07944u);
-    PSX_BIOS_BLOCK(BFC07944, 5);
+    PSX_BIOS_BLOCK(BFC07944, 6);
     lw(ctx, V0, ZERO, 0x4C54);                   // BFC07944
-    nop(ctx);                                    // BFC07948
+    nop(ctx);                                    // BFC07948 load delay
     sll(ctx, V0, V0, 2);                         // BFC0794C
     lw(ctx, V0, V0, 0x4C10);                     // BFC07950
     const u32 t = jr(ctx, RA);                   // BFC07954
-    nop(ctx);
+    nop(ctx);                                    // BFC07958 delay slot
     PSX_JUMP_TO(t);
 }
 PSX_BIOS_SLOT(B, 0x58);

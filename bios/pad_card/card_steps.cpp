@@ -137,7 +137,7 @@ PSX_LABEL(BFC218CC):
         PSX_CALL(t);
     }
 PSX_LABEL(BFC21900):
-    PSX_KERNEL_BLOCK(0x392Cu, 3);
+    PSX_KERNEL_BLOCK(0x392Cu, 4);               // its delay slot is the next function's first word
     lui(ctx, A0, 0xF000);                       // 392C
     ori(ctx, A0, A0, 0x11);                     // 3930
     jal(ctx, 0x3934u);                          // 3934 deliver 0xF0000011/0x8000
@@ -326,10 +326,11 @@ PSX_BIOS_ROUTINE(0000350C, 0x18) {
     enter_bios(ctx, 0x350Cu);
     PSX_KERNEL_BLOCK(0x350Cu, 6);
     lui(ctx, V0, 0);                            // 350C
-    addu(ctx, V0, V0, A0);                      // 3510
-    lbu(ctx, V0, V0, 0x4C4C);                   // 3514
-    const u32 t = jr(ctx, RA);                  // 3518
-    nop(ctx);                                   // 351C
+    addiu(ctx, V0, V0, 0x4C4C);                 // 3510 the status bytes
+    addu(ctx, V0, V0, A0);                      // 3514
+    lbu(ctx, V0, V0, 0);                        // 3518
+    const u32 t = jr(ctx, RA);                  // 351C
+    nop(ctx);                                   // 3520
     PSX_JUMP_TO(t);
 }
 PSX_BIOS_SLOT(B, 0x5C);

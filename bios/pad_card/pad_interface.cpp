@@ -27,6 +27,15 @@ inline u32 return_24(CPUState* ctx) {
     return t;
 }
 
+// The same with result 1: v0 is set in the load delay of ra.
+inline u32 return_one_24(CPUState* ctx) {
+    lw(ctx, RA, SP, 20);
+    addiu(ctx, V0, ZERO, 1);
+    const u32 t = jr(ctx, RA);
+    addiu(ctx, SP, SP, 24);
+    return t;
+}
+
 }  // namespace
 
 // Pad clear setting: 0xAEC8 = a0, the previous value returned.
@@ -85,7 +94,7 @@ PSX_BIOS_ROUTINE(000040C4, 0xF4) {
     nop(ctx);
     PSX_CALL(kPrint);
 PSX_LABEL(BFC220CC):
-    PSX_KERNEL_BLOCK(0x40F8u, 15);
+    PSX_KERNEL_BLOCK(0x40F8u, 13);
     lw(ctx, A0, SP, 24);                         // 40F8
     lw(ctx, A1, SP, 28);
     lw(ctx, A2, SP, 32);
@@ -200,22 +209,21 @@ PSX_LABEL(BFC221C0):
     lui(ctx, T0, 0xBF80);                        // 41EC
     addiu(ctx, T1, ZERO, -2);
     sw(ctx, 0x41F4u, T1, T0, 0x1070);            // acknowledge a pending vertical blank
-    lw(ctx, T2, T0, 0x1074);
-    nop(ctx);
+    lw(ctx, T2, T0, 0x1074);                     // 41F8
+    addiu(ctx, T3, ZERO, 1);                     // 41FC (load delay)
     ori(ctx, T2, T2, 1);
     sw(ctx, 0x4204u, T2, T0, 0x1074);            // and enable it
-    addiu(ctx, T3, ZERO, 1);
     ori(ctx, T4, ZERO, 0xAEC8);
-    sw(ctx, 0x4210u, T3, T4, 0);                 // pad clear on
+    sw(ctx, 0x420Cu, T3, T4, 0);                 // pad clear on
     addiu(ctx, A0, ZERO, 3);
-    jal(ctx, 0x4214u);
+    jal(ctx, 0x4214u);                           // 4214
     move(ctx, A1, ZERO);
     PSX_CALL(kCounterFlag);
 PSX_LABEL(BFC221F0):
-    PSX_KERNEL_BLOCK(0x421Cu, 5);
+    PSX_KERNEL_BLOCK(0x421Cu, 6);
     addiu(ctx, A0, ZERO, 2);                     // 421C leave critical section
     PSX_BIOS_SYSCALL(0x4220u);
-    const u32 t = return_24(ctx);
+    const u32 t = return_24(ctx);                // 4224-4230
     PSX_JUMP_TO(t);
 }
 PSX_BIOS_SLOT(B, 0x13);
@@ -237,16 +245,17 @@ PSX_BIOS_ROUTINE(00004234, 0x44) {
     addiu(ctx, A1, ZERO, 1);
     PSX_CALL(kCounterFlag);
 PSX_LABEL(BFC22224):
-    PSX_KERNEL_BLOCK(0x4250u, 3);
+    PSX_KERNEL_BLOCK(0x4250u, 4);
     addiu(ctx, A0, ZERO, 2);                     // 4250
-    jal(ctx, 0x4258u);
     ori(ctx, A1, ZERO, 0xAECC);
+    jal(ctx, 0x4258u);                           // 4258
+    nop(ctx);
     PSX_CALL(kRemoveRecord);
 PSX_LABEL(BFC22234):
-    PSX_KERNEL_BLOCK(0x4260u, 5);
+    PSX_KERNEL_BLOCK(0x4260u, 6);
     addiu(ctx, A0, ZERO, 2);                     // 4260
     PSX_BIOS_SYSCALL(0x4264u);
-    const u32 t = return_24(ctx);
+    const u32 t = return_24(ctx);                // 4268-4274
     PSX_JUMP_TO(t);
 }
 PSX_BIOS_SLOT(B, 0x14);
@@ -286,14 +295,13 @@ PSX_LABEL(BFC22364):
     PSX_KERNEL_BLOCK(0x4390u, 10);
     lui(ctx, T0, 0xBF80);                        // 4390
     lw(ctx, T2, T0, 0x1074);
-    nop(ctx);
+    addiu(ctx, T3, ZERO, 1);                     // 4398 (load delay)
     ori(ctx, T2, T2, 1);
     sw(ctx, 0x43A0u, T2, T0, 0x1074);            // vertical blank enabled
-    addiu(ctx, T3, ZERO, 1);
     ori(ctx, T4, ZERO, 0xAEC8);
-    sw(ctx, 0x43ACu, T3, T4, 0);                 // pad clear on
+    sw(ctx, 0x43A8u, T3, T4, 0);                 // pad clear on
     addiu(ctx, A0, ZERO, 3);
-    jal(ctx, 0x43B0u);
+    jal(ctx, 0x43B0u);                           // 43B0
     move(ctx, A1, ZERO);
     PSX_CALL(kCounterFlag);
 PSX_LABEL(BFC2238C):
@@ -303,8 +311,7 @@ PSX_LABEL(BFC2238C):
     sw(ctx, 0x43C0u, T0, T1, 0);                 // card service on
     addiu(ctx, A0, ZERO, 2);
     PSX_BIOS_SYSCALL(0x43C8u);
-    addiu(ctx, V0, ZERO, 1);
-    const u32 t = return_24(ctx);
+    const u32 t = return_one_24(ctx);            // 43CC-43D8
     PSX_JUMP_TO(t);
 }
 PSX_BIOS_SLOT(B, 0x4B);
@@ -335,18 +342,16 @@ PSX_LABEL(BFC223DC):
     PSX_KERNEL_BLOCK(0x4408u, 3);
     ori(ctx, T1, ZERO, 0xAEE4);                  // 4408
     sw(ctx, 0x440Cu, ZERO, T1, 0);               // card service off
-    nop(ctx);
+    addiu(ctx, A0, ZERO, 2);                     // 4410 leave critical section
     PSX_FALLTHROUGH_BIOS(0x4414u);
 }
 PSX_BIOS_SLOT(B, 0x4C);
 
 PSX_BIOS_ROUTINE(00004414, 0x14) {
     enter_bios(ctx, 0x4414u);
-    PSX_KERNEL_BLOCK(0x4414u, 6);
-    addiu(ctx, A0, ZERO, 2);                     // 4414 leave critical section
-    PSX_BIOS_SYSCALL(0x4418u);
-    addiu(ctx, V0, ZERO, 1);
-    const u32 t = return_24(ctx);
+    PSX_KERNEL_BLOCK(0x4414u, 5);
+    PSX_BIOS_SYSCALL(0x4414u);                   // 4414 (a0 = 2 from 0x4410)
+    const u32 t = return_one_24(ctx);            // 4418-4424
     PSX_JUMP_TO(t);
 }
 
@@ -482,7 +487,7 @@ PSX_BIOS_ROUTINE(000044C8, 0xDC) {
     move(ctx, S0, A1);
     lui(ctx, T0, 0x1000);
     ori(ctx, T0, T0, 1);
-    nop(ctx);
+    lui(ctx, T1, 0x2000);                        // 44E8 for the next test
     nop(ctx);
     {
         const bool t = beq(ctx, A0, T0);         // 44F0 the refused type
@@ -491,11 +496,10 @@ PSX_BIOS_ROUTINE(000044C8, 0xDC) {
     }
 PSX_LABEL(BFC224CC):
     PSX_KERNEL_BLOCK(0x44F8u, 4);
-    lui(ctx, T1, 0x2000);                        // 44F8
-    subu(ctx, T2, A0, T1);
+    subu(ctx, T2, A0, T1);                       // 44F8
     sltiu(ctx, T2, T2, 2);
     {
-        const bool t = beq(ctx, T2, ZERO);       // another type
+        const bool t = beq(ctx, T2, ZERO);       // 4500 another type
         nop(ctx);
         PSX_BRANCH_AT(t, BFC22560, 0x458Cu, 0x4508u);
     }
@@ -598,16 +602,16 @@ PSX_LABEL(BFC225A0):
     addiu(ctx, A0, S0, 2);                       // 45CC
     ori(ctx, A1, ZERO, 0xAEF8);
     jal(ctx, 0x45D4u);
-    nop(ctx);
+    lw(ctx, S0, SP, 16);                         // 45D8 s0 back: the conversion uses no s0
     PSX_CALL(0x4428u);
 PSX_LABEL(BFC225B0):
+    // The conversion leaves a0 (w + 2) as it is: the word is read through it.
     PSX_KERNEL_BLOCK(0x45DCu, 4);
-    lw(ctx, V0, S0, 0);                          // 45DC
-    lw(ctx, S0, SP, 16);
-    lw(ctx, RA, SP, 20);
+    lw(ctx, RA, SP, 20);                         // 45DC
+    lw(ctx, V0, A0, -2);                         // 45E0 the word at w
     {
-        const u32 t = jr(ctx, RA);
-        addiu(ctx, SP, SP, 24);
+        const u32 t = jr(ctx, RA);               // 45E4
+        addiu(ctx, SP, SP, 24);                  // 45E8
         PSX_JUMP_TO(t);
     }
 }

@@ -27,35 +27,51 @@ inline void result_two(CPUState* ctx) {
     ctx->pc = t;
 }
 
-// dst = slot address of words a and b of the site in s0.
+// dst = slot address of words a and b of the site in a0 (four words at at).
 inline void slot_address(CPUState* ctx, u32 dst, u32 a, u32 b) {
-    lw(ctx, T0, S0, (s32)(4 * a));
-    lh(ctx, T1, S0, (s32)(4 * b));
+    lw(ctx, T0, A0, (s32)(4 * a));
+    lh(ctx, T1, A0, (s32)(4 * b));
     sll(ctx, T0, T0, 16);
     addu(ctx, dst, T0, T1);
 }
 
-// Prologue of a routine with a switch: frame and the call of the switch,
-// which leaves a0 (the site) as it is; s0 takes the site after the return.
+// Prologue of a routine with a switch: frame, ra saved, the call of the
+// switch with the site kept in the frame by the delay slot.
 inline void switch_prologue(CPUState* ctx, u32 at) {
     addiu(ctx, SP, SP, -24);                     // +0
     sw(ctx, at + 4, RA, SP, 20);                 // +4
     jal(ctx, at + 8);                            // +8
-    sw(ctx, at + 12, S0, SP, 16);                // +C (delay slot)
+    sw(ctx, at + 12, A0, SP, 16);                // +C (delay slot)
 }
 
-// Branch word into word 2, 0 into word 3, restore, result 1.
+// Branch word into word 2 and 0 into word 3 of the site in a0 (the stores at
+// at + 8 and at + 12), ra restored, result 1; eight words from at.
 inline u32 branch_epilogue(CPUState* ctx, u32 at, u32 offset) {
-    lui(ctx, T2, 0x1000);
-    ori(ctx, T2, T2, offset);
-    sw(ctx, at, T2, S0, 8);
-    sw(ctx, at + 4, ZERO, S0, 12);
-    lw(ctx, RA, SP, 20);
-    lw(ctx, S0, SP, 16);
-    addiu(ctx, V0, ZERO, 1);
-    const u32 t = jr(ctx, RA);
-    addiu(ctx, SP, SP, 24);
+    lui(ctx, T2, 0x1000);                        // +0
+    ori(ctx, T2, T2, offset);                    // +4
+    sw(ctx, at + 8, T2, A0, 8);                  // +8  word 2
+    sw(ctx, at + 12, ZERO, A0, 12);              // +C  word 3
+    lw(ctx, RA, SP, 20);                         // +10
+    addiu(ctx, V0, ZERO, 1);                     // +14
+    const u32 t = jr(ctx, RA);                   // +18
+    addiu(ctx, SP, SP, 24);                      // +1C (delay slot)
     return t;
+}
+
+// The two pad polling slots of the site (words a1/b1 and a2/b2), 16 words
+// from at: the site back from the frame, its load delay, the two slot
+// addresses, the two switch addresses and the two stores.
+inline void polling_slots(CPUState* ctx, u32 at, u32 a1, u32 b1, u32 a2, u32 b2) {
+    lw(ctx, A0, SP, 16);                         // +0  the site
+    nop(ctx);                                    // +4  load delay
+    slot_address(ctx, T3, a1, b1);               // +8
+    slot_address(ctx, T4, a2, b2);               // +18
+    lui(ctx, T6, 0xBFC0);                        // +28
+    ori(ctx, T6, T6, 0x7734);                    // pad polling on
+    lui(ctx, T7, 0xBFC0);
+    ori(ctx, T7, T7, 0x7744);                    // pad polling off
+    bios_sw(ctx, at + 0x38, T6, T3, 0);
+    bios_sw(ctx, at + 0x3C, T7, T4, 0);
 }
 
 }  // namespace
@@ -178,15 +194,8 @@ PSX_BIOS_ROUTINE(1FC0810C, 0x70) {
     PSX_CALL(kSelectPulseOn);
 PSX_LABEL(BFC0811C):
     PSX_BIOS_BLOCK(BFC0811C, 24);
-    move(ctx, S0, A0);                           // the site
-    slot_address(ctx, T3, 3, 4);                 // BFC0811C
-    slot_address(ctx, T4, 6, 7);
-    lui(ctx, T5, 0xBFC0);
-    ori(ctx, T6, T5, 0x7734);                    // pad polling on
-    ori(ctx, T7, T5, 0x7744);                    // pad polling off
-    bios_sw(ctx, 0xBFC08148u, T6, T3, 0);
-    bios_sw(ctx, 0xBFC0814Cu, T7, T4, 0);
-    const u32 t = branch_epilogue(ctx, 0xBFC08150u, 0x0B);
+    polling_slots(ctx, 0xBFC0811Cu, 3, 4, 6, 7);
+    const u32 t = branch_epilogue(ctx, 0xBFC0815Cu, 0x0B);
     PSX_JUMP_TO(t);
 }
 
@@ -202,15 +211,8 @@ PSX_BIOS_ROUTINE(1FC0817C, 0x70) {
     PSX_CALL(kSelectPulseOn);
 PSX_LABEL(BFC0818C):
     PSX_BIOS_BLOCK(BFC0818C, 24);
-    move(ctx, S0, A0);                           // the site
-    slot_address(ctx, T3, 1, 3);                 // BFC0818C
-    slot_address(ctx, T4, 4, 7);
-    lui(ctx, T5, 0xBFC0);
-    ori(ctx, T6, T5, 0x7734);
-    ori(ctx, T7, T5, 0x7744);
-    bios_sw(ctx, 0xBFC081B8u, T6, T3, 0);
-    bios_sw(ctx, 0xBFC081BCu, T7, T4, 0);
-    const u32 t = branch_epilogue(ctx, 0xBFC081C0u, 0x0A);
+    polling_slots(ctx, 0xBFC0818Cu, 1, 3, 4, 7);
+    const u32 t = branch_epilogue(ctx, 0xBFC081CCu, 0x0A);
     PSX_JUMP_TO(t);
 }
 
@@ -225,8 +227,8 @@ PSX_BIOS_ROUTINE(1FC081EC, 0x34) {
     PSX_CALL(kSelectPulseOn);
 PSX_LABEL(BFC081FC):
     PSX_BIOS_BLOCK(BFC081FC, 9);
-    move(ctx, S0, A0);                           // the site
-    const u32 t = branch_epilogue(ctx, 0xBFC08204u, 0x02);
+    lw(ctx, A0, SP, 16);                         // BFC081FC the site
+    const u32 t = branch_epilogue(ctx, 0xBFC08200u, 0x02);  // its lui fills the load delay
     PSX_JUMP_TO(t);
 }
 
@@ -241,8 +243,8 @@ PSX_BIOS_ROUTINE(1FC08220, 0x34) {
     PSX_CALL(kNoAcknowledgeOn);
 PSX_LABEL(BFC08230):
     PSX_BIOS_BLOCK(BFC08230, 9);
-    move(ctx, S0, A0);                           // the site
-    const u32 t = branch_epilogue(ctx, 0xBFC08238u, 0x07);
+    lw(ctx, A0, SP, 16);                         // BFC08230 the site
+    const u32 t = branch_epilogue(ctx, 0xBFC08234u, 0x07);
     PSX_JUMP_TO(t);
 }
 
@@ -257,13 +259,14 @@ PSX_BIOS_ROUTINE(1FC08254, 0x34) {
     PSX_CALL(kNoAcknowledgeOn);
 PSX_LABEL(BFC08264):
     PSX_BIOS_BLOCK(BFC08264, 9);
-    move(ctx, S0, A0);                           // the site
-    const u32 t = branch_epilogue(ctx, 0xBFC0826Cu, 0x05);
+    lw(ctx, A0, SP, 16);                         // BFC08264 the site
+    const u32 t = branch_epilogue(ctx, 0xBFC08268u, 0x05);
     PSX_JUMP_TO(t);
 }
 
 // Raw send bytes; the library's send-buffer slot (7, 8) points at the
-// kernel's send-buffer registration; continue at word 18.
+// kernel's send-buffer registration; continue at word 18. The word at
+// 0xBFC082D8 after the return is not run.
 PSX_BIOS_ROUTINE(1FC08288, 0x54) {
     PSX_BIOS_ENTRY(1FC08288) {
         PSX_RESUME_AT(BFC08298);
@@ -274,15 +277,17 @@ PSX_BIOS_ROUTINE(1FC08288, 0x54) {
     PSX_CALL(kRawSendOn);
 PSX_LABEL(BFC08298):
     PSX_BIOS_BLOCK(BFC08298, 16);
-    move(ctx, S0, A0);                           // the site
-    slot_address(ctx, T3, 7, 8);                 // BFC08298
+    lw(ctx, A0, SP, 16);                         // BFC08298 the site
+    nop(ctx);                                    // load delay
+    slot_address(ctx, T3, 7, 8);                 // BFC082A0
     addiu(ctx, T6, ZERO, 0x40B0);                // send-buffer registration
-    bios_sw(ctx, 0xBFC082ACu, T6, T3, 0);
-    const u32 t = branch_epilogue(ctx, 0xBFC082B0u, 0x0F);
+    bios_sw(ctx, 0xBFC082B4u, T6, T3, 0);
+    const u32 t = branch_epilogue(ctx, 0xBFC082B8u, 0x0F);
     PSX_JUMP_TO(t);
 }
 
-// Raw send bytes; slot (3, 7); continue at word 15.
+// Raw send bytes; slot (3, 7); continue at word 15. The word at 0xBFC0832C
+// after the return is not run.
 PSX_BIOS_ROUTINE(1FC082DC, 0x54) {
     PSX_BIOS_ENTRY(1FC082DC) {
         PSX_RESUME_AT(BFC082EC);
@@ -293,10 +298,11 @@ PSX_BIOS_ROUTINE(1FC082DC, 0x54) {
     PSX_CALL(kRawSendOn);
 PSX_LABEL(BFC082EC):
     PSX_BIOS_BLOCK(BFC082EC, 16);
-    move(ctx, S0, A0);                           // the site
-    slot_address(ctx, T3, 3, 7);                 // BFC082EC
+    lw(ctx, A0, SP, 16);                         // BFC082EC the site
+    nop(ctx);                                    // load delay
+    slot_address(ctx, T3, 3, 7);                 // BFC082F4
     addiu(ctx, T6, ZERO, 0x40B0);
-    bios_sw(ctx, 0xBFC08300u, T6, T3, 0);
-    const u32 t = branch_epilogue(ctx, 0xBFC08304u, 0x0C);
+    bios_sw(ctx, 0xBFC08308u, T6, T3, 0);
+    const u32 t = branch_epilogue(ctx, 0xBFC0830Cu, 0x0C);
     PSX_JUMP_TO(t);
 }

@@ -17,7 +17,8 @@ constexpr u32 kDelay = 0x2B20u;  // the SIO0 delay loop (a0 = count)
 
 // Exchange end (a0 port): the receive buffer's status byte 0xFF, then the
 // port select released, after a select pulse of delay 10 while 0xAEF0 is set.
-// No receive buffer registered (word 0): nothing is written there.
+// The exchange runs only on a port with a receive buffer, so the buffer word
+// read here is never 0.
 PSX_BIOS_ROUTINE(00003748, 0x78) {
     PSX_BIOS_ENTRY(00003748) {
         PSX_RESUME_AT(BFC2174C);
@@ -34,14 +35,13 @@ PSX_BIOS_ROUTINE(00003748, 0x78) {
     ori(ctx, T1, ZERO, 0xAEDC);
     addu(ctx, T1, T1, T0);
     lw(ctx, T0, T1, 0);                          // 375C the receive buffer
-    addiu(ctx, T2, ZERO, 0xFF);
-    if (ctx->gpr[T0] != 0) sb(ctx, 0x3764u, T2, T0, 0);  // 3764 failed
     ori(ctx, T3, ZERO, 0xAEF0);
-    lw(ctx, T3, T3, 0);                          // 376C select pulse switch
-    lui(ctx, V1, 0x1F80);
+    lw(ctx, T3, T3, 0);                          // 3764 select pulse switch
+    addiu(ctx, T2, ZERO, 0xFF);
+    sb(ctx, 0x376Cu, T2, T0, 0);                 // 376C failed
     {
-        const bool t = beq(ctx, T3, ZERO);       // 3774
-        nop(ctx);
+        const bool t = beq(ctx, T3, ZERO);       // 3770
+        lui(ctx, V1, 0x1F80);                    // 3774
         PSX_BRANCH_AT(t, BFC21784, 0x37B0u, 0x3778u);
     }
 PSX_LABEL(BFC2174C):
@@ -63,15 +63,26 @@ PSX_LABEL(BFC2175C):
     nop(ctx);                                    // 3794
     PSX_CALL(kDelay);
 PSX_LABEL(BFC2176C):
-    PSX_KERNEL_BLOCK(0x3798u, 1);
+    // After the pulse: select off and return (ra comes back from the frame
+    // before the jr reads it).
+    PSX_KERNEL_BLOCK(0x3798u, 6);
     lui(ctx, V1, 0x1F80);                        // 3798 (the delay loop used v1)
-PSX_LABEL(BFC21784):
-    PSX_KERNEL_BLOCK(0x37B0u, 4);
-    sh(ctx, 0x37B0u, ZERO, V1, 0x104A);          // 37B0 select off
-    lw(ctx, RA, SP, 20);
+    sh(ctx, 0x379Cu, ZERO, V1, 0x104A);          // 379C select off
+    lw(ctx, RA, SP, 20);                         // 37A0
+    nop(ctx);                                    // 37A4 load delay
     {
-        const u32 t = jr(ctx, RA);
-        addiu(ctx, SP, SP, 24);
+        const u32 t = jr(ctx, RA);               // 37A8
+        addiu(ctx, SP, SP, 24);                  // 37AC
+        PSX_JUMP_TO(t);
+    }
+PSX_LABEL(BFC21784):
+    // No pulse: select off and return; the store fills the load delay of ra.
+    PSX_KERNEL_BLOCK(0x37B0u, 4);
+    lw(ctx, RA, SP, 20);                         // 37B0
+    sh(ctx, 0x37B4u, ZERO, V1, 0x104A);          // 37B4 select off
+    {
+        const u32 t = jr(ctx, RA);               // 37B8
+        addiu(ctx, SP, SP, 24);                  // 37BC
         PSX_JUMP_TO(t);
     }
 }
@@ -127,7 +138,8 @@ PSX_BIOS_ROUTINE(00003810, 0x24) {
 PSX_LABEL(BFC217EC):
     PSX_KERNEL_BLOCK(0x3818u, 7);
     sh(ctx, 0x3818u, ZERO, S0, 0x104A);          // 3818
-    sw(ctx, 0x381Cu, ZERO, ZERO, 0x4C44);
+    lui(ctx, T0, 0);                             // 381C
+    sw(ctx, 0x3820u, ZERO, T0, 0x4C44);          // 3820 new-card pardon
     lw(ctx, RA, SP, 20);
     lw(ctx, S0, SP, 16);
     {

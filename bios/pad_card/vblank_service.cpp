@@ -334,14 +334,16 @@ PSX_LABEL(BFC22040):
     ori(ctx, A1, ZERO, 0xAEB0);
     PSX_CALL(kAddRecord);
 PSX_LABEL(BFC2204C):
-    PSX_KERNEL_BLOCK(0x4078u, 9);
+    PSX_KERNEL_BLOCK(0x4078u, 10);
     lw(ctx, S0, SP, 16);                         // 4078
     lw(ctx, S1, SP, 20);
     lw(ctx, RA, SP, 24);
     addiu(ctx, SP, SP, 32);
-    sw(ctx, 0x4088u, ZERO, ZERO, 0x4C48);        // step 0
-    sw(ctx, 0x408Cu, ZERO, ZERO, 0x4C50);        // nothing reported yet
-    j(ctx);
-    addiu(ctx, A0, ZERO, 1);
+    lui(ctx, V1, 0);                             // 4088
+    sw(ctx, 0x408Cu, ZERO, V1, 0x4C48);          // step 0
+    lui(ctx, V1, 0);                             // 4090
+    sw(ctx, 0x4094u, ZERO, V1, 0x4C50);          // nothing reported yet
+    j(ctx);                                      // 4098
+    addiu(ctx, A0, ZERO, 1);                     // 409C
     PSX_JUMP_TO(kStepDriver);
 }

@@ -148,10 +148,6 @@ UNCOUNTED = "its C++ runs a guest loop without a literal bound, whose instructio
 # 0x3DD8-0x3DE7 between the header waits and the data-loop waits; laying it
 # one for one needs the whole exchange 0x3A4C-0x3E6B laid anew.
 FAILURE_EXIT = "thirteen instructions of the failure exit in the four words 0x3DD8-0x3DE7"
-# The button-word conversion's return after the port 1 conversion: the word
-# through s0, s0 and ra restored, the frame and jr, five instructions, in the
-# four words 0x45DC-0x45EB before the handler records at 0x45EC.
-BUTTON_WORD_RETURN = "a five-instruction return in the four words 0x45DC-0x45EB before the handler records"
 # The directory commit: its frame of ra, s0 and s1, the setjmp guard, the two
 # write-back passes (each a port, the buffer, a selector address built by lui
 # and ori, the marks), the result and the return are at least 28 instructions,
@@ -229,30 +225,12 @@ LISTED = {
     0x1FC08478: ESTIMATED,  # bios/libc/sort_search_random.cpp
     0x1FC0611C: ESTIMATED,  # bios/libc/sort_search_random.cpp
     0x1FC086E8: ESTIMATED,  # bios/libc/string_to_integer.cpp
-    0x00002CF8: ESTIMATED,  # bios/pad_card/card_read_steps.cpp
-    0x1FC07944: ESTIMATED,  # bios/pad_card/card_requests.cpp
-    0x0000350C: ESTIMATED,  # bios/pad_card/card_steps.cpp
-    0x00003870: ESTIMATED,  # bios/pad_card/card_steps.cpp
     0x00003C70: ESTIMATED,  # bios/pad_card/pad_exchange.cpp
     0x00003A4C: ESTIMATED,  # bios/pad_card/pad_exchange.cpp
     0x00003DD8: FAILURE_EXIT,  # bios/pad_card/pad_exchange.cpp
     0x00003DE8: ESTIMATED,  # bios/pad_card/pad_exchange.cpp
-    0x000041B8: ESTIMATED,  # bios/pad_card/pad_interface.cpp
-    0x00004234: ESTIMATED,  # bios/pad_card/pad_interface.cpp
-    0x0000435C: ESTIMATED,  # bios/pad_card/pad_interface.cpp
-    0x00004414: ESTIMATED,  # bios/pad_card/pad_interface.cpp
-    0x000044C8: ESTIMATED,  # bios/pad_card/pad_interface.cpp
-    0x000045A4: BUTTON_WORD_RETURN,  # bios/pad_card/pad_interface.cpp
     0x000040C4: ESTIMATED,  # bios/pad_card/pad_interface.cpp
     0x1FC07E84: ESTIMATED,  # bios/pad_card/patch_dispatcher.cpp
-    0x1FC0810C: ESTIMATED,  # bios/pad_card/patch_routines.cpp
-    0x1FC0817C: ESTIMATED,  # bios/pad_card/patch_routines.cpp
-    0x1FC081EC: ESTIMATED,  # bios/pad_card/patch_routines.cpp
-    0x1FC08220: ESTIMATED,  # bios/pad_card/patch_routines.cpp
-    0x1FC08254: ESTIMATED,  # bios/pad_card/patch_routines.cpp
-    0x00003810: ESTIMATED,  # bios/pad_card/sio0_port.cpp
-    0x00003748: ESTIMATED,  # bios/pad_card/sio0_port.cpp
-    0x00004060: ESTIMATED,  # bios/pad_card/vblank_service.cpp
     0x1FC0B594: SHELL_DIVIDE_BREAK,  # bios/shell/iso_check.cpp
     0x1FC0A564: SHELL_DIVIDE_BREAK,  # bios/shell/shell_main.cpp
 }
