@@ -433,13 +433,14 @@ PSX_LABEL(BFC08C50):
 }
 
 // Unrecognised conversion: '%' and the byte (just '%' at the format's end),
-// then the field writer with an empty text.
+// then the field writer with an empty text, its length cleared in the call's
+// delay slot. At the format's end s1 steps back onto the 0 byte.
 PSX_BIOS_ROUTINE(1FC08C58, 0x44) {
     PSX_BIOS_ENTRY(1FC08C58) {
         PSX_RESUME_AT(BFC08C84);
         PSX_BIOS_RESUME_DEFAULT();
     }
-    PSX_BIOS_BLOCK(BFC08C58, 10);
+    PSX_BIOS_BLOCK(BFC08C58, 11);
     addiu(ctx, T0, ZERO, '%');
     sb(ctx, 0xBFC08C5Cu, T0, SP, 0x10);
     sb(ctx, 0xBFC08C60u, V1, SP, 0x11);
@@ -451,7 +452,7 @@ PSX_BIOS_ROUTINE(1FC08C58, 0x44) {
     bios_lw(ctx, 0xBFC08C78u, A2, SP, 0xBC);
     {
         const u32 t = jalr(ctx, 0xBFC08C7Cu, RA, S4);
-        nop(ctx);
+        move(ctx, S2, ZERO);
         PSX_CALL(t);
     }
 PSX_LABEL(BFC08C84):
@@ -459,8 +460,9 @@ PSX_LABEL(BFC08C84):
     bios_lw(ctx, 0xBFC08C84u, A1, SP, 0x84);
     bios_lw(ctx, 0xBFC08C88u, V1, SP, 0x88);
     addu(ctx, FP, FP, A1);
-    if (beq(ctx, V1, ZERO)) addiu(ctx, S1, S1, -1);
-    move(ctx, S2, ZERO);
+    sltiu(ctx, T0, V1, 1);
+    j(ctx);
+    subu(ctx, S1, S1, T0);
     PSX_JUMP_TO(kWriter);
 }
 
@@ -866,31 +868,39 @@ PSX_BIOS_ROUTINE(1FC08F4C, 0x18) {
     addiu(ctx, S3, S3, 4);
     bios_sw(ctx, 0xBFC08F54u, FP, T0, 0);
     move(ctx, S7, ZERO);
+    j(ctx);
     move(ctx, S2, ZERO);
     PSX_JUMP_TO(kWriter);
 }
 
-// '%' as a one-character text; the tail also ends the character step.
+// '%' as a one-character text; the tail (length 1, s0 = sp+0x10 for the
+// left-justified entry) also ends the character step.
 PSX_BIOS_ROUTINE(1FC08F64, 0x1C) {
     PSX_BIOS_ENTRY(1FC08F64) {
         PSX_RESUME_AT(BFC08F6C);
         PSX_RESUME_AT(BFC08F74);
         PSX_BIOS_RESUME_DEFAULT();
     }
-    PSX_BIOS_BLOCK(BFC08F64, 3);
+    PSX_BIOS_BLOCK(BFC08F64, 2);
     addiu(ctx, T0, ZERO, '%');
     sb(ctx, 0xBFC08F68u, T0, SP, 0x10);
-    addiu(ctx, S2, ZERO, 1);
 PSX_LABEL(BFC08F6C):
+    PSX_BIOS_BLOCK(BFC08F6C, 2);
+    {
+        const bool t = beq(ctx, S6, ZERO);
+        addiu(ctx, S2, ZERO, 1);
+        PSX_BRANCH_OUT(t, kWriterBuf, 0xBFC08F74u);
+    }
 PSX_LABEL(BFC08F74):
-    PSX_BIOS_BLOCK(BFC08F6C, 3);
+    PSX_BIOS_BLOCK(BFC08F74, 3);
     addiu(ctx, S0, SP, 0x10);
-    if (bne(ctx, S6, ZERO)) PSX_JUMP_TO(kWriterLeft);
-    PSX_JUMP_TO(kWriterBuf);
+    j(ctx);
+    nop(ctx);
+    PSX_JUMP_TO(kWriterLeft);
 }
 
-// Character: from the argument word (step 7) or the next format byte; a
-// precision repeats it that many times.
+// Character: from the argument word (step 7) or the next format byte, read
+// in the step test's delay slot; a precision repeats it that many times.
 PSX_BIOS_ROUTINE(1FC08F80, 0x54) {
     PSX_BIOS_ENTRY(1FC08F80) {
         PSX_RESUME_AT(BFC08F8C);
@@ -906,15 +916,14 @@ PSX_BIOS_ROUTINE(1FC08F80, 0x54) {
     addiu(ctx, T0, ZERO, 7);
     {
         const bool t = beq(ctx, T8, T0);
-        nop(ctx);
+        lb(ctx, V0, S1, 1);
         PSX_BRANCH(t, BFC08F94, 0xBFC08F8Cu);
     }
 PSX_LABEL(BFC08F8C):
-    // From the format: the byte after the conversion character. At the
-    // format's end the pointer stays, so the walk stops on the 0.
-    PSX_BIOS_BLOCK(BFC08F8C, 3);
-    lb(ctx, V0, S1, 1);
-    if (bne(ctx, V0, ZERO)) addiu(ctx, S1, S1, 1);
+    // From the format: s1 onto that byte, so the final advance passes it.
+    PSX_BIOS_BLOCK(BFC08F8C, 2);
+    j(ctx);
+    addiu(ctx, S1, S1, 1);
     PSX_GOTO(BFC08F9C);
 PSX_LABEL(BFC08F94):
     PSX_BIOS_BLOCK(BFC08F94, 2);
@@ -923,33 +932,44 @@ PSX_LABEL(BFC08F94):
 PSX_LABEL(BFC08F9C):
     PSX_BIOS_BLOCK(BFC08F9C, 3);
     sb(ctx, 0xBFC08F9Cu, V0, SP, 0x10);
-    addiu(ctx, S2, ZERO, 1);
-    if (bltz(ctx, A0)) PSX_JUMP_TO(kPercentTail);
-PSX_LABEL(BFC08FA8):
-    PSX_BIOS_BLOCK(BFC08FA8, 1);
-    move(ctx, T0, ZERO);
-PSX_LABEL(BFC08FB4):
-    PSX_BIOS_BLOCK(BFC08FB4, 5);
     {
-        slt(ctx, T1, T0, A0);
-        const bool t = bne(ctx, T1, ZERO);
-        if (t) {
-            addu(ctx, T1, SP, T0);
-            sb(ctx, 0xBFC08FB8u, V0, T1, 0x10);
-            addiu(ctx, T0, T0, 1);
-        }
+        const bool t = bltz(ctx, A0);           // no precision: one character
+        move(ctx, T1, SP);
+        PSX_BRANCH(t, BFC08FCC, 0xBFC08FA8u);
+    }
+PSX_LABEL(BFC08FA8):
+    // t1 runs from sp to t9 = sp + precision, storing at t1 + 0x10.
+    PSX_BIOS_BLOCK(BFC08FA8, 3);
+    addu(ctx, T9, SP, A0);
+    {
+        const bool t = blez(ctx, A0);
+        nop(ctx);
+        PSX_BRANCH(t, BFC08FC0, 0xBFC08FB4u);
+    }
+PSX_LABEL(BFC08FB4):
+    PSX_BIOS_BLOCK(BFC08FB4, 3);
+    addiu(ctx, T1, T1, 1);
+    {
+        const bool t = bne(ctx, T1, T9);
+        sb(ctx, 0xBFC08FBCu, V0, T1, 0x0F);
         PSX_BRANCH(t, BFC08FB4, 0xBFC08FC0u);
     }
 PSX_LABEL(BFC08FC0):
-PSX_LABEL(BFC08FCC):
     PSX_BIOS_BLOCK(BFC08FC0, 3);
     move(ctx, S2, A0);
+    j(ctx);
     addiu(ctx, S0, SP, 0x10);
     PSX_JUMP_TO(kWriter);
+PSX_LABEL(BFC08FCC):
+    PSX_BIOS_BLOCK(BFC08FCC, 2);
+    j(ctx);
+    nop(ctx);
+    PSX_JUMP_TO(kPercentTail);
 }
 
 // String: the argument's text in place (the placeholder for 0), cut to the
-// precision.
+// precision. The count loop passes the 0 byte by one; the precision test's
+// delay slot takes it back.
 PSX_BIOS_ROUTINE(1FC08FD4, 0x54) {
     PSX_BIOS_ENTRY(1FC08FD4) {
         PSX_RESUME_AT(BFC08FE4);
@@ -977,22 +997,38 @@ PSX_LABEL(BFC08FEC):
     move(ctx, S2, ZERO);
 PSX_LABEL(BFC08FF0):
     PSX_BIOS_BLOCK(BFC08FF0, 5);
+    addu(ctx, T0, S0, S2);
+    lb(ctx, T0, T0, 0);
+    addiu(ctx, S2, S2, 1);
     {
-        addu(ctx, T0, S0, S2);
-        lb(ctx, T0, T0, 0);
         const bool t = bne(ctx, T0, ZERO);
-        if (t) addiu(ctx, S2, S2, 1);
+        nop(ctx);
         PSX_BRANCH(t, BFC08FF0, 0xBFC09004u);
     }
 PSX_LABEL(BFC09004):
-PSX_LABEL(BFC0900C):
-PSX_LABEL(BFC09018):
-PSX_LABEL(BFC09020):
-    PSX_BIOS_BLOCK(BFC09004, 4);
-    if (bgez(ctx, A0)) {
-        slt(ctx, T0, A0, S2);
-        if (ctx->gpr[T0] != 0) move(ctx, S2, A0);
+    PSX_BIOS_BLOCK(BFC09004, 2);
+    {
+        const bool t = bltz(ctx, A0);           // no precision
+        addiu(ctx, S2, S2, -1);
+        PSX_BRANCH(t, BFC09020, 0xBFC0900Cu);
     }
+PSX_LABEL(BFC0900C):
+    PSX_BIOS_BLOCK(BFC0900C, 3);
+    slt(ctx, T0, A0, S2);
+    {
+        const bool t = beq(ctx, T0, ZERO);
+        nop(ctx);
+        PSX_BRANCH(t, BFC09020, 0xBFC09018u);
+    }
+PSX_LABEL(BFC09018):
+    PSX_BIOS_BLOCK(BFC09018, 2);
+    j(ctx);
+    move(ctx, S2, A0);
+    PSX_JUMP_TO(kWriter);
+PSX_LABEL(BFC09020):
+    PSX_BIOS_BLOCK(BFC09020, 2);
+    j(ctx);
+    nop(ctx);
     PSX_JUMP_TO(kWriter);
 }
 
@@ -1089,7 +1125,7 @@ PSX_BIOS_ROUTINE(1FC04F64, 0x40) {
         PSX_RESUME_AT(BFC04F94);
         PSX_BIOS_RESUME_DEFAULT();
     }
-    PSX_BIOS_BLOCK(BFC04F64, 11);
+    PSX_BIOS_BLOCK(BFC04F64, 12);
     addiu(ctx, SP, SP, -32);
     bios_sw(ctx, 0xBFC04F68u, RA, SP, 24);
     bios_sw(ctx, 0xBFC04F6Cu, A1, SP, 36);
@@ -1103,9 +1139,10 @@ PSX_BIOS_ROUTINE(1FC04F64, 0x40) {
     nop(ctx);
     PSX_CALL(kEngine);
 PSX_LABEL(BFC04F94):
-    PSX_BIOS_BLOCK(BFC04F94, 3);
+    PSX_BIOS_BLOCK(BFC04F94, 4);
     {
         bios_lw(ctx, 0xBFC04F94u, RA, SP, 24);
+        nop(ctx);
         const u32 t = jr(ctx, RA);
         addiu(ctx, SP, SP, 32);
         PSX_JUMP_TO(t);

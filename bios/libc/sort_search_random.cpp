@@ -266,10 +266,9 @@ PSX_LABEL(BFC084B4):
     PSX_BIOS_BLOCK(BFC084B4, 4);
     addiu(ctx, V0, A1, -1);
     li(ctx, V1, 3);
-    divu(ctx, V0, V1);
     {
-        const bool t = bne(ctx, V1, ZERO);
-        nop(ctx);
+        const bool t = bne(ctx, V1, ZERO);       // the divide guard
+        divu(ctx, V0, V1);
         PSX_BRANCH(t, BFC084C8, 0xBFC084C4u);
     }
 PSX_LABEL(BFC084C4):
@@ -293,6 +292,8 @@ PSX_LABEL(BFC084E4):
     PSX_BIOS_BLOCK(BFC084E4, 6);
     mult(ctx, V0, S1);
     mflo(ctx, S0);                               // the gap in bytes
+    nop(ctx);                                    // two words before the next mult
+    nop(ctx);
     mult(ctx, A1, S1);
     mflo(ctx, S5);                               // the array in bytes
 PSX_LABEL(BFC084FC):
@@ -394,19 +395,19 @@ PSX_LABEL(BFC08598):
 PSX_LABEL(BFC085B4):
     PSX_BIOS_BLOCK(BFC085B4, 3);
     subu(ctx, S0, S0, S1);
-    divu(ctx, S0, S7);
     {
         const bool t = bne(ctx, S7, ZERO);
-        nop(ctx);
+        divu(ctx, S0, S7);
         PSX_BRANCH(t, BFC085C4, 0xBFC085C0u);
     }
 PSX_LABEL(BFC085C0):
     PSX_BIOS_BLOCK(BFC085C0, 1);
     break_bios(ctx, 0xBFC085C0u, 0x1C00);
 PSX_LABEL(BFC085C4):
-    PSX_BIOS_BLOCK(BFC085C4, 2);
-    j(ctx);
+    PSX_BIOS_BLOCK(BFC085C4, 3);
     mflo(ctx, S0);                               // the next smaller gap
+    j(ctx);
+    nop(ctx);
     PSX_GOTO(BFC084FC);
 PSX_LABEL(BFC085D0):
     PSX_BIOS_BLOCK(BFC085D0, 2);

@@ -72,10 +72,12 @@ PSX_LABEL(BFC086F4):
 PSX_LABEL(BFC086FC):
     PSX_BIOS_BLOCK(BFC086FC, 9);
     li(ctx, V0, 22);                             // invalid base
-    sw(ctx, 0xBFC08700u, V0, ZERO, 0x4C74);
-    lw(ctx, V1, ZERO, 0x4B88);
+    lui(ctx, T8, 0);                             // the error words' high half
+    sw(ctx, 0xBFC08704u, V0, T8, 0x4C74);
+    lui(ctx, V1, 0);
+    lw(ctx, V1, V1, 0x4B88);
     nop(ctx);
-    sw(ctx, 0xBFC0870Cu, V0, V1, 0);
+    sw(ctx, 0xBFC08714u, V0, V1, 0);
     {
         const u32 t = jr(ctx, RA);
         move(ctx, V0, ZERO);
@@ -84,9 +86,8 @@ PSX_LABEL(BFC086FC):
 PSX_LABEL(BFC08720):
     PSX_BIOS_BLOCK(BFC08720, 2);
     {
-        li(ctx, T0, 1);
         const bool t = beq(ctx, A2, ZERO);       // automatic base
-        nop(ctx);
+        li(ctx, T0, 1);
         PSX_BRANCH(t, BFC088D4, 0xBFC08728u);
     }
 PSX_LABEL(BFC08728):
@@ -220,10 +221,9 @@ PSX_LABEL(BFC087F4):
     PSX_BIOS_BLOCK(BFC087F4, 4);
     sra(ctx, V1, V1, 24);                        // the digit
     slt(ctx, A3, V1, A2);
-    mult(ctx, A2, V0);
     {
         const bool t = beq(ctx, A3, ZERO);       // not a digit of the base
-        nop(ctx);
+        mult(ctx, A2, V0);
         PSX_BRANCH(t, BFC08788, 0xBFC08804u);
     }
 PSX_LABEL(BFC08804):
@@ -248,10 +248,13 @@ PSX_LABEL(BFC08818):
 PSX_LABEL(BFC08820):
     PSX_BIOS_BLOCK(BFC08820, 10);
     li(ctx, V1, 34);                             // out of range
-    sw(ctx, 0xBFC08824u, V1, ZERO, 0x4C74);
-    lw(ctx, A2, ZERO, 0x4B88);
+    lui(ctx, T8, 0);
+    sw(ctx, 0xBFC08828u, V1, T8, 0x4C74);
+    lui(ctx, A2, 0);
+    lw(ctx, A2, A2, 0x4B88);
+    nop(ctx);
+    sw(ctx, 0xBFC08838u, V1, A2, 0);
     addu(ctx, V0, T3, T1);
-    sw(ctx, 0xBFC08830u, V1, A2, 0);
     {
         const bool t = beq(ctx, A1, ZERO);
         nop(ctx);

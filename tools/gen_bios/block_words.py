@@ -157,6 +157,24 @@ COMMIT_WORDS = "at least 28 instructions of the directory commit in the 25 words
 # one-word block holding the BREAK 0x1C00 word (break_bios), which is no helper
 # the count reads; every other block of the two routines runs its words.
 SHELL_DIVIDE_BREAK = "a divide guard's one-word block holds a BREAK word, which the count does not read as an instruction"
+# The linear search's callback call: the callback load, the count step, the
+# three argument stores, jalr and the key store in its delay slot, seven
+# instructions, in the six words 0xBFC06138-0xBFC0614F before the return
+# address 0xBFC06150.
+LSEARCH_CALLBACK_CALL = "seven instructions of the callback call in the six words 0xBFC06138-0xBFC0614F"
+# The binary search's probe: the index (two), the multiply, the key and
+# callback loads, two argument stores, the element address (two), jalr and its
+# delay slot, eleven instructions, in the ten words 0xBFC061CC-0xBFC061F3
+# before the return address 0xBFC061F4.
+BSEARCH_PROBE_CALL = "eleven instructions of the probe and its callback call in the ten words 0xBFC061CC-0xBFC061F3"
+# The sort's two divide-by-zero guards are BREAK words in blocks of their own
+# (0xBFC084C4, 0xBFC085C0); the count reads no BREAK as an instruction.
+SORT_DIVIDE_GUARDS = "the divide guards' BREAK words at 0xBFC084C4 and 0xBFC085C0, which the count does not read"
+# The integer conversion's range test: the new magnitude (mflo, addu) and the
+# exact test of magnitude x base + digit against 0x7FFFFFFF + the minus flag
+# with its branch, in the five words 0xBFC08804-0xBFC08817, which leave one
+# word for a test that needs the product's high word and a carry.
+STRTOL_RANGE_TEST = "the exact range test of a digit in the five words 0xBFC08804-0xBFC08817"
 LISTED = {
     0x1FC06C7C: ESTIMATED,  # bios/boot/boot_main.cpp
     0x1FC0637C: ESTIMATED,  # bios/boot/exec_loader.cpp
@@ -213,18 +231,12 @@ LISTED = {
     0x00000F28: ESTIMATED,  # bios/kernel_cd/cd_responses.cpp
     0x1FC091EC: ESTIMATED,  # bios/libc/debug_console.cpp
     0x1FC09028: ESTIMATED,  # bios/libc/formatted_output.cpp
-    0x1FC04F64: ESTIMATED,  # bios/libc/formatted_output.cpp
-    0x1FC08C58: ESTIMATED,  # bios/libc/formatted_output.cpp
     0x1FC08C9C: UNCOUNTED,  # bios/libc/formatted_output.cpp
     0x1FC088F0: UNCOUNTED,  # bios/libc/formatted_output.cpp
-    0x1FC08F4C: ESTIMATED,  # bios/libc/formatted_output.cpp
-    0x1FC08F64: ESTIMATED,  # bios/libc/formatted_output.cpp
-    0x1FC08F80: ESTIMATED,  # bios/libc/formatted_output.cpp
-    0x1FC08FD4: ESTIMATED,  # bios/libc/formatted_output.cpp
-    0x1FC06180: ESTIMATED,  # bios/libc/sort_search_random.cpp
-    0x1FC08478: ESTIMATED,  # bios/libc/sort_search_random.cpp
-    0x1FC0611C: ESTIMATED,  # bios/libc/sort_search_random.cpp
-    0x1FC086E8: ESTIMATED,  # bios/libc/string_to_integer.cpp
+    0x1FC06180: BSEARCH_PROBE_CALL,  # bios/libc/sort_search_random.cpp
+    0x1FC08478: SORT_DIVIDE_GUARDS,  # bios/libc/sort_search_random.cpp
+    0x1FC0611C: LSEARCH_CALLBACK_CALL,  # bios/libc/sort_search_random.cpp
+    0x1FC086E8: STRTOL_RANGE_TEST,  # bios/libc/string_to_integer.cpp
     0x00003C70: ESTIMATED,  # bios/pad_card/pad_exchange.cpp
     0x00003A4C: ESTIMATED,  # bios/pad_card/pad_exchange.cpp
     0x00003DD8: FAILURE_EXIT,  # bios/pad_card/pad_exchange.cpp
