@@ -30,7 +30,7 @@ mult multu div divu mfhi mflo mthi mtlo
 lw lh lhu lb lbu lwl lwr sw sh sb swl swr bios_lw bios_sw
 lwc2 swc2 bios_lwc2 bios_swc2 mfc0 mtc0 rfe cop2 mfc2 cfc2 mtc2 ctc2
 beq bne blez bgtz bltz bgez bltzal bgezal j jal jr jalr nop
-PSX_BIOS_SYSCALL
+PSX_BIOS_SYSCALL break_bios
 """.split())
 
 BLOCK_FORMS = ("PSX_BIOS_BLOCK", "PSX_KERNEL_BLOCK", "SHELL_BLOCK")
@@ -152,6 +152,12 @@ FAILURE_EXIT = "thirteen instructions of the failure exit in the four words 0x3D
 # through s0, s0 and ra restored, the frame and jr, five instructions, in the
 # four words 0x45DC-0x45EB before the handler records at 0x45EC.
 BUTTON_WORD_RETURN = "a five-instruction return in the four words 0x45DC-0x45EB before the handler records"
+# The heap initialisers refuse a region too short for a usable first block
+# (an empty heap instead of a block of 8 or 0 bytes, or of 0xFFFFFFF8 bytes
+# from a length of 0): with that test and its two outcomes the three stores,
+# the alignment, the size and the return need more than the twelve words of
+# 0x2598-0x25C7 and 0x25E0-0x260F.
+SHORT_REGION = "the refusal of a short region does not fit the twelve words of the initialiser"
 LISTED = {
     0x1FC06C7C: ESTIMATED,  # bios/boot/boot_main.cpp
     0x1FC0637C: ESTIMATED,  # bios/boot/exec_loader.cpp
@@ -193,36 +199,19 @@ LISTED = {
     0x1FC01BC4: ESTIMATED,  # bios/card_fs/name_open.cpp
     0x1FC01A84: UNCOUNTED,  # bios/card_fs/name_open.cpp
     0x1FC043D0: ESTIMATED,  # bios/file_io/file_descriptors.cpp
-    0x00001804: ESTIMATED,  # bios/kernel/device_interrupts.cpp
-    0x00001CC8: ESTIMATED,  # bios/kernel/device_interrupts.cpp
     0x1FC05724: ESTIMATED,  # bios/kernel/events.cpp
     0x1FC0574C: ESTIMATED,  # bios/kernel/events.cpp
     0x00002810: UNCOUNTED,  # bios/kernel/exceptions.cpp
     0x0000296C: UNCOUNTED,  # bios/kernel/exceptions.cpp
     0x000029CC: UNCOUNTED,  # bios/kernel/exceptions.cpp
     0x00001EB8: UNCOUNTED,  # bios/kernel/exceptions.cpp
-    0x00001EDC: ESTIMATED,  # bios/kernel/exceptions.cpp
     0x000027AC: UNCOUNTED,  # bios/kernel/exceptions.cpp
     0x000021B0: ESTIMATED,  # bios/kernel/heap.cpp
     0x00002308: ESTIMATED,  # bios/kernel/heap.cpp
     0x00002088: ESTIMATED,  # bios/kernel/heap.cpp
-    0x00002520: ESTIMATED,  # bios/kernel/heap.cpp
-    0x00002598: ESTIMATED,  # bios/kernel/heap.cpp
-    0x000025E0: ESTIMATED,  # bios/kernel/heap.cpp
-    0x0000275C: ESTIMATED,  # bios/kernel/heap.cpp
-    0x00001CE0: ESTIMATED,  # bios/kernel/root_counters.cpp
-    0x00001E24: ESTIMATED,  # bios/kernel/root_counters.cpp
-    0x00001E58: ESTIMATED,  # bios/kernel/root_counters.cpp
-    0x00001D84: ESTIMATED,  # bios/kernel/root_counters.cpp
+    0x00002598: SHORT_REGION,  # bios/kernel/heap.cpp
+    0x000025E0: SHORT_REGION,  # bios/kernel/heap.cpp
     0x1FC06834: ESTIMATED,  # bios/kernel/threads.cpp
-    0x000012BC: ESTIMATED,  # bios/kernel_cd/cd_commands.cpp
-    0x00001004: ESTIMATED,  # bios/kernel_cd/cd_read_sequencing.cpp
-    0x00000F60: ESTIMATED,  # bios/kernel_cd/cd_read_sequencing.cpp
-    0x000010F0: ESTIMATED,  # bios/kernel_cd/cd_read_sequencing.cpp
-    0x0000121C: ESTIMATED,  # bios/kernel_cd/cd_read_sequencing.cpp
-    0x00000D08: ESTIMATED,  # bios/kernel_cd/cd_responses.cpp
-    0x00000DF0: ESTIMATED,  # bios/kernel_cd/cd_responses.cpp
-    0x00000F28: ESTIMATED,  # bios/kernel_cd/cd_responses.cpp
     0x1FC091EC: ESTIMATED,  # bios/libc/debug_console.cpp
     0x1FC09028: ESTIMATED,  # bios/libc/formatted_output.cpp
     0x1FC04F64: ESTIMATED,  # bios/libc/formatted_output.cpp
@@ -265,7 +254,5 @@ LISTED = {
     0x1FC0C4A8: ESTIMATED,  # bios/shell/fixed_maths.cpp
     0x1FC0C970: ESTIMATED,  # bios/shell/fixed_maths.cpp
     0x1FC0CAB0: ESTIMATED,  # bios/shell/fixed_maths.cpp
-    0x1FC0B594: ESTIMATED,  # bios/shell/iso_check.cpp
-    0x1FC0A564: ESTIMATED,  # bios/shell/shell_main.cpp
     0x1FC0C110: ESTIMATED,  # bios/shell/tween_records.cpp
 }
