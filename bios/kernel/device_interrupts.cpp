@@ -169,7 +169,7 @@ PSX_BIOS_ROUTINE(00001800, 0x4) {
 
 PSX_BIOS_ROUTINE(00001804, 0x4) {
     enter_bios(ctx, 0x1804u);
-    PSX_KERNEL_BLOCK(0x1804u, 1);
+    PSX_KERNEL_BLOCK(0x1804u, 2);               // the call and its delay slot at 1808
     jal(ctx, 0x1804u);
     addiu(ctx, A0, A0, 0xA);
     PSX_CALL(0x2610u);
@@ -613,7 +613,7 @@ PSX_BIOS_ROUTINE(00001CC8, 0x18) {
     addu(ctx, A0, A0, V0);                       // 1CD0
     const u32 t = jr(ctx, RA);                   // 1CD4
     if (known) sw(ctx, 0x1CD8u, A1, A0, 0);      // 1CD8 (delay slot)
-    else nop(ctx);
+    else psx_cyc_step(ctx, 0);
     PSX_JUMP_TO(t);
 }
 PSX_BIOS_SLOT(C, 0x0D);

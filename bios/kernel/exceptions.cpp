@@ -358,16 +358,20 @@ PSX_BIOS_ROUTINE(00001EDC, 0x90) {
         PSX_BIOS_RESUME_DEFAULT();
     }
     PSX_KERNEL_BLOCK(0x1EDCu, 8);
-    if (ctx->gpr[A0] > 3u) {  // no such chain: nothing found, nothing written
-        move(ctx, V0, ZERO);
-        const u32 t = jr(ctx, RA);
-        nop(ctx);
-        PSX_JUMP_TO(t);
+    // A priority past the four slots names no chain: it reads as an empty
+    // one (the load runs its cycles only), so nothing is found or written.
+    {
+        const bool known = ctx->gpr[A0] <= 3u;
+        lw(ctx, V1, ZERO, 0x100);               // 1EDC
+        sll(ctx, A0, A0, 3);                    // 1EE0
+        addu(ctx, A2, A0, V1);                  // 1EE4 the slot
+        if (known) {
+            lw(ctx, V0, A2, 0);                 // 1EE8 its first record
+        } else {
+            ctx->gpr[V0] = 0;
+            psx_cyc_step(ctx, 0);
+        }
     }
-    lw(ctx, V1, ZERO, 0x100);                   // 1EDC
-    sll(ctx, A0, A0, 3);                        // 1EE0
-    addu(ctx, A2, A0, V1);                      // 1EE4 the slot
-    lw(ctx, V0, A2, 0);                         // 1EE8 its first record
     nop(ctx);                                   // 1EEC
     nop(ctx);                                   // 1EF0
     {

@@ -729,11 +729,11 @@ PSX_LABEL(BFC20464):
 PSX_LABEL(BFC20470):
     PSX_KERNEL_BLOCK(0x249Cu, 8);  // BFC20470
     lw(ctx, A2, SP, 16);                         // 249C
+    lw(ctx, T2, T3, 4);                          // the old block's size (t1 is gone)
     move(ctx, T4, V0);                           // the new payload
     move(ctx, V1, V0);                           // destination
     addiu(ctx, T0, T3, 8);                       // source
-    lw(ctx, T2, T3, 4);                          // the old payload's bytes (t1 is gone)
-    addiu(ctx, T2, T2, -8);
+    addu(ctx, T2, T3, T2);                       // where the source ends
     {
         const bool t = beq(ctx, V0, ZERO);       // nothing to be had: 0, old kept
         nop(ctx);
@@ -742,7 +742,7 @@ PSX_LABEL(BFC20470):
 PSX_LABEL(BFC20484):
     PSX_KERNEL_BLOCK(0x24B0u, 2);  // BFC20484
     {
-        const bool t = bne(ctx, T2, ZERO);       // 24B0 a word left to copy
+        const bool t = bne(ctx, T0, T2);         // 24B0 a word left to copy
         nop(ctx);
         PSX_BRANCH_OUT(t, 0x256Cu, ram_of(0xBFC2048Cu));
     }
@@ -813,11 +813,10 @@ PSX_LABEL(BFC20538):
 PSX_LABEL(BFC20540):
     PSX_KERNEL_BLOCK(0x256Cu, 5);  // BFC20540
     lw(ctx, A1, T0, 0);                          // 256C one word of the copy
-    addiu(ctx, T0, T0, 4);
-    sw(ctx, 0x2574u, A1, V1, 0);
-    addiu(ctx, V1, V1, 4);
-    j(ctx);
-    addiu(ctx, T2, T2, -4);
+    addiu(ctx, T0, T0, 4);                       // 2570
+    sw(ctx, 0x2574u, A1, V1, 0);                 // 2574
+    j(ctx);                                      // 2578 back to the loop test
+    addiu(ctx, V1, V1, 4);                       // 257C
     PSX_JUMP_TO(0x24B0u);
 }
 
@@ -921,7 +920,9 @@ PSX_BIOS_ROUTINE(000025D8, 8) {
 }
 
 // Zero-filling allocation on the first heap: a0 elements of a1 bytes; the
-// block is cleared by A(2Bh) as a tail call. v0 = the block or 0.
+// block is cleared by A(2Bh) as a tail call. v0 = the block or 0. The tail
+// call is made on both paths; with no block it is given a count of 0, so it
+// fills nothing and answers 0.
 PSX_BIOS_ROUTINE(0000275C, 0x44) {
     PSX_BIOS_ENTRY(0000275C) {
         PSX_RESUME_AT(BFC2074C);
@@ -934,30 +935,29 @@ PSX_BIOS_ROUTINE(0000275C, 0x44) {
     {
         // A product beyond 32 bits can be met by no heap: nothing is taken.
         const u64 product = (u64)ctx->gpr[A0] * (u64)ctx->gpr[A1];
-        mult(ctx, A0, A1);
-        mflo(ctx, S0);
-        if (product > 0xFFFFFFFFull) li(ctx, A0, -1);  // a request that wraps: allocate answers 0
-        else move(ctx, A0, S0);
+        mult(ctx, A0, A1);                       // 2768
+        mflo(ctx, S0);                           // 276C the byte count
+        jal(ctx, 0x2770u);                       // 2770
+        if (product > 0xFFFFFFFFull) {           // 2774 a request that wraps: allocate answers 0
+            ctx->gpr[A0] = 0xFFFFFFFFu;
+            psx_cyc_step(ctx, 0);
+        } else {
+            move(ctx, A0, S0);
+        }
     }
-    jal(ctx, 0x2770u);
-    nop(ctx);
     PSX_CALL(0x2580u);
 PSX_LABEL(BFC2074C):
     PSX_KERNEL_BLOCK(0x2778u, 10);
     move(ctx, A0, V0);                           // 2778
-    move(ctx, A1, ZERO);
-    move(ctx, A2, S0);
-    lw(ctx, RA, SP, 20);
-    lw(ctx, S0, SP, 16);
-    addiu(ctx, SP, SP, 24);
-    {
-        const bool t = beq(ctx, A0, ZERO);       // nothing taken: no fill
-        li(ctx, T1, 0x2B);
-        if (t) {
-            const u32 r = jr(ctx, RA);
-            PSX_JUMP_TO(r);
-        }
-    }
-    PSX_JUMP_TO(0xA0u);                          // A(2Bh) returns to the caller
+    sltu(ctx, A2, ZERO, V0);                     // 277C a block was taken ...
+    subu(ctx, A2, ZERO, A2);                     // 2780
+    and_(ctx, A2, A2, S0);                       // 2784 ... else a count of 0
+    move(ctx, A1, ZERO);                         // 2788
+    lw(ctx, RA, SP, 20);                         // 278C
+    lw(ctx, S0, SP, 16);                         // 2790
+    addiu(ctx, SP, SP, 24);                      // 2794
+    j(ctx);                                      // 2798 A(2Bh) returns to the caller
+    li(ctx, T1, 0x2B);                           // 279C
+    PSX_JUMP_TO(0xA0u);
 }
 PSX_BIOS_SLOT(A, 0x37);

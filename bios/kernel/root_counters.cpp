@@ -28,7 +28,7 @@ PSX_BIOS_ROUTINE(00001CE0, 0xA4) {
     addiu(ctx, A1, ZERO, -0x72);                 // 1CFC
     and_(ctx, V0, V0, A1);                       // 1D00 bits 0, 4, 5, 6 off
     sw(ctx, 0x1D04u, V0, V1, 0x1074);            // 1D04
-    move(ctx, S0, ZERO);                         // 1D08
+    addiu(ctx, S0, ZERO, 1);                     // 1D08 the flag value
     addiu(ctx, S1, ZERO, 0x64FC);                // 1D0C the flags
     addiu(ctx, S2, ZERO, 0x45EC);                // 1D10 the records
     sw(ctx, 0x1D14u, A0, SP, 0x28);              // 1D14 the priority
@@ -36,10 +36,9 @@ PSX_BIOS_ROUTINE(00001CE0, 0xA4) {
     nop(ctx);                                    // 1D1C
 PSX_LABEL(BFC1FCF4):
     PSX_KERNEL_BLOCK(0x1D20u, 4);
-    addiu(ctx, V0, ZERO, 1);                     // 1D20 loop head
-    sw(ctx, 0x1D24u, V0, S1, 0);                 // 1D24 flag k = 1
-    sw(ctx, 0x1D28u, S2, SP, 0x10);              // 1D28
-    jal(ctx, 0x1D28u);                           //      insert (ra = 0x1D30)
+    sw(ctx, 0x1D20u, S0, S1, 0);                 // 1D20 loop head: flag k = 1
+    sw(ctx, 0x1D24u, S2, SP, 0x10);              // 1D24 the record, kept across the call
+    jal(ctx, 0x1D28u);                           // 1D28 insert (ra = 0x1D30)
     move(ctx, A1, S2);                           // 1D2C
     PSX_CALL(0x1EB8u);
 PSX_LABEL(BFC1FD04):
@@ -71,7 +70,7 @@ PSX_LABEL(BFC1FD18):
 PSX_BIOS_SLOT(C, 0x00);
 
 // Flag setter: flag n = a1, previous value returned. n from 4 up changes
-// nothing and returns 0.
+// nothing and returns 0 (the load and the store run their cycles only).
 PSX_BIOS_ROUTINE(00001D84, 0x1C) {
     enter_bios(ctx, 0x1D84u);
     PSX_KERNEL_BLOCK(0x1D84u, 7);
@@ -79,12 +78,16 @@ PSX_BIOS_ROUTINE(00001D84, 0x1C) {
     sll(ctx, A0, A0, 2);                         // 1D84
     addiu(ctx, V1, ZERO, 0x64FC);                // 1D88
     addu(ctx, A0, A0, V1);                       // 1D8C
-    if (known) lw(ctx, V0, A0, 0);               // 1D90 the old flag
-    else move(ctx, V0, ZERO);
+    if (known) {
+        lw(ctx, V0, A0, 0);                      // 1D90 the old flag
+    } else {
+        ctx->gpr[V0] = 0;
+        psx_cyc_step(ctx, 0);
+    }
     nop(ctx);                                    // 1D94
     const u32 t = jr(ctx, RA);                   // 1D98
     if (known) sw(ctx, 0x1D9Cu, A1, A0, 0);      // 1D9C
-    else nop(ctx);
+    else psx_cyc_step(ctx, 0);
     PSX_JUMP_TO(t);
 }
 PSX_BIOS_SLOT(C, 0x0A);
@@ -180,14 +183,18 @@ PSX_BIOS_ROUTINE(00001E24, 0x34) {
     lui(ctx, V1, 0xBFC1);                        // 1E2C
     addu(ctx, V1, V1, V0);                       // 1E30
     const bool known = ctx->gpr[A0] < 4u;
-    if (known) lw(ctx, V1, V1, -0x5D34);         // 1E34 mask table word n (0xBFC0A2CC)
-    else move(ctx, V1, ZERO);
+    if (known) {
+        lw(ctx, V1, V1, -0x5D34);                // 1E34 mask table word n (0xBFC0A2CC)
+    } else {
+        ctx->gpr[V1] = 0;
+        psx_cyc_step(ctx, 0);
+    }
     lui(ctx, T0, 0xBF80);                        // 1E38
     lw(ctx, V0, T0, 0x1074);                     // 1E3C I_MASK
     nop(ctx);                                    // 1E40
     or_(ctx, V0, V0, V1);                        // 1E44
     if (known) sw(ctx, 0x1E48u, V0, T0, 0x1074); // 1E48
-    else nop(ctx);
+    else psx_cyc_step(ctx, 0);
     sltiu(ctx, V0, A0, 3);                       // 1E4C
     const u32 t = jr(ctx, RA);                   // 1E50
     nop(ctx);                                    // 1E54
@@ -204,16 +211,20 @@ PSX_BIOS_ROUTINE(00001E58, 0x34) {
     lui(ctx, V1, 0xBFC1);                        // 1E60
     addu(ctx, V1, V1, V0);                       // 1E64
     const bool known = ctx->gpr[A0] < 4u;
-    if (known) lw(ctx, V1, V1, -0x5D34);         // 1E68 mask table word n
-    else move(ctx, V1, ZERO);
+    if (known) {
+        lw(ctx, V1, V1, -0x5D34);                // 1E68 mask table word n
+    } else {
+        ctx->gpr[V1] = 0;
+        psx_cyc_step(ctx, 0);
+    }
     lui(ctx, T0, 0xBF80);                        // 1E6C
     lw(ctx, V0, T0, 0x1074);                     // 1E70 I_MASK
     nor(ctx, V1, V1, ZERO);                      // 1E74
     and_(ctx, V0, V0, V1);                       // 1E78
     if (known) sw(ctx, 0x1E7Cu, V0, T0, 0x1074); // 1E7C
-    else nop(ctx);
-    const u32 t = jr(ctx, RA);                   // 1E80
-    addiu(ctx, V0, ZERO, 1);                     // 1E84
+    else psx_cyc_step(ctx, 0);
+    addiu(ctx, V0, ZERO, 1);                     // 1E80
+    const u32 t = jr(ctx, RA);                   // 1E84
     nop(ctx);                                    // 1E88
     PSX_JUMP_TO(t);
 }

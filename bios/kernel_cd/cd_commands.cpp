@@ -57,7 +57,7 @@ PSX_LABEL(BFC1F2B8):
         PSX_BRANCH_OUT(t, 0x1414u, 0x12F8u);
     }
 PSX_LABEL(BFC1F2CC):
-    PSX_KERNEL_BLOCK(0x12F8u, 1);
+    PSX_KERNEL_BLOCK(0x12F8u, 2);                   // the jump and its delay slot at 12FC
     {
         j(ctx);                                      // 12F8
         bios_lw(ctx, 0x12FCu, T2, S0, 0x5F08);       // 12FC reposition flag

@@ -412,7 +412,7 @@ PSX_LABEL(BFC1ED14):
     addiu(ctx, V1, ZERO, 1);                         // D40
     move(ctx, V0, ZERO);                             // D44
 PSX_LABEL(BFC1ED1C):
-    PSX_KERNEL_BLOCK(0xD48u, 2);
+    PSX_KERNEL_BLOCK(0xD48u, 3);                    // to the jump's delay slot at D50
     bios_sw(ctx, 0xD48u, V1, V0, 0x5EE4);            // D48 initialisation result
     {
         j(ctx);                                      // D4C
@@ -664,7 +664,7 @@ PSX_LABEL(BFC1EEB4):
     addiu(ctx, A0, A0, -24444);                      // EE4
     addu(ctx, V0, T1, A0);                           // EE8
 PSX_LABEL(BFC1EEC0):
-    PSX_KERNEL_BLOCK(0xEECu, 2);
+    PSX_KERNEL_BLOCK(0xEECu, 3);                    // to the jump's delay slot at EF4
     bios_lw(ctx, 0xEECu, V0, V0, 0);                 // EEC
     {
         const u32 t = jr(ctx, V0);                   // EF0

@@ -255,6 +255,20 @@ TEST_F(HeapThreads, ZeroFillingAllocation) {
     EXPECT_EQ(ram32(0x00010020u), 0xFFFFFFFFu);
 }
 
+// With no block to be had the tail call still runs, but with a count of 0:
+// the memory from guest address 0, where a null block would be filled, keeps
+// its bytes, and the result is 0.
+TEST_F(HeapThreads, ZeroFillingAllocationWithNoBlockWritesNothingAtZero) {
+    init1(0x00010000u, 0x40);
+    for (u32 a = 0; a < 0x40u; a += 4) poke32(a, 0xA5A5A5A5u);
+    EXPECT_EQ(kernel_call(0xA0, 0x37, 4, 0x10), 0u);  // 0x48 bytes needed, 0x38 free
+    for (u32 a = 0; a < 0x40u; a += 4) EXPECT_EQ(ram32(a), 0xA5A5A5A5u) << std::hex << a;
+    expect_block(0x00010000u, kMarker, 0x38);
+    for (u32 a = 0x00010008u; a < 0x00010028u; a += 4) poke32(a, 0xFFFFFFFFu);
+    EXPECT_EQ(kernel_call(0xA0, 0x37, 2, 0x10), 0x00010008u);  // 0x28 bytes: taken and cleared
+    for (u32 a = 0x00010008u; a < 0x00010028u; a += 4) EXPECT_EQ(ram32(a), 0u) << std::hex << a;
+}
+
 // The set-up through the real heap: B(00h) is the second heap's allocate.
 TEST_F(HeapThreads, SetUpAllocatesBothTablesAndRunsBlockZero) {
     // The first block ends in a direct call of the print routine with the

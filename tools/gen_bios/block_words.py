@@ -30,7 +30,7 @@ mult multu div divu mfhi mflo mthi mtlo
 lw lh lhu lb lbu lwl lwr sw sh sb swl swr bios_lw bios_sw
 lwc2 swc2 bios_lwc2 bios_swc2 mfc0 mtc0 rfe cop2 mfc2 cfc2 mtc2 ctc2
 beq bne blez bgtz bltz bgez bltzal bgezal j jal jr jalr nop
-PSX_BIOS_SYSCALL
+PSX_BIOS_SYSCALL break_bios
 """.split())
 
 BLOCK_FORMS = ("PSX_BIOS_BLOCK", "PSX_KERNEL_BLOCK", "SHELL_BLOCK")
@@ -153,10 +153,6 @@ FAILURE_EXIT = "thirteen instructions of the failure exit in the four words 0x3D
 # and ori, the marks), the result and the return are at least 28 instructions,
 # in the 25 words 0x175C-0x17BF before the automatic-format switch at 0x17C0.
 COMMIT_WORDS = "at least 28 instructions of the directory commit in the 25 words 0x175C-0x17BF"
-# The boot shell's divide guards: after each DIVU whose divisor may be 0, a
-# one-word block holding the BREAK 0x1C00 word (break_bios), which is no helper
-# the count reads; every other block of the two routines runs its words.
-SHELL_DIVIDE_BREAK = "a divide guard's one-word block holds a BREAK word, which the count does not read as an instruction"
 # The linear search's callback call: the callback load, the count step, the
 # three argument stores, jalr and the key store in its delay slot, seven
 # instructions, in the six words 0xBFC06138-0xBFC0614F before the return
@@ -167,14 +163,17 @@ LSEARCH_CALLBACK_CALL = "seven instructions of the callback call in the six word
 # delay slot, eleven instructions, in the ten words 0xBFC061CC-0xBFC061F3
 # before the return address 0xBFC061F4.
 BSEARCH_PROBE_CALL = "eleven instructions of the probe and its callback call in the ten words 0xBFC061CC-0xBFC061F3"
-# The sort's two divide-by-zero guards are BREAK words in blocks of their own
-# (0xBFC084C4, 0xBFC085C0); the count reads no BREAK as an instruction.
-SORT_DIVIDE_GUARDS = "the divide guards' BREAK words at 0xBFC084C4 and 0xBFC085C0, which the count does not read"
 # The integer conversion's range test: the new magnitude (mflo, addu) and the
 # exact test of magnitude x base + digit against 0x7FFFFFFF + the minus flag
 # with its branch, in the five words 0xBFC08804-0xBFC08817, which leave one
 # word for a test that needs the product's high word and a carry.
 STRTOL_RANGE_TEST = "the exact range test of a digit in the five words 0xBFC08804-0xBFC08817"
+# The heap initialisers refuse a region too short for a usable first block
+# (an empty heap instead of a block of 8 or 0 bytes, or of 0xFFFFFFF8 bytes
+# from a length of 0): with that test and its two outcomes the three stores,
+# the alignment, the size and the return need more than the twelve words of
+# 0x2598-0x25C7 and 0x25E0-0x260F.
+SHORT_REGION = "the refusal of a short region does not fit the twelve words of the initialiser"
 LISTED = {
     0x1FC06C7C: ESTIMATED,  # bios/boot/boot_main.cpp
     0x1FC0637C: ESTIMATED,  # bios/boot/exec_loader.cpp
@@ -199,42 +198,24 @@ LISTED = {
     0x1FC01BC4: ESTIMATED,  # bios/card_fs/name_open.cpp
     0x1FC01A84: UNCOUNTED,  # bios/card_fs/name_open.cpp
     0x1FC043D0: ESTIMATED,  # bios/file_io/file_descriptors.cpp
-    0x00001804: ESTIMATED,  # bios/kernel/device_interrupts.cpp
-    0x00001CC8: ESTIMATED,  # bios/kernel/device_interrupts.cpp
     0x1FC05724: ESTIMATED,  # bios/kernel/events.cpp
     0x1FC0574C: ESTIMATED,  # bios/kernel/events.cpp
     0x00002810: UNCOUNTED,  # bios/kernel/exceptions.cpp
     0x0000296C: UNCOUNTED,  # bios/kernel/exceptions.cpp
     0x000029CC: UNCOUNTED,  # bios/kernel/exceptions.cpp
     0x00001EB8: UNCOUNTED,  # bios/kernel/exceptions.cpp
-    0x00001EDC: ESTIMATED,  # bios/kernel/exceptions.cpp
     0x000027AC: UNCOUNTED,  # bios/kernel/exceptions.cpp
     0x000021B0: ESTIMATED,  # bios/kernel/heap.cpp
     0x00002308: ESTIMATED,  # bios/kernel/heap.cpp
     0x00002088: ESTIMATED,  # bios/kernel/heap.cpp
-    0x00002520: ESTIMATED,  # bios/kernel/heap.cpp
-    0x00002598: ESTIMATED,  # bios/kernel/heap.cpp
-    0x000025E0: ESTIMATED,  # bios/kernel/heap.cpp
-    0x0000275C: ESTIMATED,  # bios/kernel/heap.cpp
-    0x00001CE0: ESTIMATED,  # bios/kernel/root_counters.cpp
-    0x00001E24: ESTIMATED,  # bios/kernel/root_counters.cpp
-    0x00001E58: ESTIMATED,  # bios/kernel/root_counters.cpp
-    0x00001D84: ESTIMATED,  # bios/kernel/root_counters.cpp
+    0x00002598: SHORT_REGION,  # bios/kernel/heap.cpp
+    0x000025E0: SHORT_REGION,  # bios/kernel/heap.cpp
     0x1FC06834: ESTIMATED,  # bios/kernel/threads.cpp
-    0x000012BC: ESTIMATED,  # bios/kernel_cd/cd_commands.cpp
-    0x00001004: ESTIMATED,  # bios/kernel_cd/cd_read_sequencing.cpp
-    0x00000F60: ESTIMATED,  # bios/kernel_cd/cd_read_sequencing.cpp
-    0x000010F0: ESTIMATED,  # bios/kernel_cd/cd_read_sequencing.cpp
-    0x0000121C: ESTIMATED,  # bios/kernel_cd/cd_read_sequencing.cpp
-    0x00000D08: ESTIMATED,  # bios/kernel_cd/cd_responses.cpp
-    0x00000DF0: ESTIMATED,  # bios/kernel_cd/cd_responses.cpp
-    0x00000F28: ESTIMATED,  # bios/kernel_cd/cd_responses.cpp
     0x1FC091EC: ESTIMATED,  # bios/libc/debug_console.cpp
     0x1FC09028: ESTIMATED,  # bios/libc/formatted_output.cpp
     0x1FC08C9C: UNCOUNTED,  # bios/libc/formatted_output.cpp
     0x1FC088F0: UNCOUNTED,  # bios/libc/formatted_output.cpp
     0x1FC06180: BSEARCH_PROBE_CALL,  # bios/libc/sort_search_random.cpp
-    0x1FC08478: SORT_DIVIDE_GUARDS,  # bios/libc/sort_search_random.cpp
     0x1FC0611C: LSEARCH_CALLBACK_CALL,  # bios/libc/sort_search_random.cpp
     0x1FC086E8: STRTOL_RANGE_TEST,  # bios/libc/string_to_integer.cpp
     0x00003C70: ESTIMATED,  # bios/pad_card/pad_exchange.cpp
@@ -243,6 +224,4 @@ LISTED = {
     0x00003DE8: ESTIMATED,  # bios/pad_card/pad_exchange.cpp
     0x000040C4: ESTIMATED,  # bios/pad_card/pad_interface.cpp
     0x1FC07E84: ESTIMATED,  # bios/pad_card/patch_dispatcher.cpp
-    0x1FC0B594: SHELL_DIVIDE_BREAK,  # bios/shell/iso_check.cpp
-    0x1FC0A564: SHELL_DIVIDE_BREAK,  # bios/shell/shell_main.cpp
 }
