@@ -430,63 +430,60 @@ PSX_LABEL(BFC00868):
 // error 0 and 0.
 PSX_BIOS_ROUTINE(1FC019B4, 0x70) {
     PSX_BIOS_ENTRY(1FC019B4) {
-        PSX_RESUME_AT(BFC019D0);
         PSX_RESUME_AT(BFC019DC);
-        PSX_RESUME_AT(BFC019E4);
-        PSX_RESUME_AT(BFC019F0);
-        PSX_RESUME_AT(BFC019F8);
+        PSX_RESUME_AT(BFC019EC);
+        PSX_RESUME_AT(BFC019F4);
+        PSX_RESUME_AT(BFC019FC);
         PSX_RESUME_AT(BFC01A00);
         PSX_RESUME_AT(BFC01A08);
         PSX_BIOS_RESUME_DEFAULT();
     }
-    PSX_BIOS_BLOCK(BFC019B4, 7);
-    save(ctx, 0xBFC019B8u, 0x20, {RA, S0, S1});
-    move(ctx, S0, A0);
+    PSX_BIOS_BLOCK(BFC019B4, 10);
+    addiu(ctx, SP, SP, -0x20);
+    sw(ctx, 0xBFC019B8u, RA, SP, 0x10);
+    sw(ctx, 0xBFC019BCu, S0, SP, 0x14);
+    sw(ctx, 0xBFC019C0u, S1, SP, 0x18);
     lw(ctx, S1, A0, 4);                         // unit
+    move(ctx, S0, A0);
     card_port_index(ctx, T3, T0, S1);
     {
         const bool t = beq(ctx, T0, ZERO);
-        nop(ctx);
-        PSX_BRANCH(t, BFC01A00, 0xBFC019D0u);
+        addiu(ctx, V0, ZERO, 1);
+        PSX_BRANCH(t, BFC01A00, 0xBFC019DCu);
     }
-PSX_LABEL(BFC019D0):
-    PSX_BIOS_BLOCK(BFC019D0, 3);
+PSX_LABEL(BFC019DC):
+    PSX_BIOS_BLOCK(BFC019DC, 4);
     sll(ctx, T1, T3, 2);
     lw(ctx, T2, T1, 0x4BA4);
     {
         const bool t = bne(ctx, T2, ZERO);      // busy: nothing happens
-        nop(ctx);
-        PSX_BRANCH(t, BFC01A00, 0xBFC019DCu);
+        addiu(ctx, V0, ZERO, 1);
+        PSX_BRANCH(t, BFC01A00, 0xBFC019ECu);
     }
-PSX_LABEL(BFC019DC):
-    PSX_BIOS_BLOCK(BFC019DC, 2);
-    CARD_JAL(0xBFC019DCu, 0xBFC07578u);         // request reset
-PSX_LABEL(BFC019E4):
-    PSX_BIOS_BLOCK(BFC019E4, 3);
+PSX_LABEL(BFC019EC):
+    PSX_BIOS_BLOCK(BFC019EC, 2);
+    CARD_JAL(0xBFC019ECu, 0xBFC07578u);         // request reset
+PSX_LABEL(BFC019F4):
+    PSX_BIOS_BLOCK(BFC019F4, 2);
+    jal(ctx, 0xBFC019F4u);                      // format
     move(ctx, A0, S1);
-    CARD_JAL(0xBFC019E8u, 0xBFC006C8u);         // format
-PSX_LABEL(BFC019F0):
-    PSX_BIOS_BLOCK(BFC019F0, 4);
-    {
-        const bool t = beq(ctx, V0, ZERO);
-        nop(ctx);
-        PSX_BRANCH(t, BFC01A00, 0xBFC019F8u);
-    }
-PSX_LABEL(BFC019F8):
-    sw(ctx, 0xBFC019F8u, ZERO, S0, 0x18);
-    move(ctx, V0, ZERO);
-    PSX_GOTO(BFC01A08);
+    PSX_CALL(0xBFC006C8u);
+PSX_LABEL(BFC019FC):
+    PSX_BIOS_BLOCK(BFC019FC, 1);
+    sltiu(ctx, V0, V0, 1);                      // 1 when the format failed
 PSX_LABEL(BFC01A00):
-    PSX_BIOS_BLOCK(BFC01A00, 3);
-    addiu(ctx, T0, ZERO, 16);
+    // The error word: 16 with the result 1, 0 with the result 0.
+    PSX_BIOS_BLOCK(BFC01A00, 2);
+    sll(ctx, T0, V0, 4);
     sw(ctx, 0xBFC01A04u, T0, S0, 0x18);
-    addiu(ctx, V0, ZERO, 1);
 PSX_LABEL(BFC01A08):
     PSX_BIOS_BLOCK(BFC01A08, 5);
-    restore(ctx, 0x20, {RA, S0, S1});
+    lw(ctx, RA, SP, 0x10);
+    lw(ctx, S0, SP, 0x14);
+    lw(ctx, S1, SP, 0x18);
     {
         const u32 t = jr(ctx, RA);
-        nop(ctx);
+        addiu(ctx, SP, SP, 0x20);
         PSX_JUMP_TO(t);
     }
 }

@@ -172,17 +172,12 @@ LISTED = {
     0x1FC01154: ESTIMATED,  # bios/card_fs/completion.cpp
     0x1FC011E0: UNCOUNTED,  # bios/card_fs/completion.cpp
     0x1FC00EE0: ESTIMATED,  # bios/card_fs/completion.cpp
-    0x1FC023C8: ESTIMATED,  # bios/card_fs/delete_rename.cpp
-    0x1FC01EEC: ESTIMATED,  # bios/card_fs/delete_rename.cpp
-    0x1FC02258: ESTIMATED,  # bios/card_fs/dir_listing.cpp
-    0x1FC02144: ESTIMATED,  # bios/card_fs/dir_listing.cpp
     0x1FC00C48: ESTIMATED,  # bios/card_fs/dir_load.cpp
     0x1FC00894: UNCOUNTED,  # bios/card_fs/dir_load.cpp
     0x1FC01830: UNCOUNTED,  # bios/card_fs/dir_load.cpp
     0x1FC00D60: UNCOUNTED,  # bios/card_fs/dir_write.cpp
     0x1FC006C8: UNCOUNTED,  # bios/card_fs/dir_write.cpp
     0x1FC0175C: ESTIMATED,  # bios/card_fs/dir_write.cpp
-    0x1FC019B4: UNCOUNTED,  # bios/card_fs/dir_write.cpp
     0x1FC0052C: UNCOUNTED,  # bios/card_fs/dir_write.cpp
     0x1FC02640: ESTIMATED,  # bios/card_fs/file_transfer.cpp
     0x1FC029A4: ESTIMATED,  # bios/card_fs/file_transfer.cpp
@@ -190,8 +185,6 @@ LISTED = {
     0x1FC00520: ESTIMATED,  # bios/card_fs/frame_checks.cpp
     0x1FC02594: ESTIMATED,  # bios/card_fs/frame_checks.cpp
     0x1FC003F8: ESTIMATED,  # bios/card_fs/frame_checks.cpp
-    0x1FC01BC4: ESTIMATED,  # bios/card_fs/name_open.cpp
-    0x1FC01A84: UNCOUNTED,  # bios/card_fs/name_open.cpp
     0x1FC043D0: ESTIMATED,  # bios/file_io/file_descriptors.cpp
     0x00001804: ESTIMATED,  # bios/kernel/device_interrupts.cpp
     0x00001CC8: ESTIMATED,  # bios/kernel/device_interrupts.cpp
