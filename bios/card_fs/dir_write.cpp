@@ -113,25 +113,32 @@ PSX_LABEL(BFC017A4):
 // first refused or failed request leaves through longjmp(a1, 1).
 PSX_BIOS_ROUTINE(1FC00D60, 0x138) {
     PSX_BIOS_ENTRY(1FC00D60) {
-        PSX_RESUME_AT(BFC00D94);
-        PSX_RESUME_AT(BFC00DA4);
-        PSX_RESUME_AT(BFC00DAC);
-        PSX_RESUME_AT(BFC00DCC);
-        PSX_RESUME_AT(BFC00DD8);
+        PSX_RESUME_AT(BFC00DA0);
+        PSX_RESUME_AT(BFC00DB4);
+        PSX_RESUME_AT(BFC00DBC);
+        PSX_RESUME_AT(BFC00DE4);
         PSX_RESUME_AT(BFC00DEC);
-        PSX_RESUME_AT(BFC00DF4);
-        PSX_RESUME_AT(BFC00DFC);
         PSX_RESUME_AT(BFC00E04);
-        PSX_RESUME_AT(BFC00E10);
+        PSX_RESUME_AT(BFC00E0C);
+        PSX_RESUME_AT(BFC00E14);
         PSX_RESUME_AT(BFC00E1C);
-        PSX_RESUME_AT(BFC00E24);
         PSX_RESUME_AT(BFC00E2C);
         PSX_RESUME_AT(BFC00E34);
-        PSX_RESUME_AT(BFC00E6C);
+        PSX_RESUME_AT(BFC00E3C);
+        PSX_RESUME_AT(BFC00E44);
+        PSX_RESUME_AT(BFC00E4C);
+        PSX_RESUME_AT(BFC00E70);
         PSX_BIOS_RESUME_DEFAULT();
     }
-    PSX_BIOS_BLOCK(BFC00D60, 13);
-    save(ctx, 0xBFC00D64u, 0x30, WB_REGS);
+    PSX_BIOS_BLOCK(BFC00D60, 16);
+    addiu(ctx, SP, SP, -0x30);
+    sw(ctx, 0xBFC00D64u, RA, SP, 0x10);
+    sw(ctx, 0xBFC00D68u, S0, SP, 0x14);
+    sw(ctx, 0xBFC00D6Cu, S1, SP, 0x18);
+    sw(ctx, 0xBFC00D70u, S2, SP, 0x1C);
+    sw(ctx, 0xBFC00D74u, S3, SP, 0x20);
+    sw(ctx, 0xBFC00D78u, S4, SP, 0x24);
+    sw(ctx, 0xBFC00D7Cu, S5, SP, 0x28);
     move(ctx, S0, A0);
     move(ctx, S1, A1);
     move(ctx, S2, A2);
@@ -140,102 +147,113 @@ PSX_BIOS_ROUTINE(1FC00D60, 0x138) {
     srl(ctx, T0, A0, 4);
     sll(ctx, S5, T0, 7);
     addiu(ctx, S5, S5, 0x4D28);                 // the port's frame buffer
-PSX_LABEL(BFC00D94):
-    PSX_BIOS_BLOCK(BFC00D94, 5);
+PSX_LABEL(BFC00DA0):
+    PSX_BIOS_BLOCK(BFC00DA0, 5);
     sll(ctx, T0, S4, 2);
     addu(ctx, T0, T0, S3);
     lw(ctx, A0, T0, 0);                         // marks[i]
     {
-        const u32 t = jalr(ctx, 0xBFC00D9Cu, RA, S2);
+        const u32 t = jalr(ctx, 0xBFC00DACu, RA, S2);
         nop(ctx);
         PSX_CALL(t);
     }
-PSX_LABEL(BFC00DA4):
-    PSX_BIOS_BLOCK(BFC00DA4, 2);
+PSX_LABEL(BFC00DB4):
+    PSX_BIOS_BLOCK(BFC00DB4, 2);
     {
         const bool t = bne(ctx, V0, ZERO);      // not this pass
         nop(ctx);
-        PSX_BRANCH(t, BFC00E04, 0xBFC00DACu);
+        PSX_BRANCH(t, BFC00E1C, 0xBFC00DBCu);
     }
-PSX_LABEL(BFC00DAC):
-    PSX_BIOS_BLOCK(BFC00DAC, 10);
+PSX_LABEL(BFC00DBC):
+    PSX_BIOS_BLOCK(BFC00DBC, 10);
     move(ctx, A0, S5);
     srl(ctx, T0, S0, 4);
     card_cache_offset(ctx, A1, T0, T1);
     addiu(ctx, A1, A1, 0x4E28);
     sll(ctx, T0, S4, 5);
     addu(ctx, A1, A1, T0);
+    jal(ctx, 0xBFC00DDCu);                      // memcpy
     addiu(ctx, A2, ZERO, 32);
-    CARD_JAL(0xBFC00DC4u, 0xBFC085D8u);         // memcpy
-PSX_LABEL(BFC00DCC):
-    PSX_BIOS_BLOCK(BFC00DCC, 3);
+    PSX_CALL(0xBFC085D8u);
+PSX_LABEL(BFC00DE4):
+    PSX_BIOS_BLOCK(BFC00DE4, 2);
+    jal(ctx, 0xBFC00DE4u);                      // checksum
     move(ctx, A0, S5);
-    CARD_JAL(0xBFC00DD0u, 0xBFC0039Cu);         // checksum
-PSX_LABEL(BFC00DD8):
-    PSX_BIOS_BLOCK(BFC00DD8, 6);
+    PSX_CALL(0xBFC0039Cu);
+PSX_LABEL(BFC00DEC):
+    PSX_BIOS_BLOCK(BFC00DEC, 6);
     move(ctx, A0, S0);
     addiu(ctx, A1, S4, 1);
     move(ctx, A2, S5);
-    CARD_KCALL(0xBFC00DE4u, 0xB0, 0x4E);
-PSX_LABEL(BFC00DEC):
-    PSX_BIOS_BLOCK(BFC00DEC, 4);
-    {
-        const bool t = beq(ctx, V0, ZERO);
-        nop(ctx);
-        PSX_BRANCH(t, BFC00E6C, 0xBFC00DF4u);
-    }
-PSX_LABEL(BFC00DF4):
-    CARD_JAL(0xBFC00DF4u, 0xBFC07604u);
-PSX_LABEL(BFC00DFC):
-    PSX_BIOS_BLOCK(BFC00DFC, 2);
-    {
-        const bool t = beq(ctx, V0, ZERO);
-        nop(ctx);
-        PSX_BRANCH(t, BFC00E6C, 0xBFC00E04u);
-    }
+    CARD_KCALL(0xBFC00DFCu, 0xB0, 0x4E);
 PSX_LABEL(BFC00E04):
-    PSX_BIOS_BLOCK(BFC00E04, 3);
+    PSX_BIOS_BLOCK(BFC00E04, 2);
+    {
+        const bool t = beq(ctx, V0, ZERO);
+        nop(ctx);
+        PSX_BRANCH(t, BFC00E70, 0xBFC00E0Cu);
+    }
+PSX_LABEL(BFC00E0C):
+    PSX_BIOS_BLOCK(BFC00E0C, 2);
+    CARD_JAL(0xBFC00E0Cu, 0xBFC07604u);
+PSX_LABEL(BFC00E14):
+    PSX_BIOS_BLOCK(BFC00E14, 2);
+    {
+        const bool t = beq(ctx, V0, ZERO);
+        nop(ctx);
+        PSX_BRANCH(t, BFC00E70, 0xBFC00E1Cu);
+    }
+PSX_LABEL(BFC00E1C):
+    PSX_BIOS_BLOCK(BFC00E1C, 4);
     addiu(ctx, S4, S4, 1);
     slti(ctx, T0, S4, 15);
     {
         const bool t = bne(ctx, T0, ZERO);
         nop(ctx);
-        PSX_BRANCH(t, BFC00D94, 0xBFC00E10u);
+        PSX_BRANCH(t, BFC00DA0, 0xBFC00E2Cu);
     }
-PSX_LABEL(BFC00E10):
-    PSX_BIOS_BLOCK(BFC00E10, 3);
-    move(ctx, A0, S0);
-    CARD_JAL(0xBFC00E14u, 0xBFC00CFCu);         // card-information request
-PSX_LABEL(BFC00E1C):
-    PSX_BIOS_BLOCK(BFC00E1C, 2);
-    {
-        const bool t = beq(ctx, V0, ZERO);
-        nop(ctx);
-        PSX_BRANCH(t, BFC00E6C, 0xBFC00E24u);
-    }
-PSX_LABEL(BFC00E24):
-    PSX_BIOS_BLOCK(BFC00E24, 2);
-    CARD_JAL(0xBFC00E24u, 0xBFC07604u);
 PSX_LABEL(BFC00E2C):
     PSX_BIOS_BLOCK(BFC00E2C, 2);
+    jal(ctx, 0xBFC00E2Cu);                      // card-information request
+    move(ctx, A0, S0);
+    PSX_CALL(0xBFC00CFCu);
+PSX_LABEL(BFC00E34):
+    PSX_BIOS_BLOCK(BFC00E34, 2);
     {
         const bool t = beq(ctx, V0, ZERO);
         nop(ctx);
-        PSX_BRANCH(t, BFC00E6C, 0xBFC00E34u);
+        PSX_BRANCH(t, BFC00E70, 0xBFC00E3Cu);
     }
-PSX_LABEL(BFC00E34):
-    PSX_BIOS_BLOCK(BFC00E34, 10);
-    restore(ctx, 0x30, WB_REGS);
+PSX_LABEL(BFC00E3C):
+    PSX_BIOS_BLOCK(BFC00E3C, 2);
+    CARD_JAL(0xBFC00E3Cu, 0xBFC07604u);
+PSX_LABEL(BFC00E44):
+    PSX_BIOS_BLOCK(BFC00E44, 2);
+    {
+        const bool t = beq(ctx, V0, ZERO);
+        nop(ctx);
+        PSX_BRANCH(t, BFC00E70, 0xBFC00E4Cu);
+    }
+PSX_LABEL(BFC00E4C):
+    PSX_BIOS_BLOCK(BFC00E4C, 9);
+    lw(ctx, RA, SP, 0x10);
+    lw(ctx, S0, SP, 0x14);
+    lw(ctx, S1, SP, 0x18);
+    lw(ctx, S2, SP, 0x1C);
+    lw(ctx, S3, SP, 0x20);
+    lw(ctx, S4, SP, 0x24);
+    lw(ctx, S5, SP, 0x28);
     {
         const u32 t = jr(ctx, RA);
-        nop(ctx);
+        addiu(ctx, SP, SP, 0x30);
         PSX_JUMP_TO(t);
     }
-PSX_LABEL(BFC00E6C):
-    PSX_BIOS_BLOCK(BFC00E6C, 4);
+PSX_LABEL(BFC00E70):
+    PSX_BIOS_BLOCK(BFC00E70, 3);
     move(ctx, A0, S1);
+    jal(ctx, 0xBFC00E74u);                      // longjmp: does not come back
     addiu(ctx, A1, ZERO, 1);
-    CARD_JAL(0xBFC00E74u, 0xBFC066ECu);         // longjmp: does not come back
+    PSX_CALL(0xBFC066ECu);
 }
 
 // Format (a0 port): header "MC", 15 free directory frames, 20 free list
