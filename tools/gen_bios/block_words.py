@@ -174,9 +174,7 @@ LISTED = {
     0x1FC00EE0: ESTIMATED,  # bios/card_fs/completion.cpp
     0x1FC00C48: ESTIMATED,  # bios/card_fs/dir_load.cpp
     0x1FC00894: UNCOUNTED,  # bios/card_fs/dir_load.cpp
-    0x1FC006C8: UNCOUNTED,  # bios/card_fs/dir_write.cpp
     0x1FC0175C: ESTIMATED,  # bios/card_fs/dir_write.cpp
-    0x1FC0052C: UNCOUNTED,  # bios/card_fs/dir_write.cpp
     0x1FC02640: ESTIMATED,  # bios/card_fs/file_transfer.cpp
     0x1FC029A4: ESTIMATED,  # bios/card_fs/file_transfer.cpp
     0x1FC00514: ESTIMATED,  # bios/card_fs/frame_checks.cpp
