@@ -15,10 +15,10 @@ PSX_CPS_UNIT_BIOS
 // 2 (no live file matches) or 16. A failed commit leaves every marked entry
 // free (size 0, link -1, state 0xA0). A link outside 0-14 ends the walk.
 // Frame 0x70: the 15 commit marks at +0x10, ra, s0 block, s1 name, s3 port,
-// s5 the port's cache, s6 the file's index.
+// s4 4 x port index, s5 the port's cache, s6 the file's index.
 PSX_BIOS_ROUTINE(1FC01EEC, 0x258) {
     PSX_BIOS_ENTRY(1FC01EEC) {
-        PSX_RESUME_AT(BFC01F2C);
+        PSX_RESUME_AT(BFC01F30);
         PSX_RESUME_AT(BFC01F48);
         PSX_RESUME_AT(BFC01F50);
         PSX_RESUME_AT(BFC01F58);
@@ -48,33 +48,33 @@ PSX_BIOS_ROUTINE(1FC01EEC, 0x258) {
         PSX_RESUME_AT(BFC020A4);
         PSX_BIOS_RESUME_DEFAULT();
     }
-    PSX_BIOS_BLOCK(BFC01EEC, 16);
+    PSX_BIOS_BLOCK(BFC01EEC, 17);
     addiu(ctx, SP, SP, -0x70);
     sw(ctx, 0xBFC01EF0u, RA, SP, 0x50);
     sw(ctx, 0xBFC01EF4u, S0, SP, 0x54);
     sw(ctx, 0xBFC01EF8u, S1, SP, 0x58);
     sw(ctx, 0xBFC01EFCu, S3, SP, 0x5C);
-    sw(ctx, 0xBFC01F00u, S5, SP, 0x64);
-    sw(ctx, 0xBFC01F04u, S6, SP, 0x68);
+    sw(ctx, 0xBFC01F00u, S4, SP, 0x60);
+    sw(ctx, 0xBFC01F04u, S5, SP, 0x64);
+    sw(ctx, 0xBFC01F08u, S6, SP, 0x68);
     move(ctx, S0, A0);
     move(ctx, S1, A1);
     addiu(ctx, T0, ZERO, 16);
-    sw(ctx, 0xBFC01F14u, T0, S0, 0x18);
+    sw(ctx, 0xBFC01F18u, T0, S0, 0x18);
     lw(ctx, S3, S0, 4);
     card_port_index(ctx, T3, T0, S3);
     {
         const bool t = beq(ctx, T0, ZERO);
-        sll(ctx, T1, T3, 2);
-        PSX_BRANCH(t, BFC020A0, 0xBFC01F2Cu);
+        sll(ctx, S4, T3, 2);
+        PSX_BRANCH(t, BFC020A0, 0xBFC01F30u);
     }
-PSX_LABEL(BFC01F2C):
-    PSX_BIOS_BLOCK(BFC01F2C, 7);
+PSX_LABEL(BFC01F30):
+    PSX_BIOS_BLOCK(BFC01F30, 6);
     card_cache_offset(ctx, S5, T3, T4);
-    addiu(ctx, S5, S5, 0x4E28);
-    lw(ctx, T2, T1, 0x4BA4);
+    lw(ctx, T2, S4, 0x4BA4);
     {
         const bool t = bne(ctx, T2, ZERO);      // port busy
-        nop(ctx);
+        addiu(ctx, S5, S5, 0x4E28);
         PSX_BRANCH(t, BFC020A0, 0xBFC01F48u);
     }
 PSX_LABEL(BFC01F48):
@@ -259,11 +259,12 @@ PSX_LABEL(BFC020A0):
     PSX_BIOS_BLOCK(BFC020A0, 1);
     addiu(ctx, V0, ZERO, 1);
 PSX_LABEL(BFC020A4):
-    PSX_BIOS_BLOCK(BFC020A4, 8);
+    PSX_BIOS_BLOCK(BFC020A4, 9);
     lw(ctx, RA, SP, 0x50);
     lw(ctx, S0, SP, 0x54);
     lw(ctx, S1, SP, 0x58);
     lw(ctx, S3, SP, 0x5C);
+    lw(ctx, S4, SP, 0x60);
     lw(ctx, S5, SP, 0x64);
     lw(ctx, S6, SP, 0x68);
     {
@@ -278,10 +279,10 @@ PSX_LABEL(BFC020A4):
 // live file matches the new name), 2 (none matches the old one) or 16. A
 // failed commit writes the old-name argument back.
 // Frame 0x70: the 15 commit marks at +0x10, ra, s0 block, s1 old name,
-// s2 new name, s3 port, s5 the entry.
+// s2 new name, s3 port, s4 4 x port index, s5 the entry.
 PSX_BIOS_ROUTINE(1FC023C8, 0x18C) {
     PSX_BIOS_ENTRY(1FC023C8) {
-        PSX_RESUME_AT(BFC0240C);
+        PSX_RESUME_AT(BFC02410);
         PSX_RESUME_AT(BFC02428);
         PSX_RESUME_AT(BFC02430);
         PSX_RESUME_AT(BFC02438);
@@ -309,34 +310,34 @@ PSX_BIOS_ROUTINE(1FC023C8, 0x18C) {
         PSX_RESUME_AT(BFC02530);
         PSX_BIOS_RESUME_DEFAULT();
     }
-    PSX_BIOS_BLOCK(BFC023C8, 17);
+    PSX_BIOS_BLOCK(BFC023C8, 18);
     addiu(ctx, SP, SP, -0x70);
     sw(ctx, 0xBFC023CCu, RA, SP, 0x50);
     sw(ctx, 0xBFC023D0u, S0, SP, 0x54);
     sw(ctx, 0xBFC023D4u, S1, SP, 0x58);
     sw(ctx, 0xBFC023D8u, S2, SP, 0x5C);
     sw(ctx, 0xBFC023DCu, S3, SP, 0x60);
-    sw(ctx, 0xBFC023E0u, S5, SP, 0x68);
+    sw(ctx, 0xBFC023E0u, S4, SP, 0x64);
+    sw(ctx, 0xBFC023E4u, S5, SP, 0x68);
     move(ctx, S0, A0);
     move(ctx, S1, A1);
     move(ctx, S2, A3);
     addiu(ctx, T0, ZERO, 16);
-    sw(ctx, 0xBFC023F0u, T0, S0, 0x18);
+    sw(ctx, 0xBFC023F4u, T0, S0, 0x18);
     lw(ctx, S3, S0, 4);
     card_port_index(ctx, T3, T0, S3);
     {
         const bool t = beq(ctx, T0, ZERO);
-        sll(ctx, T1, T3, 2);
-        PSX_BRANCH(t, BFC0252C, 0xBFC0240Cu);
+        sll(ctx, S4, T3, 2);
+        PSX_BRANCH(t, BFC0252C, 0xBFC02410u);
     }
-PSX_LABEL(BFC0240C):
-    PSX_BIOS_BLOCK(BFC0240C, 7);
+PSX_LABEL(BFC02410):
+    PSX_BIOS_BLOCK(BFC02410, 6);
     card_cache_offset(ctx, S5, T3, T4);
-    addiu(ctx, S5, S5, 0x4E28);
-    lw(ctx, T2, T1, 0x4BA4);
+    lw(ctx, T2, S4, 0x4BA4);
     {
         const bool t = bne(ctx, T2, ZERO);      // port busy
-        nop(ctx);
+        addiu(ctx, S5, S5, 0x4E28);
         PSX_BRANCH(t, BFC0252C, 0xBFC02428u);
     }
 PSX_LABEL(BFC02428):
@@ -486,12 +487,13 @@ PSX_LABEL(BFC0252C):
     PSX_BIOS_BLOCK(BFC0252C, 1);
     addiu(ctx, V0, ZERO, 1);
 PSX_LABEL(BFC02530):
-    PSX_BIOS_BLOCK(BFC02530, 8);
+    PSX_BIOS_BLOCK(BFC02530, 9);
     lw(ctx, RA, SP, 0x50);
     lw(ctx, S0, SP, 0x54);
     lw(ctx, S1, SP, 0x58);
     lw(ctx, S2, SP, 0x5C);
     lw(ctx, S3, SP, 0x60);
+    lw(ctx, S4, SP, 0x64);
     lw(ctx, S5, SP, 0x68);
     {
         const u32 t = jr(ctx, RA);

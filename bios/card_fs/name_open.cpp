@@ -192,10 +192,10 @@ PSX_LABEL(BFC01B88):
 // also for a create of 0 blocks on a full directory). Mode 0x200 creates
 // (blocks in bits 16-31), 0x8000 skips the header check.
 // Frame 0x78: the 15 commit marks at +0x10, ra, s0 block, s1 name, s2 mode,
-// s3 port, s5 the port's cache, s6 the first entry.
+// s3 port, s4 4 x port index, s5 the port's cache, s6 the first entry.
 PSX_BIOS_ROUTINE(1FC01BC4, 0x328) {
     PSX_BIOS_ENTRY(1FC01BC4) {
-        PSX_RESUME_AT(BFC01C0C);
+        PSX_RESUME_AT(BFC01C10);
         PSX_RESUME_AT(BFC01C28);
         PSX_RESUME_AT(BFC01C30);
         PSX_RESUME_AT(BFC01C3C);
@@ -236,35 +236,35 @@ PSX_BIOS_ROUTINE(1FC01BC4, 0x328) {
         PSX_RESUME_AT(BFC01E40);
         PSX_BIOS_RESUME_DEFAULT();
     }
-    PSX_BIOS_BLOCK(BFC01BC4, 18);
+    PSX_BIOS_BLOCK(BFC01BC4, 19);
     addiu(ctx, SP, SP, -0x78);
     sw(ctx, 0xBFC01BC8u, RA, SP, 0x50);
     sw(ctx, 0xBFC01BCCu, S0, SP, 0x54);
     sw(ctx, 0xBFC01BD0u, S1, SP, 0x58);
     sw(ctx, 0xBFC01BD4u, S2, SP, 0x5C);
     sw(ctx, 0xBFC01BD8u, S3, SP, 0x60);
-    sw(ctx, 0xBFC01BDCu, S5, SP, 0x68);
-    sw(ctx, 0xBFC01BE0u, S6, SP, 0x6C);
+    sw(ctx, 0xBFC01BDCu, S4, SP, 0x64);
+    sw(ctx, 0xBFC01BE0u, S5, SP, 0x68);
+    sw(ctx, 0xBFC01BE4u, S6, SP, 0x6C);
     move(ctx, S0, A0);
     move(ctx, S1, A1);
     move(ctx, S2, A2);
     addiu(ctx, T0, ZERO, 16);
-    sw(ctx, 0xBFC01BF0u, T0, S0, 0x18);
+    sw(ctx, 0xBFC01BF4u, T0, S0, 0x18);
     lw(ctx, S3, S0, 4);                         // the unit: the port
     card_port_index(ctx, T3, T0, S3);
     {
         const bool t = beq(ctx, T0, ZERO);
-        sll(ctx, T1, T3, 2);
-        PSX_BRANCH(t, BFC01E3C, 0xBFC01C0Cu);
+        sll(ctx, S4, T3, 2);
+        PSX_BRANCH(t, BFC01E3C, 0xBFC01C10u);
     }
-PSX_LABEL(BFC01C0C):
-    PSX_BIOS_BLOCK(BFC01C0C, 7);
+PSX_LABEL(BFC01C10):
+    PSX_BIOS_BLOCK(BFC01C10, 6);
     card_cache_offset(ctx, S5, T3, T4);
-    addiu(ctx, S5, S5, 0x4E28);
-    lw(ctx, T2, T1, 0x4BA4);                    // the port's state
+    lw(ctx, T2, S4, 0x4BA4);                    // the port's state
     {
         const bool t = bne(ctx, T2, ZERO);
-        nop(ctx);
+        addiu(ctx, S5, S5, 0x4E28);
         PSX_BRANCH(t, BFC01E3C, 0xBFC01C28u);
     }
 PSX_LABEL(BFC01C28):
@@ -546,12 +546,13 @@ PSX_LABEL(BFC01E3C):
     PSX_BIOS_BLOCK(BFC01E3C, 1);
     addiu(ctx, V0, ZERO, 1);
 PSX_LABEL(BFC01E40):
-    PSX_BIOS_BLOCK(BFC01E40, 9);
+    PSX_BIOS_BLOCK(BFC01E40, 10);
     lw(ctx, RA, SP, 0x50);
     lw(ctx, S0, SP, 0x54);
     lw(ctx, S1, SP, 0x58);
     lw(ctx, S2, SP, 0x5C);
     lw(ctx, S3, SP, 0x60);
+    lw(ctx, S4, SP, 0x64);
     lw(ctx, S5, SP, 0x68);
     lw(ctx, S6, SP, 0x6C);
     {
