@@ -425,17 +425,22 @@ PSX_LABEL(BFC00CD4):
 // the switch is on (tail calls).
 PSX_BIOS_ROUTINE(1FC01830, 0x184) {
     PSX_BIOS_ENTRY(1FC01830) {
-        PSX_RESUME_AT(BFC01860);
-        PSX_RESUME_AT(BFC01868);
-        PSX_RESUME_AT(BFC01870);
+        PSX_RESUME_AT(BFC0185C);
         PSX_RESUME_AT(BFC01880);
         PSX_RESUME_AT(BFC01888);
-        PSX_RESUME_AT(BFC01898);
+        PSX_RESUME_AT(BFC0189C);
         PSX_RESUME_AT(BFC018A8);
         PSX_RESUME_AT(BFC018C0);
-        PSX_RESUME_AT(BFC018D0);
+        PSX_RESUME_AT(BFC018CC);
+        PSX_RESUME_AT(BFC018D4);
+        PSX_RESUME_AT(BFC018DC);
+        PSX_RESUME_AT(BFC018E4);
+        PSX_RESUME_AT(BFC018F4);
         PSX_RESUME_AT(BFC01900);
+        PSX_RESUME_AT(BFC01910);
+        PSX_RESUME_AT(BFC01938);
         PSX_RESUME_AT(BFC01940);
+        PSX_RESUME_AT(BFC01968);
         PSX_BIOS_RESUME_DEFAULT();
     }
     PSX_BIOS_BLOCK(BFC01830, 11);
@@ -444,88 +449,117 @@ PSX_BIOS_ROUTINE(1FC01830, 0x184) {
     {
         const bool t = beq(ctx, T0, ZERO);
         move(ctx, V0, ZERO);
-        PSX_BRANCH(t, BFC01940, 0xBFC01860u);
+        PSX_BRANCH(t, BFC01968, 0xBFC0185Cu);
     }
-PSX_LABEL(BFC01860):
-    PSX_BIOS_BLOCK(BFC01860, 6);
+PSX_LABEL(BFC0185C):
+    PSX_BIOS_BLOCK(BFC0185C, 9);
     move(ctx, S0, A0);
     move(ctx, S1, T3);
     sll(ctx, S2, T3, 7);
     addiu(ctx, S2, S2, 0x4D28);
     move(ctx, A1, ZERO);
     move(ctx, A2, S2);
-    CARD_KCALL(0xBFC01860u, 0xB0, 0x4F);
-PSX_LABEL(BFC01868):
-    PSX_BIOS_BLOCK(BFC01868, 2);
+    CARD_KCALL(0xBFC01878u, 0xB0, 0x4F);
+PSX_LABEL(BFC01880):
+    PSX_BIOS_BLOCK(BFC01880, 2);
     {
         const bool t = bne(ctx, V0, ZERO);
         nop(ctx);
-        PSX_BRANCH(t, BFC01880, 0xBFC01870u);
+        PSX_BRANCH(t, BFC018D4, 0xBFC01888u);
     }
-PSX_LABEL(BFC01870):
-    // Refused: the port's cache zeroed and its list -1.
-    PSX_BIOS_BLOCK(BFC01870, 40);
-    card_clear_port(ctx, S1, 0xBFC01874u);
-    move(ctx, V0, ZERO);
-    PSX_GOTO(BFC01940);
-PSX_LABEL(BFC01880):
-    PSX_BIOS_BLOCK(BFC01880, 2);
-    CARD_JAL(0xBFC01880u, 0xBFC0767Cu);
 PSX_LABEL(BFC01888):
-    PSX_BIOS_BLOCK(BFC01888, 4);
+    // Refused: the port's cache zeroed and its list -1.
+    PSX_BIOS_BLOCK(BFC01888, 5);
+    card_cache_offset(ctx, T5, S1, T0);
+    addiu(ctx, T5, T5, 0x4E28);
+    addiu(ctx, T6, T5, 15 * 32);
+PSX_LABEL(BFC0189C):
+    PSX_BIOS_BLOCK(BFC0189C, 3);
+    addiu(ctx, T5, T5, 4);
+    {
+        const bool t = bne(ctx, T5, T6);
+        sw(ctx, 0xBFC018A4u, ZERO, T5, -4);
+        PSX_BRANCH(t, BFC0189C, 0xBFC018A8u);
+    }
+PSX_LABEL(BFC018A8):
+    PSX_BIOS_BLOCK(BFC018A8, 6);
+    card_list_offset(ctx, T5, S1, T0);
+    addiu(ctx, T5, T5, 0x4C88);
+    addiu(ctx, T0, ZERO, -1);
+    addiu(ctx, T6, T5, 80);
+PSX_LABEL(BFC018C0):
+    PSX_BIOS_BLOCK(BFC018C0, 3);
+    addiu(ctx, T5, T5, 4);
+    {
+        const bool t = bne(ctx, T5, T6);
+        sw(ctx, 0xBFC018C8u, T0, T5, -4);
+        PSX_BRANCH(t, BFC018C0, 0xBFC018CCu);
+    }
+PSX_LABEL(BFC018CC):
+    PSX_BIOS_BLOCK(BFC018CC, 2);
+    j(ctx);
+    move(ctx, V0, ZERO);
+    PSX_GOTO(BFC01968);
+PSX_LABEL(BFC018D4):
+    PSX_BIOS_BLOCK(BFC018D4, 2);
+    CARD_JAL(0xBFC018D4u, 0xBFC0767Cu);
+PSX_LABEL(BFC018DC):
+    PSX_BIOS_BLOCK(BFC018DC, 2);
     {
         const bool t = bne(ctx, V0, ZERO);
         addiu(ctx, T1, ZERO, 3);
-        PSX_BRANCH(t, BFC018C0, 0xBFC01898u);
+        PSX_BRANCH(t, BFC01938, 0xBFC018E4u);
     }
-PSX_LABEL(BFC01898):
-    PSX_BIOS_BLOCK(BFC01898, 4);
+PSX_LABEL(BFC018E4):
+    PSX_BIOS_BLOCK(BFC018E4, 4);
     lbu(ctx, T0, S2, 0);
     addiu(ctx, T1, ZERO, 0x4D);
     {
         const bool t = bne(ctx, T0, T1);
         lbu(ctx, T0, S2, 1);
-        PSX_BRANCH(t, BFC018D0, 0xBFC018A8u);
+        PSX_BRANCH(t, BFC01900, 0xBFC018F4u);
     }
-PSX_LABEL(BFC018A8):
-    PSX_BIOS_BLOCK(BFC018A8, 4);
+PSX_LABEL(BFC018F4):
+    PSX_BIOS_BLOCK(BFC018F4, 3);
     addiu(ctx, T1, ZERO, 0x43);
     {
-        const bool t = bne(ctx, T0, T1);
+        const bool t = beq(ctx, T0, T1);
         addiu(ctx, V0, ZERO, 1);                // "MC": the cache stays
-        PSX_BRANCH(t, BFC018D0, 0xBFC01940u);
+        PSX_BRANCH(t, BFC01968, 0xBFC01900u);
     }
-    goto L_BFC01940;
-PSX_LABEL(BFC018C0):
-    PSX_BIOS_BLOCK(BFC018C0, 3);
-    {
-        const bool t = bne(ctx, V0, T1);        // error, time-out, fourth flag: 0
-        move(ctx, V0, ZERO);
-        PSX_BRANCH(t, BFC01940, 0xBFC01900u);
-    }
-    goto L_BFC01900;
 PSX_LABEL(BFC01900):
-    // New card: the directory again (tail call).
-    PSX_BIOS_BLOCK(BFC01900, 9);
-    move(ctx, A0, S0);
-    restore(ctx);
-    PSX_JUMP_TO(0xBFC00894u);
-PSX_LABEL(BFC018D0):
-    PSX_BIOS_BLOCK(BFC018D0, 3);
+    PSX_BIOS_BLOCK(BFC01900, 4);
     lw(ctx, T0, ZERO, 0x4BA0);
+    nop(ctx);
     {
         const bool t = beq(ctx, T0, ZERO);
         move(ctx, V0, ZERO);
-        if (t) {
-            block_end(ctx, 0xBFC01940u);
-            goto L_BFC01940;
-        }
+        PSX_BRANCH(t, BFC01968, 0xBFC01910u);
     }
+PSX_LABEL(BFC01910):
+    PSX_BIOS_BLOCK(BFC01910, 10);
     move(ctx, A0, S0);
     restore(ctx);
-    PSX_JUMP_TO(0xBFC006C8u);                   // format (tail call)
+    j(ctx);                                     // format (tail call)
+    nop(ctx);
+    PSX_JUMP_TO(0xBFC006C8u);
+PSX_LABEL(BFC01938):
+    PSX_BIOS_BLOCK(BFC01938, 2);
+    {
+        const bool t = bne(ctx, V0, T1);        // error, time-out, fourth flag: 0
+        move(ctx, V0, ZERO);
+        PSX_BRANCH(t, BFC01968, 0xBFC01940u);
+    }
 PSX_LABEL(BFC01940):
-    PSX_BIOS_BLOCK(BFC01940, 9);
+    // New card: the directory again (tail call).
+    PSX_BIOS_BLOCK(BFC01940, 10);
+    move(ctx, A0, S0);
+    restore(ctx);
+    j(ctx);
+    nop(ctx);
+    PSX_JUMP_TO(0xBFC00894u);
+PSX_LABEL(BFC01968):
+    PSX_BIOS_BLOCK(BFC01968, 9);
     restore(ctx);
     {
         const u32 t = jr(ctx, RA);

@@ -181,22 +181,11 @@ LISTED = {
     0x1FC05BD8: ESTIMATED,  # bios/boot/kernel_install.cpp
     0x1FC001AC: UNCOUNTED,  # bios/boot/reset_startup.cpp
     0x1FC011E0: UNCOUNTED,  # bios/card_fs/completion.cpp
-    0x1FC023C8: ESTIMATED,  # bios/card_fs/delete_rename.cpp
-    0x1FC01EEC: ESTIMATED,  # bios/card_fs/delete_rename.cpp
-    0x1FC02258: ESTIMATED,  # bios/card_fs/dir_listing.cpp
-    0x1FC02144: ESTIMATED,  # bios/card_fs/dir_listing.cpp
     0x1FC00894: UNCOUNTED,  # bios/card_fs/dir_load.cpp
-    0x1FC01830: UNCOUNTED,  # bios/card_fs/dir_load.cpp
-    0x1FC00D60: UNCOUNTED,  # bios/card_fs/dir_write.cpp
-    0x1FC006C8: UNCOUNTED,  # bios/card_fs/dir_write.cpp
     0x1FC0175C: COMMIT_WORDS,  # bios/card_fs/dir_write.cpp
-    0x1FC019B4: UNCOUNTED,  # bios/card_fs/dir_write.cpp
-    0x1FC0052C: UNCOUNTED,  # bios/card_fs/dir_write.cpp
     0x1FC02640: ESTIMATED,  # bios/card_fs/file_transfer.cpp
     0x1FC029A4: ESTIMATED,  # bios/card_fs/file_transfer.cpp
     0x1FC003F8: ESTIMATED,  # bios/card_fs/frame_checks.cpp
-    0x1FC01BC4: ESTIMATED,  # bios/card_fs/name_open.cpp
-    0x1FC01A84: UNCOUNTED,  # bios/card_fs/name_open.cpp
     0x1FC043D0: ESTIMATED,  # bios/file_io/file_descriptors.cpp
     0x1FC05724: ESTIMATED,  # bios/kernel/events.cpp
     0x1FC0574C: ESTIMATED,  # bios/kernel/events.cpp
