@@ -152,11 +152,12 @@ FAILURE_EXIT = "thirteen instructions of the failure exit in the four words 0x3D
 # through s0, s0 and ra restored, the frame and jr, five instructions, in the
 # four words 0x45DC-0x45EB before the handler records at 0x45EC.
 BUTTON_WORD_RETURN = "a five-instruction return in the four words 0x45DC-0x45EB before the handler records"
+# The thread find-free's compiled divide-by-zero trap: BREAK 7 at 0xBFC0684C,
+# a block of one word that only a zero divisor reaches; a BREAK has no
+# counted helper, so that block counts 0 against its one word.
+DIVIDE_TRAP_BREAK = "the divide trap's BREAK word at 0xBFC0684C, which no counted helper stands for"
 LISTED = {
     0x1FC06C7C: ESTIMATED,  # bios/boot/boot_main.cpp
-    0x1FC0637C: ESTIMATED,  # bios/boot/exec_loader.cpp
-    0x1FC05BB0: ESTIMATED,  # bios/boot/kernel_install.cpp
-    0x1FC05BD8: ESTIMATED,  # bios/boot/kernel_install.cpp
     0x1FC001AC: UNCOUNTED,  # bios/boot/reset_startup.cpp
     0x1FC07578: ESTIMATED,  # bios/card_fs/card_requests.cpp
     0x1FC01570: ESTIMATED,  # bios/card_fs/card_requests.cpp
@@ -192,11 +193,8 @@ LISTED = {
     0x1FC003F8: ESTIMATED,  # bios/card_fs/frame_checks.cpp
     0x1FC01BC4: ESTIMATED,  # bios/card_fs/name_open.cpp
     0x1FC01A84: UNCOUNTED,  # bios/card_fs/name_open.cpp
-    0x1FC043D0: ESTIMATED,  # bios/file_io/file_descriptors.cpp
     0x00001804: ESTIMATED,  # bios/kernel/device_interrupts.cpp
     0x00001CC8: ESTIMATED,  # bios/kernel/device_interrupts.cpp
-    0x1FC05724: ESTIMATED,  # bios/kernel/events.cpp
-    0x1FC0574C: ESTIMATED,  # bios/kernel/events.cpp
     0x00002810: UNCOUNTED,  # bios/kernel/exceptions.cpp
     0x0000296C: UNCOUNTED,  # bios/kernel/exceptions.cpp
     0x000029CC: UNCOUNTED,  # bios/kernel/exceptions.cpp
@@ -214,7 +212,7 @@ LISTED = {
     0x00001E24: ESTIMATED,  # bios/kernel/root_counters.cpp
     0x00001E58: ESTIMATED,  # bios/kernel/root_counters.cpp
     0x00001D84: ESTIMATED,  # bios/kernel/root_counters.cpp
-    0x1FC06834: ESTIMATED,  # bios/kernel/threads.cpp
+    0x1FC06834: DIVIDE_TRAP_BREAK,  # bios/kernel/threads.cpp
     0x000012BC: ESTIMATED,  # bios/kernel_cd/cd_commands.cpp
     0x00001004: ESTIMATED,  # bios/kernel_cd/cd_read_sequencing.cpp
     0x00000F60: ESTIMATED,  # bios/kernel_cd/cd_read_sequencing.cpp
