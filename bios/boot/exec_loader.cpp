@@ -200,8 +200,9 @@ PSX_LABEL(BFC063CC):
     move(ctx, V0, S0);                           // BFC063CC
     bios_lw(ctx, 0xBFC063D0u, S0, SP, 16);
     bios_lw(ctx, 0xBFC063D4u, RA, SP, 20);
+    nop(ctx);                                    // BFC063D8 load delay of ra
     {
-        const u32 t = jr(ctx, RA);
+        const u32 t = jr(ctx, RA);               // BFC063DC
         addiu(ctx, SP, SP, 24);
         PSX_JUMP_TO(t);
     }

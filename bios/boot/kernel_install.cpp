@@ -133,7 +133,8 @@ PSX_BIOS_ROUTINE(1FC05BB0, 0x28) {
 PSX_LABEL(BFC05BC4):
     PSX_BIOS_BLOCK(BFC05BC4, 5);
     lw(ctx, RA, SP, 20);                         // BFC05BC4
-    addiu(ctx, V0, ZERO, 0x49CC);
+    lui(ctx, V0, 0);                             // the table's address, high half
+    addiu(ctx, V0, V0, 0x49CC);                  // and low half
     const u32 t = jr(ctx, RA);
     addiu(ctx, SP, SP, 24);
     PSX_JUMP_TO(t);
@@ -156,7 +157,8 @@ PSX_BIOS_ROUTINE(1FC05BD8, 0x28) {
 PSX_LABEL(BFC05BEC):
     PSX_BIOS_BLOCK(BFC05BEC, 5);
     lw(ctx, RA, SP, 20);                         // BFC05BEC
-    addiu(ctx, V0, ZERO, 0x494C);
+    lui(ctx, V0, 0);
+    addiu(ctx, V0, V0, 0x494C);
     const u32 t = jr(ctx, RA);
     addiu(ctx, SP, SP, 24);
     PSX_JUMP_TO(t);

@@ -285,28 +285,30 @@ PSX_LABEL(BFC0424C):
 // without one), or -1 when no device has that name. A device part longer than
 // 31 bytes fails the parse: unit 0, device 0, -1.
 // Frame 64: the buffer at sp+16, s0 at sp+48, ra at sp+52; a1 and a2 in the
-// caller's home slots sp+68 and sp+72.
+// caller's home slots sp+68 and sp+72. s0 walks the path, t2 the copy, t7 the
+// digit scan; t6 is the unit.
 PSX_BIOS_ROUTINE(1FC043D0, 0x100) {
     PSX_BIOS_ENTRY(1FC043D0) {
         PSX_RESUME_AT(BFC043EC);
-        PSX_RESUME_AT(BFC043F8);
-        PSX_RESUME_AT(BFC04408);
+        PSX_RESUME_AT(BFC043FC);
+        PSX_RESUME_AT(BFC0440C);
         PSX_RESUME_AT(BFC04414);
         PSX_RESUME_AT(BFC0441C);
-        PSX_RESUME_AT(BFC04424);
-        PSX_RESUME_AT(BFC0443C);
+        PSX_RESUME_AT(BFC04428);
+        PSX_RESUME_AT(BFC04438);
+        PSX_RESUME_AT(BFC04448);
         PSX_RESUME_AT(BFC04450);
+        PSX_RESUME_AT(BFC04458);
         PSX_RESUME_AT(BFC04460);
-        PSX_RESUME_AT(BFC0446C);
-        PSX_RESUME_AT(BFC04478);
+        PSX_RESUME_AT(BFC04470);
+        PSX_RESUME_AT(BFC0447C);
         PSX_RESUME_AT(BFC04480);
-        PSX_RESUME_AT(BFC0448C);
-        PSX_RESUME_AT(BFC044A4);
+        PSX_RESUME_AT(BFC04488);
+        PSX_RESUME_AT(BFC0449C);
         PSX_RESUME_AT(BFC044A8);
-        PSX_RESUME_AT(BFC044B8);
+        PSX_RESUME_AT(BFC044B0);
+        PSX_RESUME_AT(BFC044B4);
         PSX_RESUME_AT(BFC044C4);
-        PSX_RESUME_AT(BFC044C8);
-        PSX_RESUME_AT(BFC044CC);
         PSX_BIOS_RESUME_DEFAULT();
     }
     PSX_BIOS_BLOCK(BFC043D0, 7);
@@ -315,140 +317,143 @@ PSX_BIOS_ROUTINE(1FC043D0, 0x100) {
     bios_sw(ctx, 0xBFC043D8u, RA, SP, 52);      // BFC043D8
     bios_sw(ctx, 0xBFC043DCu, A1, SP, 68);      // BFC043DC
     bios_sw(ctx, 0xBFC043E0u, A2, SP, 72);      // BFC043E0
-    move(ctx, S0, A0);                          // BFC043E4
-    addiu(ctx, T1, ZERO, 0x20);                 // BFC043E8
+    addiu(ctx, T1, ZERO, 0x20);                 // BFC043E4 ' '
+    addiu(ctx, S0, A0, -1);                     // BFC043E8
 PSX_LABEL(BFC043EC):
-    PSX_BIOS_BLOCK(BFC043EC, 3);
-    lb(ctx, T0, S0, 0);                         // BFC043EC
+    PSX_BIOS_BLOCK(BFC043EC, 4);
+    lb(ctx, T0, S0, 1);                         // BFC043EC the next byte
+    addiu(ctx, S0, S0, 1);                      // BFC043F0 s0 at it
     {
-        const bool t = beq(ctx, T0, T1);        // BFC043F0 a blank
-        addiu(ctx, S0, S0, 1);                  // BFC043F4
-        PSX_BRANCH(t, BFC043EC, 0xBFC043F8u);
+        const bool t = beq(ctx, T0, T1);        // BFC043F4 a blank
+        addiu(ctx, T2, SP, 16);                 // BFC043F8 the buffer
+        PSX_BRANCH(t, BFC043EC, 0xBFC043FCu);
     }
-PSX_LABEL(BFC043F8):
-    PSX_BIOS_BLOCK(BFC043F8, 4);
-    addiu(ctx, S0, S0, -1);                     // BFC043F8
-    addiu(ctx, T2, SP, 16);                     // BFC043FC the buffer
-    addiu(ctx, T3, SP, 47);                     // BFC04400 its last byte
-    addiu(ctx, T4, ZERO, 0x3A);                 // BFC04404 ':'
-PSX_LABEL(BFC04408):
-    PSX_BIOS_BLOCK(BFC04408, 3);
-    lb(ctx, T0, S0, 0);                         // BFC04408
+PSX_LABEL(BFC043FC):
+    PSX_BIOS_BLOCK(BFC043FC, 4);
+    addiu(ctx, T3, SP, 47);                     // BFC043FC its last byte
+    addiu(ctx, T4, ZERO, 0x3A);                 // BFC04400 ':'
+    move(ctx, T7, T2);                          // BFC04404
+    move(ctx, T6, ZERO);                        // BFC04408 unit 0
+PSX_LABEL(BFC0440C):
+    PSX_BIOS_BLOCK(BFC0440C, 2);
     {
-        const bool t = beq(ctx, T0, ZERO);      // BFC0440C
-        nop(ctx);                               // BFC04410
-        PSX_BRANCH(t, BFC0443C, 0xBFC04414u);
+        const bool t = beq(ctx, T0, ZERO);      // BFC0440C no colon
+        sb(ctx, 0xBFC04410u, ZERO, T2, 0);      // BFC04410 the copy ends here so far
+        PSX_BRANCH(t, BFC04488, 0xBFC04414u);
     }
 PSX_LABEL(BFC04414):
     PSX_BIOS_BLOCK(BFC04414, 2);
     {
-        const bool t = beq(ctx, T0, T4);        // BFC04414
-        sltu(ctx, T5, T2, T3);                  // BFC04418 room left
-        PSX_BRANCH(t, BFC04450, 0xBFC0441Cu);
+        const bool t = beq(ctx, T0, T4);        // BFC04414 the colon
+        addiu(ctx, S0, S0, 1);                  // BFC04418 past it: the file name
+        PSX_BRANCH(t, BFC04438, 0xBFC0441Cu);
     }
 PSX_LABEL(BFC0441C):
-    PSX_BIOS_BLOCK(BFC0441C, 2);
+    PSX_BIOS_BLOCK(BFC0441C, 3);
+    sltu(ctx, T5, T2, T3);                      // BFC0441C room left
     {
-        const bool t = beq(ctx, T5, ZERO);      // BFC0441C too long
-        addiu(ctx, V0, ZERO, -1);               // BFC04420
-        PSX_BRANCH(t, BFC044CC, 0xBFC04424u);
+        const bool t = beq(ctx, T5, ZERO);      // BFC04420 too long
+        move(ctx, V0, ZERO);                    // BFC04424 no device
+        PSX_BRANCH(t, BFC044C4, 0xBFC04428u);
     }
-PSX_LABEL(BFC04424):
-    PSX_BIOS_BLOCK(BFC04424, 4);
-    sb(ctx, 0xBFC04424u, T0, T2, 0);            // BFC04424
-    addiu(ctx, T2, T2, 1);                      // BFC04428
-    j(ctx);                                     // BFC0442C
-    addiu(ctx, S0, S0, 1);                      // BFC04430
-    PSX_GOTO(BFC04408);
-PSX_LABEL(BFC0443C):
-    PSX_BIOS_BLOCK(BFC0443C, 3);
-    sb(ctx, 0xBFC0443Cu, ZERO, T2, 0);          // BFC0443C no colon: unit 0
-    j(ctx);                                     // BFC04440
-    move(ctx, T6, ZERO);                        // BFC04444
-    PSX_GOTO(BFC044A8);
+PSX_LABEL(BFC04428):
+    PSX_BIOS_BLOCK(BFC04428, 4);
+    sb(ctx, 0xBFC04428u, T0, T2, 0);            // BFC04428
+    lb(ctx, T0, S0, 0);                         // BFC0442C
+    j(ctx);                                     // BFC04430
+    addiu(ctx, T2, T2, 1);                      // BFC04434
+    PSX_GOTO(BFC0440C);
+PSX_LABEL(BFC04438):
+    PSX_BIOS_BLOCK(BFC04438, 4);
+    lb(ctx, T0, T7, 0);                         // BFC04438 the first digit
+    addiu(ctx, T7, T7, 1);                      // BFC0443C
+    {
+        const bool t = beq(ctx, T0, ZERO);      // BFC04440 none: unit 0
+        slti(ctx, T5, T0, 0x30);                // BFC04444
+        PSX_BRANCH(t, BFC04488, 0xBFC04448u);
+    }
+PSX_LABEL(BFC04448):
+    PSX_BIOS_BLOCK(BFC04448, 2);
+    {
+        const bool t = bne(ctx, T5, ZERO);      // BFC04448 below '0'
+        slti(ctx, T5, T0, 0x3A);                // BFC0444C
+        PSX_BRANCH(t, BFC04438, 0xBFC04450u);
+    }
 PSX_LABEL(BFC04450):
-    PSX_BIOS_BLOCK(BFC04450, 4);
-    sb(ctx, 0xBFC04450u, ZERO, T2, 0);          // BFC04450
-    addiu(ctx, S0, S0, 1);                      // BFC04454 the file name
-    addiu(ctx, T2, SP, 16);                     // BFC04458
-    move(ctx, T6, ZERO);                        // BFC0445C
+    PSX_BIOS_BLOCK(BFC04450, 2);
+    {
+        const bool t = beq(ctx, T5, ZERO);      // BFC04450 above '9'
+        addiu(ctx, T1, T0, -0x30);              // BFC04454 its value
+        PSX_BRANCH(t, BFC04438, 0xBFC04458u);
+    }
+PSX_LABEL(BFC04458):
+    PSX_BIOS_BLOCK(BFC04458, 2);
+    sb(ctx, 0xBFC04458u, ZERO, T7, -1);         // BFC04458 the name ends at it
+    move(ctx, T6, T1);                          // BFC0445C
 PSX_LABEL(BFC04460):
-    PSX_BIOS_BLOCK(BFC04460, 3);
-    lb(ctx, T0, T2, 0);                         // BFC04460 the first digit
+    PSX_BIOS_BLOCK(BFC04460, 4);
+    lb(ctx, T0, T7, 0);                         // BFC04460 the unit digits
+    addiu(ctx, T7, T7, 1);                      // BFC04464
     {
-        const bool t = beq(ctx, T0, ZERO);      // BFC04464
-        addiu(ctx, T1, T0, -0x30);              // BFC04468
-        PSX_BRANCH(t, BFC044A8, 0xBFC0446Cu);
+        const bool t = beq(ctx, T0, ZERO);      // BFC04468
+        addiu(ctx, T1, T0, -0x30);              // BFC0446C
+        PSX_BRANCH(t, BFC04488, 0xBFC04470u);
     }
-PSX_LABEL(BFC0446C):
-    PSX_BIOS_BLOCK(BFC0446C, 2);
-    sltiu(ctx, T1, T1, 10);                     // BFC0446C
+PSX_LABEL(BFC04470):
+    PSX_BIOS_BLOCK(BFC04470, 3);
+    sltiu(ctx, T5, T1, 10);                     // BFC04470
     {
-        const bool t = beq(ctx, T1, ZERO);      // BFC04470
-        addiu(ctx, T2, T2, 1);                  // BFC04474 (delay slot)
-        PSX_BRANCH(t, BFC04460, 0xBFC04478u);
+        const bool t = bne(ctx, T5, ZERO);      // BFC04474 a digit
+        sll(ctx, T6, T6, 4);                    // BFC04478
+        PSX_BRANCH(t, BFC04480, 0xBFC0447Cu);
     }
-PSX_LABEL(BFC04478):
-    PSX_BIOS_BLOCK(BFC04478, 2);
-    addiu(ctx, T2, T2, -1);                     // BFC04478
-    move(ctx, T7, T2);                          // BFC0447C where the name ends
+PSX_LABEL(BFC0447C):
+    PSX_BIOS_BLOCK(BFC0447C, 1);
+    move(ctx, T1, ZERO);                        // BFC0447C a non-digit counts 0
 PSX_LABEL(BFC04480):
-    PSX_BIOS_BLOCK(BFC04480, 4);
-    lb(ctx, T0, T2, 0);                         // BFC04480 the unit digits
-    {
-        const bool t = beq(ctx, T0, ZERO);      // BFC04484
-        addiu(ctx, T1, T0, -0x30);              // BFC04488
-        PSX_BRANCH(t, BFC044A4, 0xBFC0448Cu);
-    }
-PSX_LABEL(BFC0448C):
-    PSX_BIOS_BLOCK(BFC0448C, 6);
-    sltiu(ctx, T5, T1, 10);                     // BFC0448C
-    subu(ctx, T5, ZERO, T5);                    // BFC04490 all ones for a digit
-    and_(ctx, T1, T1, T5);                      // BFC04494
-    sll(ctx, T6, T6, 4);                        // BFC04498
-    j(ctx);                                     // BFC0449C
-    addu(ctx, T6, T6, T1);                      // BFC044A0
-    addiu(ctx, T2, T2, 1);
-    PSX_GOTO(BFC04480);
-PSX_LABEL(BFC044A4):
-    PSX_BIOS_BLOCK(BFC044A4, 1);
-    sb(ctx, 0xBFC044A4u, ZERO, T7, 0);          // BFC044A4 cut the name
-PSX_LABEL(BFC044A8):
-    PSX_BIOS_BLOCK(BFC044A8, 4);
-    bios_lw(ctx, 0xBFC044A8u, T0, SP, 72);      // BFC044A8
-    bios_sw(ctx, 0xBFC044ACu, T6, T0, 0);       // BFC044AC the unit
-    jal(ctx, 0xBFC044B0u);                      // BFC044B0 device lookup
-    addiu(ctx, A0, SP, 16);                     // BFC044B4
+    PSX_BIOS_BLOCK(BFC04480, 2);
+    j(ctx);                                     // BFC04480
+    addu(ctx, T6, T6, T1);                      // BFC04484
+    PSX_GOTO(BFC04460);
+PSX_LABEL(BFC04488):
+    PSX_BIOS_BLOCK(BFC04488, 5);
+    bios_lw(ctx, 0xBFC04488u, T0, SP, 72);      // BFC04488
+    addiu(ctx, A0, SP, 16);                     // BFC0448C
+    bios_sw(ctx, 0xBFC04490u, T6, T0, 0);       // BFC04490 the unit
+    jal(ctx, 0xBFC04494u);                      // BFC04494 device lookup
+    nop(ctx);                                   // BFC04498
     PSX_CALL(0xBFC041D0u);
-PSX_LABEL(BFC044B8):
-    PSX_BIOS_BLOCK(BFC044B8, 3);
-    bios_lw(ctx, 0xBFC044B8u, T0, SP, 68);      // BFC044B8
+PSX_LABEL(BFC0449C):
+    PSX_BIOS_BLOCK(BFC0449C, 3);
+    bios_lw(ctx, 0xBFC0449Cu, T0, SP, 68);      // BFC0449C
     {
-        const bool t = beq(ctx, V0, ZERO);      // BFC044BC
-        bios_sw(ctx, 0xBFC044C0u, V0, T0, 0);   // BFC044C0 the device
-        PSX_BRANCH(t, BFC044C8, 0xBFC044C4u);
+        const bool t = beq(ctx, V0, ZERO);      // BFC044A0
+        bios_sw(ctx, 0xBFC044A4u, V0, T0, 0);   // BFC044A4 the device
+        PSX_BRANCH(t, BFC044B0, 0xBFC044A8u);
     }
-PSX_LABEL(BFC044C4):
-    PSX_BIOS_BLOCK(BFC044C4, 1);
-    move(ctx, V0, S0);                          // BFC044C4 the file name
-    goto epilogue;
-PSX_LABEL(BFC044C8):
-    PSX_BIOS_BLOCK(BFC044C8, 1);
-    addiu(ctx, V0, ZERO, -1);                   // BFC044C8 no such device
-    goto epilogue;
-PSX_LABEL(BFC044CC):
-    // A device part too long for the buffer: unit 0 and device 0, -1.
-    PSX_BIOS_BLOCK(BFC044CC, 1);
-    bios_lw(ctx, 0xBFC044CCu, T0, SP, 72);
-    bios_sw(ctx, 0xBFC044CCu, ZERO, T0, 0);
-    bios_lw(ctx, 0xBFC044CCu, T0, SP, 68);
-    bios_sw(ctx, 0xBFC044CCu, ZERO, T0, 0);
-epilogue:
-    bios_lw(ctx, 0xBFC044CCu, RA, SP, 52);
-    bios_lw(ctx, 0xBFC044CCu, S0, SP, 48);
+PSX_LABEL(BFC044A8):
+    PSX_BIOS_BLOCK(BFC044A8, 2);
+    j(ctx);                                     // BFC044A8
+    move(ctx, V0, S0);                          // BFC044AC the file name
+    PSX_GOTO(BFC044B4);
+PSX_LABEL(BFC044B0):
+    PSX_BIOS_BLOCK(BFC044B0, 1);
+    addiu(ctx, V0, ZERO, -1);                   // BFC044B0 no such device
+PSX_LABEL(BFC044B4):
+    PSX_BIOS_BLOCK(BFC044B4, 4);
+    bios_lw(ctx, 0xBFC044B4u, RA, SP, 52);      // BFC044B4
+    bios_lw(ctx, 0xBFC044B8u, S0, SP, 48);      // BFC044B8
     {
-        const u32 t = jr(ctx, RA);
-        addiu(ctx, SP, SP, 64);
+        const u32 t = jr(ctx, RA);              // BFC044BC
+        addiu(ctx, SP, SP, 64);                 // BFC044C0
         PSX_JUMP_TO(t);
     }
+PSX_LABEL(BFC044C4):
+    // A device part too long for the buffer: unit 0 (t6) and, with v0 = 0,
+    // device 0 and the -1 result on the lookup's own return path.
+    PSX_BIOS_BLOCK(BFC044C4, 3);
+    bios_lw(ctx, 0xBFC044C4u, T0, SP, 72);      // BFC044C4
+    j(ctx);                                     // BFC044C8
+    bios_sw(ctx, 0xBFC044CCu, T6, T0, 0);       // BFC044CC
+    PSX_GOTO(BFC0449C);
 }

@@ -198,8 +198,9 @@ PSX_BIOS_ROUTINE(1FC05724, 0x28) {
         block_of_handle(ctx, 0xBFC05724u);       // BFC05724-BFC05738
         sw(ctx, 0xBFC0573Cu, ZERO, V1, 4);       // BFC0573C
     }
-    const u32 t = jr(ctx, RA);                   // BFC05740
-    addiu(ctx, V0, ZERO, 1);                     // BFC05744
+    addiu(ctx, V0, ZERO, 1);                     // BFC05740
+    const u32 t = jr(ctx, RA);                   // BFC05744
+    nop(ctx);                                    // BFC05748
     PSX_JUMP_TO(t);
 }
 PSX_BIOS_SLOT(B, 0x09);
@@ -212,16 +213,16 @@ PSX_BIOS_ROUTINE(1FC0574C, 0x40) {
         PSX_BIOS_RESUME_DEFAULT();
     }
     PSX_BIOS_BLOCK(BFC0574C, 11);
-    if (!handle_in_table(ctx, ctx->gpr[A0])) {
-        move(ctx, V0, ZERO);
-        goto L_BFC05784;
-    }
-    block_of_handle(ctx, 0xBFC0574Cu);           // BFC0574C-BFC05760
-    lw(ctx, V0, V1, 4);                          // BFC05764
-    addiu(ctx, A1, ZERO, (s32)kReady);           // BFC05768
-    nop(ctx);                                    // BFC0576C
     {
-        const bool t = bne(ctx, V0, A1);         // BFC05770 not ready: 0
+        // A handle past the table reads as a free block: not ready, result 0.
+        const bool in_table = handle_in_table(ctx, ctx->gpr[A0]);
+        if (in_table) {
+            block_of_handle(ctx, 0xBFC0574Cu);   // BFC0574C-BFC05760
+            lw(ctx, V0, V1, 4);                  // BFC05764
+            addiu(ctx, A1, ZERO, (s32)kReady);   // BFC05768
+            nop(ctx);                            // BFC0576C
+        }
+        const bool t = !in_table || bne(ctx, V0, A1);  // BFC05770 not ready: 0
         move(ctx, V0, ZERO);                     // BFC05774
         PSX_BRANCH(t, BFC05784, 0xBFC05778u);
     }

@@ -175,52 +175,56 @@ PSX_BIOS_ROUTINE(1FC06834, 0x58) {
         PSX_BIOS_RESUME_DEFAULT();
     }
     PSX_BIOS_BLOCK(BFC06834, 6);
-    lw(ctx, V0, ZERO, 0x114);                    // BFC06834
-    li(ctx, V1, 192);
-    divu(ctx, V0, V1);
-    lw(ctx, A1, ZERO, 0x110);
-    move(ctx, V0, ZERO);
-    nop(ctx);
+    lw(ctx, A0, ZERO, 0x114);                    // BFC06834 the table's size
+    addiu(ctx, V1, ZERO, 192);                   // BFC06838
+    lw(ctx, A1, ZERO, 0x110);                    // BFC0683C p
+    move(ctx, V0, ZERO);                         // BFC06840 i
+    {
+        const bool t = bne(ctx, V1, ZERO);       // BFC06844 divide-by-zero trap
+        divu(ctx, A0, V1);                       // BFC06848 the count to LO
+        PSX_BRANCH(t, BFC06850, 0xBFC0684Cu);
+    }
 PSX_LABEL(BFC0684C):
     PSX_BIOS_BLOCK(BFC0684C, 1);
-    mflo(ctx, A0);                               // the count, every pass
+    break_bios(ctx, 0xBFC0684Cu, 7);             // BFC0684C
 PSX_LABEL(BFC06850):
     PSX_BIOS_BLOCK(BFC06850, 3);
+    mflo(ctx, A0);                               // BFC06850 the count, every pass
     {
-        const bool t = beq(ctx, V0, A0);
-        nop(ctx);
-        PSX_BRANCH(t, BFC0686C, 0xBFC0685Cu);
+        const bool t = beq(ctx, V0, A0);         // BFC06854 none free
+        lw(ctx, V1, A1, 0);                      // BFC06858 status
+        PSX_BRANCH(t, BFC06874, 0xBFC0685Cu);
     }
 PSX_LABEL(BFC0685C):
     PSX_BIOS_BLOCK(BFC0685C, 3);
-    lw(ctx, V1, A1, 0);
+    addiu(ctx, A0, ZERO, 0x1000);                // BFC0685C
     {
-        li(ctx, A0, 0x1000);
-        const bool t = beq(ctx, V1, A0);
-        nop(ctx);
+        const bool t = beq(ctx, V1, A0);         // BFC06860 free: i
+        nop(ctx);                                // BFC06864
         PSX_BRANCH(t, BFC06884, 0xBFC06868u);
     }
 PSX_LABEL(BFC06868):
-    PSX_BIOS_BLOCK(BFC06868, 2);
-    addiu(ctx, A1, A1, 192);
-    j(ctx);
-    addiu(ctx, V0, V0, 1);
-    PSX_GOTO(BFC0684C);
+    PSX_BIOS_BLOCK(BFC06868, 1);
+    addiu(ctx, A1, A1, 192);                     // BFC06868
 PSX_LABEL(BFC0686C):
     PSX_BIOS_BLOCK(BFC0686C, 2);
-    li(ctx, V0, -1);                             // none free
+    j(ctx);                                      // BFC0686C
+    addiu(ctx, V0, V0, 1);                       // BFC06870
+    PSX_GOTO(BFC06850);
 PSX_LABEL(BFC06874):
-    PSX_BIOS_BLOCK(BFC06874, 2);
+    PSX_BIOS_BLOCK(BFC06874, 4);
+    lui(ctx, V0, 0xFFFF);                        // BFC06874 -1
+    ori(ctx, V0, V0, 0xFFFF);                    // BFC06878
     {
-        const u32 t = jr(ctx, RA);
-        nop(ctx);
+        const u32 t = jr(ctx, RA);               // BFC0687C
+        nop(ctx);                                // BFC06880
         PSX_JUMP_TO(t);
     }
 PSX_LABEL(BFC06884):
     PSX_BIOS_BLOCK(BFC06884, 2);
     {
-        const u32 t = jr(ctx, RA);
-        nop(ctx);
+        const u32 t = jr(ctx, RA);               // BFC06884
+        nop(ctx);                                // BFC06888
         PSX_JUMP_TO(t);
     }
 }

@@ -176,9 +176,6 @@ STRTOL_RANGE_TEST = "the exact range test of a digit in the five words 0xBFC0880
 SHORT_REGION = "the refusal of a short region does not fit the twelve words of the initialiser"
 LISTED = {
     0x1FC06C7C: ESTIMATED,  # bios/boot/boot_main.cpp
-    0x1FC0637C: ESTIMATED,  # bios/boot/exec_loader.cpp
-    0x1FC05BB0: ESTIMATED,  # bios/boot/kernel_install.cpp
-    0x1FC05BD8: ESTIMATED,  # bios/boot/kernel_install.cpp
     0x1FC001AC: UNCOUNTED,  # bios/boot/reset_startup.cpp
     0x1FC011E0: UNCOUNTED,  # bios/card_fs/completion.cpp
     0x1FC00894: UNCOUNTED,  # bios/card_fs/dir_load.cpp
@@ -186,9 +183,6 @@ LISTED = {
     0x1FC02640: ESTIMATED,  # bios/card_fs/file_transfer.cpp
     0x1FC029A4: ESTIMATED,  # bios/card_fs/file_transfer.cpp
     0x1FC003F8: ESTIMATED,  # bios/card_fs/frame_checks.cpp
-    0x1FC043D0: ESTIMATED,  # bios/file_io/file_descriptors.cpp
-    0x1FC05724: ESTIMATED,  # bios/kernel/events.cpp
-    0x1FC0574C: ESTIMATED,  # bios/kernel/events.cpp
     0x00002810: UNCOUNTED,  # bios/kernel/exceptions.cpp
     0x0000296C: UNCOUNTED,  # bios/kernel/exceptions.cpp
     0x000029CC: UNCOUNTED,  # bios/kernel/exceptions.cpp
@@ -199,7 +193,6 @@ LISTED = {
     0x00002088: ESTIMATED,  # bios/kernel/heap.cpp
     0x00002598: SHORT_REGION,  # bios/kernel/heap.cpp
     0x000025E0: SHORT_REGION,  # bios/kernel/heap.cpp
-    0x1FC06834: ESTIMATED,  # bios/kernel/threads.cpp
     0x1FC091EC: ESTIMATED,  # bios/libc/debug_console.cpp
     0x1FC09028: ESTIMATED,  # bios/libc/formatted_output.cpp
     0x1FC08C9C: UNCOUNTED,  # bios/libc/formatted_output.cpp

@@ -192,6 +192,35 @@ TEST_F(FileLayer, PathParser) {
     EXPECT_EQ(prints[0].a0, 0xBFC09710u);
 }
 
+// The buffer's bound falls between 31 and 32 bytes of device part: 31 are
+// parsed (the unit is read, the name looked up), 32 fail before any lookup.
+// A byte of 0x80 or more after the first digit counts 0 like any non-digit.
+TEST_F(FileLayer, PathParserBufferBoundAndHighBytes) {
+    install(make_device(0, "tdev"));
+    install(make_device(1, "td"));
+    const u32 P = 0x80162000u, kDevWord = 0x80163000u, kUnitWord = 0x80163004u;
+    const auto parse = [&](const std::string& path) {
+        poke_text(P, path);
+        poke32(kDevWord, 0xEEEEEEEEu);
+        poke32(kUnitWord, 0xEEEEEEEEu);
+        return direct(0xBFC043D0u, P, kDevWord, kUnitWord);
+    };
+    EXPECT_EQ(parse(std::string(30, 'a') + "1:f"), 0xFFFFFFFFu);
+    EXPECT_EQ(ram32(kUnitWord), 1u);
+    EXPECT_EQ(ram32(kDevWord), 0u);
+    const size_t printed = log_of(kPrint).size();
+    EXPECT_GE(printed, 2u);  // the unknown name's messages and the device list
+    EXPECT_EQ(parse(std::string(31, 'a') + "2:f"), 0xFFFFFFFFu);
+    EXPECT_EQ(ram32(kUnitWord), 0u);
+    EXPECT_EQ(ram32(kDevWord), 0u);
+    EXPECT_EQ(log_of(kPrint).size(), printed);  // no lookup
+    EXPECT_EQ(parse("td1\xB0:x"), P + 5);
+    EXPECT_EQ(ram32(kUnitWord), 0x10u);
+    EXPECT_EQ(ram32(kDevWord), kDev + 80u);
+    EXPECT_EQ(parse("td\xB0" "1:x"), 0xFFFFFFFFu);  // "td\xB0" names no device
+    EXPECT_EQ(ram32(kUnitWord), 1u);
+}
+
 // The descriptor calls through B(32h)-B(37h) from the MIPS driver. A store
 // record changes an operation's result or clears errno between calls; the
 // errno reader is a RAM routine called by address.
