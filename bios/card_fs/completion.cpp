@@ -22,7 +22,8 @@ PSX_CPS_UNIT_BIOS
 
 namespace {
 
-void restore_frame(CPUState* ctx) {
+// The saved registers of the driver's frame, ra first.
+void load_saved_registers(CPUState* ctx) {
     lw(ctx, RA, SP, 0x74);
     lw(ctx, FP, SP, 0x70);
     lw(ctx, S7, SP, 0x6C);
@@ -33,6 +34,10 @@ void restore_frame(CPUState* ctx) {
     lw(ctx, S2, SP, 0x58);
     lw(ctx, S1, SP, 0x54);
     lw(ctx, S0, SP, 0x50);
+}
+
+void restore_frame(CPUState* ctx) {
+    load_saved_registers(ctx);
     addiu(ctx, SP, SP, 0x78);
 }
 
@@ -316,16 +321,7 @@ PSX_LABEL(BFC0111C):
 PSX_BIOS_ROUTINE(1FC01124, 0x30) {
     enter_bios(ctx, 0x1FC01124u);
     PSX_BIOS_BLOCK(BFC01124, 12);
-    lw(ctx, RA, SP, 0x74);
-    lw(ctx, FP, SP, 0x70);
-    lw(ctx, S7, SP, 0x6C);
-    lw(ctx, S6, SP, 0x68);
-    lw(ctx, S5, SP, 0x64);
-    lw(ctx, S4, SP, 0x60);
-    lw(ctx, S3, SP, 0x5C);
-    lw(ctx, S2, SP, 0x58);
-    lw(ctx, S1, SP, 0x54);
-    lw(ctx, S0, SP, 0x50);
+    load_saved_registers(ctx);
     const u32 t = jr(ctx, RA);
     addiu(ctx, SP, SP, 0x78);
     PSX_JUMP_TO(t);
