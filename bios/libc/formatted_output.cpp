@@ -1063,46 +1063,69 @@ PSX_BIOS_ROUTINE(1FC09028, 0xE0) {
     move(ctx, S2, ZERO);
     addiu(ctx, T1, SP, 0x10);
 PSX_LABEL(BFC0903C):
-PSX_LABEL(BFC0904C):
-PSX_LABEL(BFC09058):
-PSX_LABEL(BFC09074):
-    PSX_BIOS_BLOCK(BFC0903C, 12);
+    PSX_BIOS_BLOCK(BFC0903C, 4);
+    lbu(ctx, V0, T0, 0);
+    nop(ctx);
     {
-        lbu(ctx, V0, T0, 0);
-        if (beq(ctx, V0, ZERO)) PSX_GOTO(BFC09084);
+        const bool t = beq(ctx, V0, ZERO);      // the source's end
         addiu(ctx, AT, V0, -0x20);
-        sltiu(ctx, AT, AT, 0x5F);
-        if (bne(ctx, AT, ZERO)) {
-            sb(ctx, 0xBFC09050u, V0, T1, 0);
-            addiu(ctx, T1, T1, 1);
-            addiu(ctx, S2, S2, 1);
-        } else {
-            addiu(ctx, AT, ZERO, '^');
-            sb(ctx, 0xBFC0905Cu, AT, T1, 0);
-            andi(ctx, V0, V0, 0x1F);
-            addiu(ctx, V0, V0, 0x40);
-            sb(ctx, 0xBFC09068u, V0, T1, 1);
-            addiu(ctx, T1, T1, 2);
-            addiu(ctx, S2, S2, 2);
-        }
-        addiu(ctx, T0, T0, 1);
-        slti(ctx, AT, S2, 99);
+        PSX_BRANCH(t, BFC09084, 0xBFC0904Cu);
+    }
+PSX_LABEL(BFC0904C):
+    PSX_BIOS_BLOCK(BFC0904C, 3);
+    sltiu(ctx, AT, AT, 0x5F);
+    {
+        const bool t = bne(ctx, AT, ZERO);      // printable: the byte as it is
+        sb(ctx, 0xBFC09054u, V0, T1, 0);
+        PSX_BRANCH(t, BFC090A0, 0xBFC09058u);
+    }
+PSX_LABEL(BFC09058):
+    PSX_BIOS_BLOCK(BFC09058, 7);
+    addiu(ctx, AT, ZERO, '^');                  // over the byte stored above
+    sb(ctx, 0xBFC0905Cu, AT, T1, 0);
+    andi(ctx, V0, V0, 0x1F);
+    addiu(ctx, V0, V0, 0x40);
+    sb(ctx, 0xBFC09068u, V0, T1, 1);
+    addiu(ctx, T1, T1, 2);
+    addiu(ctx, S2, S2, 2);
+PSX_LABEL(BFC09074):
+    PSX_BIOS_BLOCK(BFC09074, 4);
+    addiu(ctx, T0, T0, 1);
+    slti(ctx, AT, S2, 99);
+    {
         const bool t = bne(ctx, AT, ZERO);
         nop(ctx);
         PSX_BRANCH(t, BFC0903C, 0xBFC09084u);
     }
 PSX_LABEL(BFC09084):
-PSX_LABEL(BFC0908C):
-PSX_LABEL(BFC09094):
-PSX_LABEL(BFC09098):
-PSX_LABEL(BFC090A0):
-    PSX_BIOS_BLOCK(BFC09084, 5);
-    if (bgez(ctx, A0)) {
+    PSX_BIOS_BLOCK(BFC09084, 2);
+    {
+        const bool t = bltz(ctx, A0);           // no precision
         slt(ctx, AT, A0, S2);
-        if (ctx->gpr[AT] != 0) move(ctx, S2, A0);
+        PSX_BRANCH(t, BFC09098, 0xBFC0908Cu);
     }
+PSX_LABEL(BFC0908C):
+    PSX_BIOS_BLOCK(BFC0908C, 2);
+    {
+        const bool t = beq(ctx, AT, ZERO);
+        nop(ctx);
+        PSX_BRANCH(t, BFC09098, 0xBFC09094u);
+    }
+PSX_LABEL(BFC09094):
+    PSX_BIOS_BLOCK(BFC09094, 1);
+    move(ctx, S2, A0);
+PSX_LABEL(BFC09098):
+    PSX_BIOS_BLOCK(BFC09098, 2);
+    j(ctx);
     addiu(ctx, S0, SP, 0x10);
     PSX_JUMP_TO(kWriter);
+PSX_LABEL(BFC090A0):
+    PSX_BIOS_BLOCK(BFC090A0, 4);
+    addiu(ctx, T1, T1, 1);
+    addiu(ctx, S2, S2, 1);
+    j(ctx);
+    nop(ctx);
+    PSX_GOTO(BFC09074);
 PSX_LABEL(BFC090B0):
 PSX_LABEL(BFC090B8):
 PSX_LABEL(BFC090C8):

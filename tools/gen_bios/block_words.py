@@ -174,6 +174,12 @@ STRTOL_RANGE_TEST = "the exact range test of a digit in the five words 0xBFC0880
 # the alignment, the size and the return need more than the twelve words of
 # 0x2598-0x25C7 and 0x25E0-0x260F.
 SHORT_REGION = "the refusal of a short region does not fit the twelve words of the initialiser"
+# The patch dispatcher's table selection: the four register saves, the site
+# and, for each of the three selections (B0, C0, none), its letter, table,
+# entry count and mask address, at least seventeen instructions before any
+# test of the selector, in the fourteen words 0x7EB4-0x7EEB before the hash
+# call at 0x7EEC; the blocks after it are placed by estimate as well.
+PATCH_SELECTION = "at least seventeen instructions of the table selection in the fourteen words 0xBFC07EB4-0xBFC07EEB"
 LISTED = {
     0x1FC06C7C: ESTIMATED,  # bios/boot/boot_main.cpp
     0x1FC001AC: UNCOUNTED,  # bios/boot/reset_startup.cpp
@@ -194,7 +200,6 @@ LISTED = {
     0x00002598: SHORT_REGION,  # bios/kernel/heap.cpp
     0x000025E0: SHORT_REGION,  # bios/kernel/heap.cpp
     0x1FC091EC: ESTIMATED,  # bios/libc/debug_console.cpp
-    0x1FC09028: ESTIMATED,  # bios/libc/formatted_output.cpp
     0x1FC08C9C: UNCOUNTED,  # bios/libc/formatted_output.cpp
     0x1FC088F0: UNCOUNTED,  # bios/libc/formatted_output.cpp
     0x1FC06180: BSEARCH_PROBE_CALL,  # bios/libc/sort_search_random.cpp
@@ -205,5 +210,5 @@ LISTED = {
     0x00003DD8: FAILURE_EXIT,  # bios/pad_card/pad_exchange.cpp
     0x00003DE8: ESTIMATED,  # bios/pad_card/pad_exchange.cpp
     0x000040C4: ESTIMATED,  # bios/pad_card/pad_interface.cpp
-    0x1FC07E84: ESTIMATED,  # bios/pad_card/patch_dispatcher.cpp
+    0x1FC07E84: PATCH_SELECTION,  # bios/pad_card/patch_dispatcher.cpp
 }

@@ -97,6 +97,8 @@ struct Row {
 TEST_F(FormattedOutput, FormatTable) {
     const u32 abc = str(0, "abc"), abcd = str(1, "abcd"), six = str(2, "abcdef");
     const u32 caret = str(3, std::string("\x01\x1b\x7fz\x80", 5));
+    // The caret text stops once it holds 99 or more: 99 plain bytes, or 98 and one pair.
+    const u32 long_plain = str(4, std::string(120, 'a')), long_pair = str(5, std::string(98, 'b') + "\x01xyz");
     const std::string s89(89, ' '), z59(59, '0');
     const std::vector<Row> rows = {
         {"", {}, "", kLen},
@@ -120,6 +122,8 @@ TEST_F(FormattedOutput, FormatTable) {
         {"[%c][%.3c][%5.0c][%-3c]", {'A', 'B', 'C', 'D'}, "[A][BBB][     ][D  ]", kLen},
         {"[%s][%.2s][%5s][%-5s]", {0, six, abc, abc}, "[(null)][ab][  abc][abc  ]", kLen},
         {"[%S]", {caret}, "[^A^[^_z^@]", kLen},
+        {"[%.3S][%.0S][%.20S][%12S]", {caret, caret, caret, caret}, "[^A^][][^A^[^_z^@][   ^A^[^_z^@]", kLen},
+        {"%S|%S", {long_plain, long_pair}, std::string(99, 'a') + "|" + std::string(98, 'b') + "^A", kLen},
         // Percent, length, unknown conversions, the format's end.
         {"[%5%][%-5%][%.3%]", {}, "[    %][%    ][%]", kLen},
         {"[%ld][%lld]", {3}, "[3][%ld]", kLen},
