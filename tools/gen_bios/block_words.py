@@ -204,6 +204,5 @@ LISTED = {
     0x00003A4C: ESTIMATED,  # bios/pad_card/pad_exchange.cpp
     0x00003DD8: FAILURE_EXIT,  # bios/pad_card/pad_exchange.cpp
     0x00003DE8: ESTIMATED,  # bios/pad_card/pad_exchange.cpp
-    0x000040C4: ESTIMATED,  # bios/pad_card/pad_interface.cpp
     0x1FC07E84: ESTIMATED,  # bios/pad_card/patch_dispatcher.cpp
 }
