@@ -31,6 +31,16 @@ inline void acknowledge(CPUState* ctx, u32 at) {
     sw(ctx, at + 16, T1, FP, 0);
 }
 
+// The same as the header bytes lay it: a nop in the control load's delay.
+inline void acknowledge_header(CPUState* ctx, u32 at) {
+    lhu(ctx, T0, S5, 0x104A);
+    nop(ctx);
+    ori(ctx, T0, T0, 0x10);
+    sh(ctx, at + 12, T0, S5, 0x104A);
+    addiu(ctx, T1, ZERO, -129);
+    sw(ctx, at + 20, T1, FP, 0);
+}
+
 }  // namespace
 
 PSX_BIOS_ROUTINE(00003A4C, 0x1B4) {
@@ -97,8 +107,9 @@ PSX_LABEL(BFC21A98):
     sltu(ctx, T0, ZERO, T0);
     subu(ctx, S4, ZERO, T0);                     // 0 or 0xFFFFFFFF
 PSX_LABEL(BFC21AA8):
-    PSX_KERNEL_BLOCK(0x3AD4u, 4);
+    PSX_KERNEL_BLOCK(0x3AD4u, 5);
     lbu(ctx, T0, S5, 0x1040);                    // 3AD4 discard a byte
+    nop(ctx);
     nop(ctx);
     jal(ctx, 0x3AE0u);
     addiu(ctx, A0, ZERO, 40);                    // 3AE4
@@ -128,7 +139,7 @@ PSX_LABEL(BFC21AD8):
     PSX_CALL(kDelay);
 PSX_LABEL(BFC21AF0):
     PSX_KERNEL_BLOCK(0x3B1Cu, 7);
-    acknowledge(ctx, 0x3B1Cu);                   // 3B1C
+    acknowledge_header(ctx, 0x3B1Cu);            // 3B1C
     nop(ctx);
 PSX_LABEL(BFC21B0C):
     PSX_KERNEL_BLOCK(0x3B38u, 5);
@@ -166,7 +177,7 @@ PSX_LABEL(BFC21B48):
     PSX_CALL(kDelay);
 PSX_LABEL(BFC21B60):
     PSX_KERNEL_BLOCK(0x3B8Cu, 6);
-    acknowledge(ctx, 0x3B8Cu);                   // 3B8C
+    acknowledge_header(ctx, 0x3B8Cu);            // 3B8C
 PSX_LABEL(BFC21B78):
     PSX_KERNEL_BLOCK(0x3BA4u, 5);
     lhu(ctx, T0, S5, 0x1044);                    // 3BA4
@@ -192,7 +203,7 @@ PSX_LABEL(BFC21BA4):
     PSX_KERNEL_BLOCK(0x3BD0u, 1);
     addiu(ctx, S6, ZERO, 16);                    // 3BD0 0 means 16
 PSX_LABEL(BFC21BA8):
-    PSX_KERNEL_BLOCK(0x3BD4u, 5);
+    PSX_KERNEL_BLOCK(0x3BD4u, 4);
     addiu(ctx, S7, ZERO, 82);                    // 3BD4 acknowledge wait
 PSX_LABEL(BFC21BAC):
     lui(ctx, T9, 0);                             // 3BD8 then on at 0x3BEC

@@ -107,65 +107,67 @@ PSX_LABEL(BFC220CC):
     sw(ctx, 0x411Cu, A0, T1, 0);                 // receive buffers
     sw(ctx, 0x4120u, A2, T1, 4);
     {
-        const bool t = beq(ctx, A0, ZERO);
+        const bool t = beq(ctx, A0, ZERO);       // no port 0 buffer
         nop(ctx);
-        PSX_BRANCH_AT(t, BFC2210C, 0x4138u, 0x412Cu);
+        PSX_BRANCH_AT(t, BFC2211C, 0x4148u, 0x412Cu);
     }
 PSX_LABEL(BFC22100):
     PSX_KERNEL_BLOCK(0x412Cu, 2);
     {
         const bool t = blez(ctx, A1);            // 412C
         nop(ctx);
-        PSX_BRANCH_AT(t, BFC2210C, 0x4138u, 0x4134u);
+        PSX_BRANCH_AT(t, BFC2211C, 0x4148u, 0x4134u);
     }
 PSX_LABEL(BFC22108):
-    PSX_KERNEL_BLOCK(0x4134u, 4);
-    sb(ctx, 0x4134u, ZERO, A0, 0);               // 4134 clear port 0's buffer
+    PSX_KERNEL_BLOCK(0x4134u, 1);
+    nop(ctx);                                    // 4134
+PSX_LABEL(BFC2210C):
+    PSX_KERNEL_BLOCK(0x4138u, 4);
+    sb(ctx, 0x4138u, ZERO, A0, 0);               // 4138 clear port 0's buffer
     addiu(ctx, A1, A1, -1);
     {
         const bool t = bgtz(ctx, A1);
         addiu(ctx, A0, A0, 1);
-        PSX_BRANCH_AT(t, BFC22108, 0x4134u, 0x4138u);
-    }
-PSX_LABEL(BFC2210C):
-    PSX_KERNEL_BLOCK(0x4138u, 2);
-    {
-        const bool t = beq(ctx, A2, ZERO);       // 4138
-        nop(ctx);
-        PSX_BRANCH_AT(t, BFC22130, 0x415Cu, 0x4148u);
+        PSX_BRANCH_AT(t, BFC2210C, 0x4138u, 0x4148u);
     }
 PSX_LABEL(BFC2211C):
     PSX_KERNEL_BLOCK(0x4148u, 2);
     {
-        const bool t = blez(ctx, A3);            // 4148
+        const bool t = beq(ctx, A2, ZERO);       // 4148 no port 1 buffer
         nop(ctx);
-        PSX_BRANCH_AT(t, BFC22130, 0x415Cu, 0x4150u);
+        PSX_BRANCH_AT(t, BFC22140, 0x416Cu, 0x4150u);
     }
 PSX_LABEL(BFC22124):
-    PSX_KERNEL_BLOCK(0x4150u, 4);
-    sb(ctx, 0x4150u, ZERO, A2, 0);               // 4150 clear port 1's buffer
-    addiu(ctx, A3, A3, -1);
+    PSX_KERNEL_BLOCK(0x4150u, 2);
     {
-        const bool t = bgtz(ctx, A3);
-        addiu(ctx, A2, A2, 1);
-        PSX_BRANCH_AT(t, BFC22124, 0x4150u, 0x4158u);
+        const bool t = blez(ctx, A3);            // 4150
+        nop(ctx);
+        PSX_BRANCH_AT(t, BFC22140, 0x416Cu, 0x4158u);
     }
 PSX_LABEL(BFC2212C):
     PSX_KERNEL_BLOCK(0x4158u, 1);
     nop(ctx);                                    // 4158
 PSX_LABEL(BFC22130):
-    PSX_KERNEL_BLOCK(0x415Cu, 8);
-    ori(ctx, T0, ZERO, 0xAECC);                  // 415C the service record
-    sw(ctx, 0x4160u, ZERO, T0, 0);
-    addiu(ctx, T1, ZERO, 0x3E6C);
-    sw(ctx, 0x4168u, T1, T0, 4);
+    PSX_KERNEL_BLOCK(0x415Cu, 4);
+    sb(ctx, 0x415Cu, ZERO, A2, 0);               // 415C clear port 1's buffer
+    addiu(ctx, A3, A3, -1);
+    {
+        const bool t = bgtz(ctx, A3);
+        addiu(ctx, A2, A2, 1);
+        PSX_BRANCH_AT(t, BFC22130, 0x415Cu, 0x416Cu);
+    }
 PSX_LABEL(BFC22140):
-    addiu(ctx, T1, ZERO, 0x371C);                // 416C
-    sw(ctx, 0x4170u, T1, T0, 8);
-    sw(ctx, 0x4174u, ZERO, T0, 12);
+    PSX_KERNEL_BLOCK(0x416Cu, 15);
+    ori(ctx, T0, ZERO, 0xAECC);                  // 416C the service record
+    sw(ctx, 0x4170u, ZERO, T0, 0);
+    addiu(ctx, T1, ZERO, 0x3E6C);
+    sw(ctx, 0x4178u, T1, T0, 4);
+    addiu(ctx, T1, ZERO, 0x371C);
+    sw(ctx, 0x4180u, T1, T0, 8);
+    sw(ctx, 0x4184u, ZERO, T0, 12);
     addiu(ctx, T2, ZERO, 1);
     ori(ctx, T3, ZERO, 0xAEE8);
-    sw(ctx, 0x4180u, T2, T3, 0);                 // pad polling on
+    sw(ctx, 0x4190u, T2, T3, 0);                 // pad polling on
     addiu(ctx, V0, ZERO, 1);
     const u32 t = return_24(ctx);
     PSX_JUMP_TO(t);

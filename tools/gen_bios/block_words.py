@@ -206,9 +206,7 @@ LISTED = {
     0x1FC0611C: LSEARCH_CALLBACK_CALL,  # bios/libc/sort_search_random.cpp
     0x1FC086E8: STRTOL_RANGE_TEST,  # bios/libc/string_to_integer.cpp
     0x00003C70: ESTIMATED,  # bios/pad_card/pad_exchange.cpp
-    0x00003A4C: ESTIMATED,  # bios/pad_card/pad_exchange.cpp
     0x00003DD8: FAILURE_EXIT,  # bios/pad_card/pad_exchange.cpp
     0x00003DE8: ESTIMATED,  # bios/pad_card/pad_exchange.cpp
-    0x000040C4: ESTIMATED,  # bios/pad_card/pad_interface.cpp
     0x1FC07E84: PATCH_SELECTION,  # bios/pad_card/patch_dispatcher.cpp
 }
