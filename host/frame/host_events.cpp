@@ -206,7 +206,11 @@ void on_key_down(const SDL_KeyboardEvent& k) {
             fps_telemetry_toggle();
         } else if (host_keymap_match_event(HOST_KEY_SCANLINES, key, sc, mods)) {
             psx_video_set_scanlines(!g_video_scanlines, g_video_scanline_strength);
-            host_osd_push(g_video_scanlines ? "Scanlines on" : "Scanlines off", 1200);
+            // Only the OpenGL renderer draws them.
+            host_osd_push(!g_video_scanlines ? "Scanlines off"
+                          : g_gl_active      ? "Scanlines on"
+                                             : "Scanlines on: not drawn by the software renderer",
+                          g_video_scanlines && !g_gl_active ? 2500 : 1200);
         }
     }
     if (host_keymap_match_event(HOST_KEY_VOLUME_UP, key, sc, mods)) host_volume_adjust(5);

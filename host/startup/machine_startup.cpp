@@ -26,6 +26,7 @@
 
 #include "host/services/mods_services.h"
 #include "host/startup/startup.h"
+#include "host/startup/startup_settings.h"
 #include "host/startup/video_settings.h"
 #include "renderer/effects/postfx.h"
 #include "runtime/cpu/cycles.h"
@@ -405,11 +406,15 @@ PostEffectsAsked post_effects_asked() {
     asked.bloom = bloom > 0.0f;
     asked.aa = g_video_post_aa == 1 || g_video_post_aa == 2 ? g_video_post_aa : 0;
     asked.style = std::filesystem::path(shader_env ? shader_env : g_video_post_shader).filename().string();
+    asked.frame_blending = g_frame_interpolation != 0;
+    asked.scanlines = g_video_scanlines != 0;
     return asked;
 }
 
 // The effects are named under "the post effect(s)", the style by its own
-// noun: "The post effect bloom and the post style neutral.pfx are not drawn".
+// noun, frame blending and scanlines ahead of them: "The post effect bloom
+// and the post style neutral.pfx are not drawn", "Frame blending, scanlines
+// and the post effect bloom are not drawn".
 std::string post_effects_not_drawn_text(const PostEffectsAsked& asked, PostEffectsRunner runner,
                                         const std::string& reason) {
     std::vector<std::string> effects;
@@ -417,30 +422,48 @@ std::string post_effects_not_drawn_text(const PostEffectsAsked& asked, PostEffec
     if (asked.aa == 1) effects.push_back("aa=fxaa");
     if (asked.aa == 2) effects.push_back("aa=fxaa_hq");
     const bool style = !asked.style.empty();
-    if (effects.empty() && !style) return "";
-    std::string subject;
+    std::vector<std::string> presented;
+    if (asked.frame_blending) presented.push_back("frame blending");
+    if (asked.scanlines) presented.push_back("scanlines");
+    if (effects.empty() && !style && presented.empty()) return "";
+    std::string post;
     if (!effects.empty())
-        subject = std::string("The post effect") + (effects.size() > 1 ? "s " : " ") + joined_with_and(effects);
+        post = std::string("the post effect") + (effects.size() > 1 ? "s " : " ") + joined_with_and(effects);
     if (style) {
         const std::string named = "the post style " + asked.style;
-        if (subject.empty()) subject = "The" + named.substr(3);
-        else if (effects.size() > 1) subject += ", and " + named + ",";
-        else subject += " and " + named;
+        if (post.empty()) post = named;
+        else if (effects.size() > 1) post += ", and " + named + ",";
+        else post += " and " + named;
     }
-    const bool several = effects.size() + (style ? 1 : 0) > 1;
-    std::string text = subject + (several ? " are" : " is") + " not drawn: the software renderer runs";
+    std::string subject;
+    if (presented.empty()) {
+        subject = post;
+    } else {
+        if (!post.empty()) presented.push_back(post);
+        subject = joined_with_and(presented);
+    }
+    subject[0] = (char)std::toupper((unsigned char)subject[0]);
+    const size_t named = effects.size() + (style ? 1 : 0) + (asked.frame_blending ? 1 : 0) + (asked.scanlines ? 1 : 0);
+    const bool plural = named > 1 || asked.scanlines;  // "scanlines are"
+    // Frame blending and scanlines are not post effects of the port INI: the
+    // way out names what is meant.
+    const std::string drawn = presented.empty() ? "post effects are"
+                              : named > 1       ? "these effects are"
+                              : asked.scanlines ? "they are"
+                                                : "it is";
+    std::string text = subject + (plural ? " are" : " is") + " not drawn: the software renderer runs";
     switch (runner) {
     case PostEffectsRunner::software:
-        return text + "; post effects are drawn by the OpenGL renderer ([video] renderer = \"opengl\").";
+        return text + "; " + drawn + " drawn by the OpenGL renderer ([video] renderer = \"opengl\").";
     case PostEffectsRunner::headless:
-        return text + " (headless); post effects are drawn by the OpenGL renderer in a window ([video] renderer = "
+        return text + " (headless); " + drawn + " drawn by the OpenGL renderer in a window ([video] renderer = "
                       "\"opengl\").";
     case PostEffectsRunner::opengl_refused:
         break;
     }
     text += ", as OpenGL could not start";
     if (!reason.empty()) text += " (" + reason + ")";
-    return text + "; post effects are drawn by the OpenGL renderer only.";
+    return text + "; " + drawn + " drawn by the OpenGL renderer only.";
 }
 
 void tell_post_effects_not_drawn(PostEffectsRunner runner, const std::string& reason) {

@@ -23,15 +23,19 @@ struct PostEffectsAsked {
     bool bloom = false;
     int aa = 0;  // 1 fxaa, 2 fxaa_hq
     std::string style;
+    bool frame_blending = false;  // drawn by the OpenGL renderer only, like the post effects
+    bool scanlines = false;
 };
 PostEffectsAsked post_effects_asked();
 
-// What runs instead of the OpenGL renderer, which alone draws post effects:
+// What runs instead of the OpenGL renderer, which alone draws post effects,
+// frame blending and scanlines:
 // the software renderer chosen, headless, or in place of an OpenGL renderer
 // that could not start.
 enum class PostEffectsRunner { software, headless, opengl_refused };
 
-// The "Post Effects Not Drawn" text naming the effects asked for, what runs
+// The "Post Effects Not Drawn" text naming the effects asked for (frame
+// blending and scanlines among them), what runs
 // and (for an OpenGL renderer that could not start) why; empty when none was
 // asked for.
 std::string post_effects_not_drawn_text(const PostEffectsAsked& asked, PostEffectsRunner runner,

@@ -139,8 +139,8 @@ void software_scale_setup(int asked) {
 }
 
 // Once the renderer that runs is settled: one line naming it and its scale,
-// then the post effects it does not draw, or the bloom the OpenGL renderer
-// draws.
+// then the effects it does not draw (post effects, frame blending,
+// scanlines), or the bloom the OpenGL renderer draws.
 void tell_what_runs() {
     std::printf("quillomar: %s\n", running_renderer_text().c_str());
     std::fflush(stdout);
@@ -289,7 +289,9 @@ bool windowed_presentation(StartupValues& v, char** argv) {
         gl_renderer_set_bloom(g_video_bloom);
         gl_renderer_set_post_shader(g_video_post_shader.c_str());
         g_gl_active = gl_renderer_init_context(sdl_window) != 0;
-        g_gl_fallback_reason = g_gl_active ? "" : SDL_GetError();
+        // The renderer keeps the reason of its own failure: a failure after
+        // the context came up sets no SDL error, and an older one may linger.
+        g_gl_fallback_reason = g_gl_active ? "" : gl_renderer_init_failure();
         dynres_setup();
         if (!g_bezel_path.empty() && g_gl_active) presentation_load_bezel(v.exe_dir);
         if (g_gl_active) {
@@ -314,10 +316,15 @@ bool windowed_presentation(StartupValues& v, char** argv) {
             }
         }
         if (!netplay_modes) g_video_scale = gr_scale();
-        const double guest_rate = g_frame_period_ms > 0.0 ? 1000.0 / g_frame_period_ms : 59.94;
-        gl_renderer_set_interpolation(g_frame_interpolation, g_host_refresh_hz, g_frame_interpolation_fps, guest_rate,
-                                      g_frame_interpolation_blend);
-        gl_renderer_set_interpolation_source(g_frame_interpolation_source);
+        // Frame blending runs in the OpenGL renderer only: without its
+        // context it is named with the effects that are not drawn, never as
+        // enabled.
+        if (g_gl_active) {
+            const double guest_rate = g_frame_period_ms > 0.0 ? 1000.0 / g_frame_period_ms : 59.94;
+            gl_renderer_set_interpolation(g_frame_interpolation, g_host_refresh_hz, g_frame_interpolation_fps,
+                                          guest_rate, g_frame_interpolation_blend);
+            gl_renderer_set_interpolation_source(g_frame_interpolation_source);
+        }
     } else if (g_video_renderer == 0 && g_video_scale_applies && !netplay_modes &&
                psx_effective_internal_resolution() == -1) {
         software_scale_setup(g_video_scale);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "gpu/gr_backend.h"
 #include "renderer/effects/frame_blend.h"
@@ -137,7 +138,20 @@ void destroy_context() {
     gl_clear_entry_points();
 }
 
-int init_failure() {
+// Why the last initialisation failed, in a few words: the fallback's reason.
+std::string s_init_failure;
+// The first line of the last shader or program log, for that reason.
+std::string s_program_failure;
+
+void first_line_into(std::string& out, const char* log) {
+    out.assign(log);
+    const size_t end = out.find_first_of("\r\n");
+    if (end != std::string::npos) out.resize(end);
+    while (!out.empty() && (out.back() == ' ' || out.back() == '\t')) out.pop_back();
+}
+
+int init_failure(const std::string& why) {
+    s_init_failure = why;
     std::printf("quillomar: GL pipeline init failed \xE2\x80\x94 falling back to software renderer\n");
     destroy_context();
     reset_renderer_state();
@@ -232,6 +246,7 @@ GLuint compile_stage(GLenum kind, const char* source) {
     char log[1025] = {0};
     g_gl.GetShaderInfoLog(sh, 1024, nullptr, log);
     std::printf("quillomar: GL shader compile failed: %s\n", log);
+    first_line_into(s_program_failure, log);
     g_gl.DeleteShader(sh);
     return 0;
 }
@@ -270,6 +285,7 @@ GLuint build_program_gs(const char* vertex_source, const char* geometry_source, 
         char log[1025] = {0};
         g_gl.GetProgramInfoLog(prog, 1024, nullptr, log);
         std::printf("quillomar: GL program link failed: %s\n", log);
+        first_line_into(s_program_failure, log);
         if (g_gl.DeleteProgram) g_gl.DeleteProgram(prog);
         return 0;
     }
@@ -290,22 +306,31 @@ int make_fbo(GLuint* fbo, GLuint texture, GLuint depth_stencil_renderbuffer) {
     return 0;
 }
 
+const char* gl_renderer_init_failure() { return s_init_failure.c_str(); }
+
 int gl_renderer_init_context(SDL_Window* window) {
     // 1. Window and attributes.
     s_win = window;
     s_present_w = s_present_h = 0;
+    s_init_failure.clear();
+    s_program_failure.clear();
     sdl3::SDL_GL_SetAttribute(sdl3::SDL_GL_DOUBLEBUFFER, 1);
     sdl3::SDL_GL_SetAttribute(sdl3::SDL_GL_STENCIL_SIZE, 8);
 
     // 2. Context.
     s_ctx = sdl3::SDL_GL_CreateContext(window);
     if (!s_ctx) {
-        std::printf("quillomar: GL context creation failed (%s)\n", sdl3::SDL_GetError());
+        const char* sdl_error = sdl3::SDL_GetError();
+        std::printf("quillomar: GL context creation failed (%s)\n", sdl_error);
+        s_init_failure = sdl_error && *sdl_error ? sdl_error : "the driver gave no OpenGL 3.3 core context";
         s_win = nullptr;
         return 0;
     }
     if (!sdl3::SDL_GL_MakeCurrent(window, s_ctx)) {
-        std::printf("quillomar: MakeCurrent failed (%s)\n", sdl3::SDL_GetError());
+        const char* sdl_error = sdl3::SDL_GetError();
+        std::printf("quillomar: MakeCurrent failed (%s)\n", sdl_error);
+        s_init_failure = std::string("the context could not be made current") +
+                         (sdl_error && *sdl_error ? std::string(": ") + sdl_error : std::string());
         sdl3::SDL_GL_DestroyContext(s_ctx);
         s_ctx = nullptr;
         s_win = nullptr;
@@ -320,7 +345,8 @@ int gl_renderer_init_context(SDL_Window* window) {
 
     // 5 (loaded before 4, which already calls GL). A missing required entry
     // point takes the failure path once the version line is out.
-    const int missing = gl_load_entry_points(nullptr);
+    const char* first_missing = nullptr;
+    const int missing = gl_load_entry_points(&first_missing);
 
     // 4. Fixed state and the version line.
     const GLubyte* version = g_gl.GetString ? g_gl.GetString(GL_VERSION) : nullptr;
@@ -331,12 +357,16 @@ int gl_renderer_init_context(SDL_Window* window) {
     std::printf("quillomar: OpenGL context created (%s)\n", version ? reinterpret_cast<const char*>(version) : "?");
 
     // 6.
-    if (missing) return init_failure();
+    if (missing)
+        return init_failure("the driver lacks " + std::to_string(missing) + " OpenGL function" +
+                            (missing > 1 ? "s" : "") + " the renderer needs" +
+                            (first_missing ? std::string(", ") + first_missing + " first" : std::string()));
 
     // 7. Present texture and programs.
     g_gl.GenTextures(1, &s_present_tex);
     texture_params(s_present_tex);
-    if (!gl_programs_build_present()) return init_failure();
+    if (!gl_programs_build_present()) return init_failure((s_program_failure.empty() ? std::string("a shader program did not build")
+                                                                : "a shader program did not build: " + s_program_failure));
     g_gl.GenVertexArrays(1, &s_present_vao);
     gl_programs_lookup_present_uniforms();
     g_gl.GenTextures(3, s_interp_tex);
@@ -350,11 +380,12 @@ int gl_renderer_init_context(SDL_Window* window) {
 
     // 9. Drawing programs.
     s_scale_alloc_retries = 0;
-    if (!gl_programs_build_draw()) return init_failure();
+    if (!gl_programs_build_draw()) return init_failure((s_program_failure.empty() ? std::string("a shader program did not build")
+                                                                : "a shader program did not build: " + s_program_failure));
 
     // 10. Conversion buffer, staging and 1x copy.
     s_conv = static_cast<uint32_t*>(std::malloc(1024 * 512 * sizeof(uint32_t)));
-    if (!s_conv) return init_failure();
+    if (!s_conv) return init_failure("the renderer's conversion buffer could not be allocated");
     s_up_tex = make_tex(GL_RGBA8, 1024, 512, GL_RGBA, GL_UNSIGNED_BYTE);
     s_raw_tex = make_tex(GL_R16UI, 1024, 512, GL_RED_INTEGER, GL_UNSIGNED_SHORT);
     const uint32_t zero_rgba = 0;
@@ -371,7 +402,7 @@ int gl_renderer_init_context(SDL_Window* window) {
     for (;;) {
         const int s = s_hr_scale;
         if (allocate_hr_surfaces(s)) break;
-        if (s < 2) return init_failure();
+        if (s < 2) return init_failure("the VRAM surfaces could not be allocated");
         std::printf("quillomar: GL hr surface %dx%d (%dx) failed to allocate; retrying at %dx\n", 1024 * s, 512 * s,
                     s, s - 1);
         s_hr_scale = s - 1;
@@ -381,7 +412,11 @@ int gl_renderer_init_context(SDL_Window* window) {
     }
 
     // 12. Framebuffer of the 1x copy.
-    if (!make_fbo(&s_raw_fbo, s_raw_tex, 0)) return init_failure();
+    if (!make_fbo(&s_raw_fbo, s_raw_tex, 0)) {
+        char status[64];
+        std::snprintf(status, sizeof status, "a framebuffer is incomplete (0x%X)", (unsigned)s_last_fbo_status);
+        return init_failure(status);
+    }
 
     // 13. Window scratch.
     if (s_hiw) {

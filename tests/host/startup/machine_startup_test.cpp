@@ -89,10 +89,24 @@ TEST(PostEffectsNotDrawn, EveryCombinationReadsAsOneSentence) {
          "The post effects bloom and aa=fxaa, and the post style neutral.pfx, are not drawn: the software renderer "
          "runs (headless); post effects are drawn by the OpenGL renderer in a window ([video] renderer = "
          "\"opengl\")."},
+        // Frame blending and scanlines, drawn by the OpenGL renderer only, lead the list.
+        {{false, 0, "", true, false}, PostEffectsRunner::software, "",
+         "Frame blending is not drawn: the software renderer runs; it is drawn by the OpenGL renderer ([video] "
+         "renderer = \"opengl\")."},
+        {{false, 0, "", false, true}, PostEffectsRunner::headless, "",
+         "Scanlines are not drawn: the software renderer runs (headless); they are drawn by the OpenGL renderer in a "
+         "window ([video] renderer = \"opengl\")."},
+        {{true, 0, "", true, true}, PostEffectsRunner::opengl_refused, "GLXBadFBConfig",
+         "Frame blending, scanlines and the post effect bloom are not drawn: the software renderer runs, as OpenGL "
+         "could not start (GLXBadFBConfig); these effects are drawn by the OpenGL renderer only."},
+        {{true, 2, "vibrant.pfx", false, true}, PostEffectsRunner::software, "",
+         "Scanlines and the post effects bloom and aa=fxaa_hq, and the post style vibrant.pfx, are not drawn: the "
+         "software renderer runs; these effects are drawn by the OpenGL renderer ([video] renderer = \"opengl\")."},
     };
     for (const Case& c : cases)
         EXPECT_EQ(post_effects_not_drawn_text(c.asked, c.runner, c.reason), c.text)
-            << c.asked.bloom << " " << c.asked.aa << " " << c.asked.style;
+            << c.asked.bloom << " " << c.asked.aa << " " << c.asked.style << " " << c.asked.frame_blending << " "
+            << c.asked.scanlines;
 }
 
 TEST(GuestEntry, ParityWatchList) {

@@ -109,6 +109,58 @@ TEST_F(TrueWindow, ARefusedOpenGlContextNamesTheSoftwareScaleAndTheBloomNotDrawn
     EXPECT_EQ(out.find("bloom on"), std::string::npos) << out;
 }
 
+// Frame blending, scanlines and bloom asked for, where the software renderer
+// runs (OpenGL's context refused, or the command line's choice over the
+// settings' OpenGL): one notice names all three, after the line saying what
+// runs, with the refused context's own reason; no line says any of them is
+// enabled or on.
+TEST_F(TrueWindow, EffectsTheSoftwareRendererDoesNotDrawAreNamedInOneNotice) {
+    struct Case {
+        const char* name;
+        host_test::Environment env;
+        const char* renderer;
+        const char* notice;
+    };
+    const Case cases[] = {
+        {"a refused OpenGL context", {{"MESA_GL_VERSION_OVERRIDE", "2.1"}}, "opengl",
+         "Post Effects Not Drawn: Frame blending, scanlines and the post effect bloom are not drawn: the software "
+         "renderer runs, as OpenGL could not start ("},
+        {"--renderer software over the settings' OpenGL", {}, "software",
+         "Post Effects Not Drawn: Frame blending, scanlines and the post effect bloom are not drawn: the software "
+         "renderer runs; these effects are drawn by the OpenGL renderer ([video] renderer = \"opengl\").\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        program.stop();
+        const size_t before = program.output_now().size();  // the child's output runs on from case to case
+        std::ofstream(staged.parent_path() / "settings.toml")
+            << "[video]\nrenderer = \"opengl\"\nscanlines = true\nframe_interpolation = true\n";
+        std::ofstream(folder / "game.toml") << told_test::demo_game_toml("") << "\n[video]\nbloom = 0.5\n";
+        start(c.env, c.renderer);
+        EXPECT_TRUE(shows("Post Effects Not Drawn", 30)) << report << "\nprogram output:\n" << program.output_now();
+        program.stop(2000);
+        const std::string out = program.output_now().substr(before);
+        EXPECT_EQ(count(out, "not drawn"), 1u) << out;
+        const size_t notice = out.find(c.notice);
+        ASSERT_NE(notice, std::string::npos) << out;
+        const size_t runs = out.find("quillomar: the software renderer runs at ");
+        ASSERT_NE(runs, std::string::npos) << out;
+        EXPECT_LT(runs, notice) << out;
+        for (const char* enabled : {"frame blending enabled", "blending disabled", "bloom on"})
+            EXPECT_EQ(out.find(enabled), std::string::npos) << enabled << "\n" << out;
+        if (std::string(c.renderer) != "opengl") continue;
+        // The reason is the failed step's own: the context's creation here.
+        const std::string created = "quillomar: GL context creation failed (";
+        const size_t at = out.find(created);
+        ASSERT_NE(at, std::string::npos) << out;
+        const std::string reason = out.substr(at + created.size(), out.find(")\n", at) - at - created.size());
+        EXPECT_FALSE(reason.empty()) << out;
+        EXPECT_EQ(count(out, std::string(c.notice) + reason + "); these effects are drawn by the OpenGL renderer only."),
+                  1u)
+            << out;
+    }
+}
+
 // settings.toml asks for Vulkan, which this program does not have, while the
 // command line names the software renderer: the settings box and its line
 // name the command line's renderer, not OpenGL.
