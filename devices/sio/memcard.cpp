@@ -29,6 +29,7 @@ struct MemcardSlot {
     std::int32_t lock;              // the card's lock handle + 1; 0 while none is held
     std::int32_t locked_out;        // another program holds the card: nothing is written to it
     std::int32_t lock_noticed;      // the user was told that another program holds this path
+    std::int32_t unwritable_told;   // the start's notice said saves fail: the first failed save's notice is spared
 };
 
 MemcardSlot cards[2];
@@ -199,6 +200,7 @@ bool write_slot(int slot) {
     errno = 0;
     if (memcard_write_file(c.path, c.image, MEMCARD_SIZE) == 0) {
         c.failure_reported = 0;
+        c.unwritable_told = 0;
         return true;
     }
     const int err = errno;
@@ -209,7 +211,7 @@ bool write_slot(int slot) {
                      "quillomar: memory card %d file %s could not be written (%s); the save is kept in memory and "
                      "written again at the next save\n",
                      slot + 1, c.path, why.c_str());
-        if (s_notice) {
+        if (s_notice && !c.unwritable_told) {
             const std::string text =
                 "Memory card " + std::to_string(slot + 1) + " could not be saved to " + c.path + ": " + why;
             s_notice(text.c_str());
@@ -231,9 +233,12 @@ void report_not_created(int slot, int err) {
 }
 
 // A card file that exists but that a write would refuse: read-only, or in a
-// folder where the temporary file beside it cannot be made.
+// folder where the temporary file beside it cannot be made. Told once, on
+// standard error and through the notice (gathered with the other cards'
+// notices at binding); the first failed save is then not told in a notice
+// again, only on standard error.
 void warn_if_unwritable(int slot) {
-    const MemcardSlot& c = cards[slot];
+    MemcardSlot& c = cards[slot];
     const std::string target = platform_atomic_target(c.path);
     struct stat st;
     std::string why;
@@ -254,6 +259,14 @@ void warn_if_unwritable(int slot) {
     }
     std::fprintf(stderr, "quillomar: memory card %d file %s cannot be written (%s); saves to it will fail\n",
                  slot + 1, c.path, why.c_str());
+    c.unwritable_told = 1;
+    if (s_notice) {
+        const std::string text = "Memory card " + std::to_string(slot + 1) + " (" + c.path +
+                                 ") cannot be written: " + why +
+                                 ". The game reads it, but its saves are not written to that file: they are kept in "
+                                 "memory and written to a rescue file when the program ends.";
+        s_notice(text.c_str());
+    }
 }
 
 }  // namespace

@@ -106,6 +106,37 @@ TEST(CardFolderRoad, AFolderThatTakesNoCardGivesOneBoxForBothCards) {
     EXPECT_EQ(count(told.boxes, "--memcard-dir <folder>"), 1u) << told.boxes;
 }
 
+// An installed copy: both cards are there, in a folder the player cannot
+// write. The cards are read, and one box at the start names both, says
+// their saves are not written there, and how to put them elsewhere; the card
+// files are left as they were.
+TEST(CardFolderRoad, CardsInAReadOnlyFolderGiveOneBoxForBothAtTheStart) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    const fs::path folder = test_folder();
+    const fs::path cards = folder / "cards";
+    fs::create_directories(cards);
+    std::string bytes[2];
+    for (int i = 0; i < 2; ++i) {
+        bytes[i] = std::string(131072, char(0x21 + i));
+        std::ofstream(cards / ("card" + std::to_string(i + 1) + ".mcd"), std::ios::binary) << bytes[i];
+    }
+    Told told;
+    {
+        ReadOnlyFolder read_only(cards);
+        if (!read_only.takes_no_file()) GTEST_SKIP() << "this file system lets a read-only folder take files";
+        told = start_on_cards(folder, cards);
+    }
+    EXPECT_EQ(count(told.boxes, "[Memory Card"), 1u) << told.boxes << told.err;
+    EXPECT_EQ(count(told.boxes, "box 32 [Memory Card Not Saved]\n"), 1u) << told.boxes;
+    for (int i = 0; i < 2; ++i) {
+        const std::string path = (cards / ("card" + std::to_string(i + 1) + ".mcd")).string();
+        EXPECT_EQ(count(told.boxes, "(" + path + ") cannot be written: "), 1u) << path << "\n" << told.boxes;
+        EXPECT_EQ(count(told.err, "file " + path + " cannot be written ("), 1u) << path << "\n" << told.err;
+        EXPECT_EQ(read_text(path), bytes[i]) << path;
+    }
+    EXPECT_EQ(count(told.boxes, "--memcard-dir <folder>"), 1u) << told.boxes;
+}
+
 // A second copy started on the same folder while this process holds its
 // cards (as the first copy does): one box names the cards, says what is not
 // saved (and not loaded, beside a card file refused), and how to put this
