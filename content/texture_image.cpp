@@ -19,6 +19,8 @@
 
 namespace {
 
+std::atomic<void (*)(uint32_t)> s_row_observer{nullptr};
+
 constexpr uint8_t kPngSignature[8] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
 
 // libjpeg reports errors through a callback that must not return: it jumps
@@ -117,9 +119,16 @@ bool jpeg_decode(const uint8_t* data, uint64_t size, uint32_t width, uint32_t he
     }
     cinfo.out_color_space = JCS_EXT_RGBA;
     jpeg_start_decompress(&cinfo);
+    void (*const observer)(uint32_t) = s_row_observer.load(std::memory_order_acquire);
     while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row = out + static_cast<size_t>(cinfo.output_scanline) * width * 4;
+        if (cancel && cancel->load(std::memory_order_relaxed)) {
+            jpeg_destroy_decompress(&cinfo);
+            return false;
+        }
+        const uint32_t y = cinfo.output_scanline;
+        JSAMPROW row = out + static_cast<size_t>(y) * width * 4;
         jpeg_read_scanlines(&cinfo, &row, 1);
+        if (observer) observer(y);
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
@@ -134,28 +143,54 @@ bool jpeg_decode(const uint8_t* data, uint64_t size, uint32_t width, uint32_t he
 //
 // Only the rows are inflated. Text, colour-profile and other ancillary chunks
 // are skipped unread (tRNS, which gives the alpha, is kept), and no chunk past
-// the image data is read. From the first row on, the image stream is read no
-// further than the rows so far need: twice their own bytes (a stored deflate
-// block is a little larger than its data) and 32 bytes a row (a flush or a
-// chunk boundary at every row), with 64 KiB for the stream's ends, libpng's
-// read-ahead and the chunk framing. Data that no row needs (tens of megabytes
-// of empty deflate blocks ahead of the rows, or compressed data after the last
-// row that inflates a thousand times over: libpng inflates the rest of the
-// stream once the rows are done) is refused before it is inflated. A cancel is
-// seen at every read as well as between rows.
+// the image data is read. From the first row on, the compressed image data
+// (the IDAT chunks' payload; their framing is not counted, so a file written
+// in chunks of one byte reads like one in a single chunk) is read no further
+// than the rows so far need: their own bytes and an eighth more (a fixed-code
+// block spends up to nine bits on a byte), 32 bytes a row (a flush or a
+// block header at every row), and 16 KiB for the stream's ends and libpng's
+// read-ahead of 8 KiB; an IDAT chunk of no bytes counts as one. The last row
+// may take only its own share past what the rows before it took, since libpng
+// inflates the rest of the stream once the rows are done. So data that no row
+// needs (tens of megabytes of empty deflate blocks ahead of the rows or
+// between them, or compressed data after the last row that inflates a
+// thousand times over) is refused before it is inflated. A cancel is seen at
+// every read as well as before every row.
 struct PngSource {
     const uint8_t* data;
     size_t size;
     size_t at;
-    size_t limit;                       // no byte at or past this offset is handed out
-    const std::atomic<bool>* cancel;    // set: the decode is abandoned at the next read
+    const std::atomic<bool>* cancel;  // set: the decode is abandoned at the next read
+    size_t chunk_at = 8;              // the chunk that holds (or follows) the next byte handed out
+    uint64_t image_read = 0;          // compressed image data handed out
+    uint64_t image_limit = UINT64_MAX;
 };
 
-constexpr size_t kPngStreamMargin = 65536;
+constexpr uint64_t kPngStreamMargin = 16384;
 
-// The input the last row may still take: its own bytes twice over and the
-// margin for the stream's end.
-size_t png_last_row_input(uint32_t width) { return 2 * (static_cast<size_t>(width) * 8 + 1) + kPngStreamMargin; }
+uint32_t be32_at(const uint8_t* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+
+// The compressed image data among the bytes [from, to) of the file, walking
+// the chunks' framing as it goes (every byte is handed out once, in order).
+uint64_t png_image_bytes(PngSource& s, size_t from, size_t to) {
+    uint64_t n = 0;
+    while (s.chunk_at < to && s.size - s.chunk_at >= 8) {
+        const uint8_t* header = s.data + s.chunk_at;
+        const uint64_t length = be32_at(header);
+        const bool image = std::memcmp(header + 4, "IDAT", 4) == 0;
+        const uint64_t begin = s.chunk_at + 8, end = begin + length;
+        if (image) {
+            if (length == 0 && from <= s.chunk_at + 7 && s.chunk_at + 7 < to) ++n;
+            const uint64_t lo = std::max<uint64_t>(from, begin), hi = std::min<uint64_t>(to, end);
+            if (hi > lo) n += hi - lo;
+        }
+        if (end + 4 > to) break;
+        s.chunk_at = static_cast<size_t>(end + 4);
+    }
+    return n;
+}
 
 // A row's own bytes in the image stream: its filter byte and its stored
 // samples (none for a row that the interlace pass leaves out).
@@ -165,10 +200,16 @@ size_t png_stored_row(uint32_t width, uint32_t y, int pass, bool interlaced, uns
     return columns ? 1 + (columns * pixel_bits + 7) / 8 : 0;
 }
 
+// The compressed data a row may bring: its bytes, an eighth more and 32.
+uint64_t png_row_share(size_t row) { return row ? row + row / 8 + 32 : 0; }
+
 void png_read_memory(png_structp png, png_bytep out, size_t count) {
     PngSource* source = static_cast<PngSource*>(png_get_io_ptr(png));
     if (source->cancel && source->cancel->load(std::memory_order_relaxed)) png_error(png, "abandoned");
-    if (count > source->size - source->at || count > source->limit - source->at) png_error(png, "truncated");
+    if (count > source->size - source->at) png_error(png, "truncated");
+    const uint64_t image = png_image_bytes(*source, source->at, source->at + count);
+    if (image > source->image_limit - source->image_read) png_error(png, "image data past the rows' bound");
+    source->image_read += image;
     std::memcpy(out, source->data + source->at, count);
     source->at += count;
 }
@@ -188,7 +229,7 @@ bool png_header(const uint8_t* data, uint64_t size, int& width, int& height) {
         png_destroy_read_struct(&png, nullptr, nullptr);
         return false;
     }
-    PngSource source{data, static_cast<size_t>(size), 0, static_cast<size_t>(size), nullptr};
+    PngSource source{data, static_cast<size_t>(size), 0, nullptr};
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
@@ -215,7 +256,7 @@ PngResult png_decode(const uint8_t* data, uint64_t size, uint32_t width, uint32_
         png_destroy_read_struct(&png, nullptr, nullptr);
         throw std::bad_alloc();
     }
-    PngSource source{data, static_cast<size_t>(size), 0, static_cast<size_t>(size), cancel};
+    PngSource source{data, static_cast<size_t>(size), 0, cancel};
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
         return PngResult::malformed;
@@ -241,17 +282,20 @@ PngResult png_decode(const uint8_t* data, uint64_t size, uint32_t width, uint32_
     const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * 4) png_error(png, "unexpected row size");
-    // The image stream begins here: the rows' bound counts from this offset.
-    size_t bound = source.at + kPngStreamMargin;
+    // The image data begins here (png_read_info stops at the first IDAT's
+    // header): the rows' bound counts from what was read of it so far.
+    source.image_limit = source.image_read + kPngStreamMargin;
+    void (*const observer)(uint32_t) = s_row_observer.load(std::memory_order_acquire);
     // Every pass of an interlaced file combines into the rows already read.
     for (int pass = 0; pass < passes; ++pass)
         for (uint32_t y = 0; y < height; ++y) {
-            if (const size_t row = png_stored_row(width, y, pass, interlaced, pixel_bits)) bound += 2 * row + 32;
-            source.limit = std::min(source.size, bound);
+            const uint64_t share = png_row_share(png_stored_row(width, y, pass, interlaced, pixel_bits));
+            source.image_limit += share;
             if (pass == passes - 1 && y == height - 1)
-                source.limit = std::min(source.limit, source.at + png_last_row_input(width));
+                source.image_limit = std::min(source.image_limit, source.image_read + share + kPngStreamMargin);
             if (cancel && cancel->load(std::memory_order_relaxed)) png_error(png, "abandoned");
             png_read_row(png, out + static_cast<size_t>(y) * width * 4, nullptr);
+            if (observer) observer(y);
         }
     png_destroy_read_struct(&png, &info, nullptr);
     return PngResult::ok;
@@ -302,6 +346,10 @@ bool probe_header(const uint8_t* data, uint64_t size, uint64_t max_rgba_bytes, T
 }
 
 }  // namespace
+
+void texture_image_set_row_observer(void (*observer)(uint32_t row)) {
+    s_row_observer.store(observer, std::memory_order_release);
+}
 
 bool texture_image_probe(const uint8_t* data, uint64_t size, uint64_t max_rgba_bytes, TextureImageProbe& probe,
                          std::string& error) {

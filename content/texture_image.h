@@ -33,6 +33,12 @@ bool texture_image_probe(const uint8_t* data, uint64_t size, uint64_t max_rgba_b
 // and the message in `error`. The probe always runs first. A PNG or JPEG
 // decode looks at `cancel` (when given) between rows and pieces of input and
 // gives up once another thread sets it (a pack's worker told to stop), failing
-// as a broken payload.
+// as a broken payload; a cancel set while a row is decoded is seen before the
+// next row.
 bool texture_image_decode(const uint8_t* data, uint64_t size, uint64_t max_rgba_bytes, DecodedTextureImage& image,
                           std::string& error, const std::atomic<bool>* cancel = nullptr);
+
+// Called on the decoding thread after each row of a PNG or JPEG decode is in
+// place (the row's number; every pass of an interlaced PNG counts its rows
+// again); null (the default) calls nothing. For tests that act at a known row.
+void texture_image_set_row_observer(void (*observer)(uint32_t row));

@@ -50,6 +50,7 @@ max_len() {
     savestate_files) echo 65536 ;;  # a whole thumbnail file and its selector byte (49,165)
     savestate|savestate_run|savestate_sections) echo 4194304 ;;  # uncompressed states and RAM
     snapshot_*) echo 8192 ;;
+    texture_image) echo 262144 ;;  # past the rows' bound of a picture (16 KiB and the rows' own share)
     *) echo 16384 ;;
   esac
 }

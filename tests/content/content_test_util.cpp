@@ -4,6 +4,7 @@
 #include <webp/encode.h>
 #include <zlib.h>
 
+#include <array>
 #include <fstream>
 #include <sstream>
 
@@ -241,6 +242,81 @@ std::string png_with_deflate_bomb(uint32_t w, uint32_t h, PngBomb where, size_t 
     for (size_t at = 0; at < stream.size(); at += 1 << 20) png_chunk(s, "IDAT", stream.substr(at, 1 << 20));
     if (where == PngBomb::text_after_rows) texts();
     png_chunk(s, "IEND", "");
+    return s;
+}
+
+std::array<uint8_t, 4> png_laid_out_pixel(const PngLayout& layout, uint32_t x, uint32_t y) {
+    if (!layout.noise) return {uint8_t(x * 16), uint8_t(y * 16), 0x5A, 0xFF};
+    uint32_t v = x * 0x9E3779B1u ^ (y + 0x7F4A7C15u) * 0x85EBCA6Bu;
+    v ^= v >> 15;
+    v *= 0x2C1B3C6Du;
+    v ^= v >> 12;
+    return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+}
+
+std::string png_laid_out(const PngLayout& layout, size_t* filler_at) {
+    const uint32_t w = layout.w, h = layout.h;
+    std::string s("\x89PNG\r\n\x1a\n", 8);
+    std::string ihdr;
+    be32(ihdr, w);
+    be32(ihdr, h);
+    ihdr += std::string("\x08\x06\x00\x00", 4);
+    ihdr += static_cast<char>(layout.interlaced ? 1 : 0);
+    png_chunk(s, "IHDR", ihdr);
+    // The rows of every pass (one pass when not interlaced), filter 0.
+    static const uint32_t x0[7] = {0, 4, 0, 2, 0, 1, 0}, dx[7] = {8, 8, 4, 4, 2, 2, 1};
+    static const uint32_t y0[7] = {0, 0, 4, 0, 2, 0, 1}, dy[7] = {8, 8, 8, 4, 4, 2, 2};
+    std::vector<std::string> rows;
+    for (int pass = 0; pass < (layout.interlaced ? 7 : 1); ++pass) {
+        const uint32_t sx = layout.interlaced ? x0[pass] : 0, stepx = layout.interlaced ? dx[pass] : 1;
+        const uint32_t sy = layout.interlaced ? y0[pass] : 0, stepy = layout.interlaced ? dy[pass] : 1;
+        if (sx >= w || sy >= h) continue;  // an empty pass has no rows at all
+        for (uint32_t y = sy; y < h; y += stepy) {
+            std::string row(1, '\0');
+            for (uint32_t x = sx; x < w; x += stepx) {
+                const auto p = png_laid_out_pixel(layout, x, y);
+                row.append(reinterpret_cast<const char*>(p.data()), 4);
+            }
+            rows.push_back(std::move(row));
+        }
+    }
+    // One zlib stream: the filler goes in at a byte boundary (a sync flush
+    // ends the data before it), as four empty blocks of codes of their own
+    // in every 45 bytes.
+    DeflateBits four;
+    for (int i = 0; i < 4; ++i) empty_dynamic_block(four);
+    std::string stream;
+    size_t filler_in_stream = 0;
+    z_stream z{};
+    deflateInit(&z, layout.stored ? 0 : Z_DEFAULT_COMPRESSION);
+    std::string out(1 << 16, '\0');
+    const auto feed = [&](const std::string* data, int flush) {
+        z.next_in = data ? reinterpret_cast<Bytef*>(const_cast<char*>(data->data())) : nullptr;
+        z.avail_in = data ? static_cast<uInt>(data->size()) : 0;
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(out.data());
+            z.avail_out = static_cast<uInt>(out.size());
+            deflate(&z, flush);
+            stream.append(out.data(), out.size() - z.avail_out);
+        } while (z.avail_out == 0 || z.avail_in != 0);
+    };
+    const auto filler = [&] {
+        feed(nullptr, Z_SYNC_FLUSH);
+        filler_in_stream = stream.size();
+        while (stream.size() - filler_in_stream < layout.empty_blocks) stream += four.out;
+    };
+    if (layout.empty_blocks && layout.empty_after_row < 0) filler();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        feed(&rows[i], layout.flush_every_row ? Z_SYNC_FLUSH : Z_NO_FLUSH);
+        if (layout.empty_blocks && static_cast<int64_t>(i) == layout.empty_after_row) filler();
+    }
+    feed(nullptr, Z_FINISH);
+    deflateEnd(&z);
+    const size_t idat_at = s.size();
+    for (size_t at = 0; at < stream.size(); at += layout.chunk) png_chunk(s, "IDAT", stream.substr(at, layout.chunk));
+    png_chunk(s, "IEND", "");
+    if (filler_at)
+        *filler_at = idat_at + filler_in_stream / layout.chunk * (layout.chunk + 12) + 8 + filler_in_stream % layout.chunk;
     return s;
 }
 

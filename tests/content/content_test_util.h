@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -41,6 +42,24 @@ std::string png_header_only(uint32_t w, uint32_t h);
 // then are compressed).
 enum class PngBomb { data_after_rows, text_before_rows, text_after_rows, empty_blocks_before_rows };
 std::string png_with_deflate_bomb(uint32_t w, uint32_t h, PngBomb where, size_t bytes);
+// A PNG of w x h RGBA pixels (png_laid_out_pixel) whose image data is laid
+// out as asked: Adam7-interlaced or not, deflated (or stored) with an empty
+// stored block after every row or not, with `empty_blocks` bytes of empty
+// deflate blocks (each with codes of its own) ahead of the rows or after the
+// row numbered `empty_after_row` (counted over every pass), and cut into IDAT
+// chunks of `chunk` bytes. `filler_at` gets the file offset of those blocks.
+struct PngLayout {
+    uint32_t w = 16, h = 16;
+    bool noise = false;  // pixels that do not compress; else a gradient
+    bool interlaced = false;
+    bool stored = false;
+    bool flush_every_row = false;
+    size_t chunk = 1 << 20;
+    size_t empty_blocks = 0;
+    int64_t empty_after_row = -1;  // -1: ahead of the rows
+};
+std::string png_laid_out(const PngLayout& layout, size_t* filler_at = nullptr);
+std::array<uint8_t, 4> png_laid_out_pixel(const PngLayout& layout, uint32_t x, uint32_t y);
 // A lossless WebP header only (VP8L), and an animated WebP header (VP8X).
 std::string webp_header_only(uint32_t w, uint32_t h);
 std::string webp_animated_header(uint32_t w, uint32_t h);

@@ -6,8 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 #include "content/texture_image.h"
 #include "tests/content/content_test_util.h"
@@ -282,5 +286,198 @@ TEST(TextureImage, EmptyBlocksAheadOfTheRowsAreRefusedUnread) {
         }
         ASSERT_TRUE(ok) << error;
         expect_bomb_pattern(image, c.side);
+    }
+}
+
+namespace {
+
+// Every pixel of a decoded picture against the layout it was made from.
+void expect_laid_out_pixels(const DecodedTextureImage& image, const PngLayout& layout) {
+    ASSERT_EQ(image.width, layout.w);
+    ASSERT_EQ(image.height, layout.h);
+    for (uint32_t y = 0; y < layout.h; ++y)
+        for (uint32_t x = 0; x < layout.w; ++x) {
+            const auto want = png_laid_out_pixel(layout, x, y);
+            const uint8_t* p = &image.pixels[(static_cast<size_t>(y) * layout.w + x) * 4];
+            ASSERT_EQ(std::memcmp(p, want.data(), 4), 0) << x << "," << y;
+        }
+}
+
+}  // namespace
+
+// The rows' bound counts the compressed image data only, at about the rows'
+// own size: a picture decodes however its data is cut into chunks, with an
+// empty stored block after every row, stored whole or interlaced; a stream
+// of empty blocks ahead of the rows or between them is refused with no more
+// of it read than the rows so far may bring (a read past that ends the
+// process).
+TEST(TextureImage, TheRowsBoundCountsImageDataOnly) {
+    struct Case {
+        const char* name;
+        PngLayout layout;
+        size_t readable_past_filler;  // 0: the picture decodes
+    };
+    const auto layout = [](uint32_t w, uint32_t h, bool noise) {
+        PngLayout l;
+        l.w = w;
+        l.h = h;
+        l.noise = noise;
+        return l;
+    };
+    std::vector<Case> cases;
+    {
+        PngLayout l = layout(64, 64, false);
+        l.chunk = 1;
+        cases.push_back({"64 x 64 in IDAT chunks of 1 byte", l, 0});
+        l = layout(512, 512, true);
+        l.chunk = 8;
+        cases.push_back({"512 x 512 in IDAT chunks of 8 bytes", l, 0});
+        l = layout(256, 256, true);
+        l.flush_every_row = true;
+        cases.push_back({"an empty stored block after every row", l, 0});
+        l.stored = true;
+        l.chunk = 1000;
+        cases.push_back({"stored blocks, an empty one after every row", l, 0});
+        l = layout(1, 300, true);
+        l.flush_every_row = true;
+        cases.push_back({"one pixel a row, an empty stored block after every row", l, 0});
+        l = layout(101, 75, true);
+        l.interlaced = true;
+        cases.push_back({"interlaced", l, 0});
+        l = layout(33, 17, false);
+        l.interlaced = true;
+        l.chunk = 1;
+        l.flush_every_row = true;
+        cases.push_back({"interlaced in IDAT chunks of 1 byte, a flush after every row", l, 0});
+        // The bound at the first row is 16 KiB and the row's own share.
+        l = layout(64, 64, false);
+        l.empty_blocks = 4u << 20;
+        cases.push_back({"4 MB of empty blocks ahead of the rows", l, 16384 + 64 * 4 * 2});
+        // Row 512 of 1024: the rows before it bring little (a gradient), their
+        // share of the bound is what may be read of the blocks after them.
+        l = layout(1024, 1024, false);
+        l.empty_blocks = 8u << 20;
+        l.empty_after_row = 511;
+        cases.push_back({"8 MB of empty blocks after row 512 of 1024", l, 16384 + 513 * (4097 + 512 + 32)});
+        l = layout(64, 64, true);
+        l.interlaced = true;
+        l.empty_blocks = 4u << 20;
+        l.empty_after_row = 40;
+        cases.push_back({"4 MB of empty blocks between the rows of an interlaced picture", l, 16384 + 64 * 4 * 2 * 42});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        size_t filler_at = 0;
+        const std::string png = png_laid_out(c.layout, &filler_at);
+        ASSERT_LE(png.size(), kTextureImageMaxEncodedBytes);
+        const bool refused = c.readable_past_filler != 0;
+        if (refused) {
+            ASSERT_LT(filler_at + c.readable_past_filler + 4096, png.size());
+        }
+        const GuardedBytes bytes(png, refused ? filler_at + c.readable_past_filler : png.size());
+        ASSERT_NE(bytes.data(), nullptr);
+        DecodedTextureImage image;
+        std::string error;
+        const bool ok = texture_image_decode(bytes.data(), png.size(), 1ull << 30, image, error);
+        if (refused) {
+            EXPECT_FALSE(ok);
+            EXPECT_EQ(error, "malformed PNG/JPEG texture image payload");
+            EXPECT_TRUE(image.pixels.empty());
+            continue;
+        }
+        ASSERT_TRUE(ok) << error;
+        expect_laid_out_pixels(image, c.layout);
+    }
+}
+
+namespace {
+
+// Sets the cancel from a thread of its own once the decode is at `at_row`,
+// and counts the rows the decode finishes after that.
+struct RowCanceller {
+    std::atomic<bool> cancel{false};
+    uint32_t at_row = 0;
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool asked = false, set = false, stuck = false;  // under the mutex
+    bool past = false;                                // the decoding thread's own: the cancel is set
+    int rows_after = 0;
+};
+RowCanceller* s_canceller = nullptr;
+
+void cancel_at_row(uint32_t row) {
+    RowCanceller& c = *s_canceller;
+    if (c.past) {
+        ++c.rows_after;
+        return;
+    }
+    if (row != c.at_row) return;
+    std::unique_lock<std::mutex> lock(c.mutex);
+    c.asked = true;
+    c.changed.notify_all();
+    // A stuck guard only: the other thread answers at once.
+    if (!c.changed.wait_for(lock, std::chrono::seconds(60), [&] { return c.set; })) c.stuck = true;
+    c.past = true;
+}
+
+}  // namespace
+
+// A cancel set by another thread while a row is decoded is seen before the
+// next row, whatever input libpng or libjpeg holds already: no row is
+// decoded after it.
+TEST(TextureImage, ACancelFromAnotherThreadIsSeenBeforeTheNextRow) {
+    PngLayout stored;
+    stored.w = stored.h = 256;
+    stored.noise = true;
+    stored.stored = true;
+    PngLayout gradient;
+    gradient.w = gradient.h = 256;
+    const std::vector<uint8_t> rgba = rgba_pattern(256, 256);
+    struct Case {
+        const char* name;
+        std::string file;
+    };
+    const Case cases[] = {{"stored PNG", png_laid_out(stored)},
+                          {"deflated PNG", png_laid_out(gradient)},
+                          {"JPEG", encode_jpeg(256, 256, rgba)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RowCanceller canceller;
+        canceller.at_row = 100;
+        s_canceller = &canceller;
+        std::thread other([&] {
+            std::unique_lock<std::mutex> lock(canceller.mutex);
+            if (!canceller.changed.wait_for(lock, std::chrono::seconds(60), [&] { return canceller.asked; })) {
+                canceller.stuck = true;
+                return;
+            }
+            canceller.cancel.store(true);
+            canceller.set = true;
+            canceller.changed.notify_all();
+        });
+        texture_image_set_row_observer(cancel_at_row);
+        DecodedTextureImage image;
+        std::string error;
+        const bool ok = texture_image_decode(reinterpret_cast<const uint8_t*>(c.file.data()), c.file.size(),
+                                             1ull << 30, image, error, &canceller.cancel);
+        texture_image_set_row_observer(nullptr);
+        if (!canceller.asked) {
+            std::lock_guard<std::mutex> lock(canceller.mutex);
+            canceller.asked = true;  // lets the other thread end
+            canceller.changed.notify_all();
+        }
+        other.join();
+        s_canceller = nullptr;
+        std::lock_guard<std::mutex> lock(canceller.mutex);
+        ASSERT_FALSE(canceller.stuck) << "stuck: the other thread's cancel was awaited for 60 s";
+        EXPECT_TRUE(canceller.set) << "the decode never reached row 100";
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(error, "malformed PNG/JPEG texture image payload");
+        EXPECT_EQ(canceller.rows_after, 0) << "rows decoded after the cancel";
+        // The same file decodes whole without a cancel.
+        std::atomic<bool> never{false};
+        EXPECT_TRUE(texture_image_decode(reinterpret_cast<const uint8_t*>(c.file.data()), c.file.size(), 1ull << 30,
+                                         image, error, &never))
+            << error;
     }
 }
