@@ -61,6 +61,7 @@ struct Session {
     std::deque<std::string> diagnostic_texts;
     std::vector<RestageRect> restage_rects;
     GpuHdTexturesDiag counters{};
+    std::filesystem::path dumps_folder;  // made when dumps are switched on (empty: the pack's writer makes it)
 };
 
 // The pixels of one handed-out image: whichever record is in use holds them.
@@ -116,6 +117,19 @@ bool ends_with(const std::string& s, const std::string& suffix) {
     return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
+// Makes the dumps folder of a session whose dumps are on; one that cannot be
+// made stops the dumps (told through the diagnostic) and leaves the pack's
+// replacements working.
+void make_dumps_folder(Session& s) {
+    if (!s.dumps || s.dumps_folder.empty()) return;
+    std::error_code ec;
+    fs::create_directories(s.dumps_folder, ec);
+    if (!ec && fs::is_directory(s.dumps_folder, ec)) return;
+    s.dump_failed = true;
+    s.dump_error = "texture dumps are not written: the folder " + s.dumps_folder.string() + " cannot be made (" +
+                   (ec ? ec : std::make_error_code(std::errc::not_a_directory)).message() + ")";
+}
+
 int configure(const char* root, int replacements, int dumps, char* error, std::size_t error_size) {
     // 2. The new session.
     auto next = std::make_unique<Session>();
@@ -141,11 +155,16 @@ int configure(const char* root, int replacements, int dumps, char* error, std::s
         return 0;
     }
 
-    // 4. The DuckStation folders.
+    // 4. The DuckStation folders. The pack may lie in a folder the player
+    // cannot write (a shared or system folder): "replacements" is made where
+    // the folder takes it (a pack without one has nothing to read), and
+    // "dumps" only when dumps are on.
     if (!next->hash_pack) {
         const fs::path folder = last == "replacements" ? abs.parent_path() : abs;
-        fs::create_directories(folder / "replacements");
-        fs::create_directories(folder / "dumps");
+        std::error_code ignored;
+        fs::create_directories(folder / "replacements", ignored);
+        next->dumps_folder = folder / "dumps";
+        make_dumps_folder(*next);
     }
 
     // 5. The DuckStation-format pack.
@@ -273,6 +292,7 @@ void gpu_hd_textures_set_dump_enabled(int on) {
     renderer_port_set_hd_texture_mode((on || s.replacements) ? 1 : 0);
     s.dumps = on != 0;
     s.dump_failed = false;
+    make_dumps_folder(s);
 }
 
 void gpu_hd_textures_reset_tracking() {

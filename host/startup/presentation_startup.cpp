@@ -3,6 +3,7 @@
 // the bezel artwork, texture packs and the staging buffers; then the GPU is
 // told to run the host frame at every VBlank.
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -370,16 +371,21 @@ bool windowed_presentation(StartupValues& v, char** argv) {
     std::fflush(stdout);
 
     // 15. Texture packs.
-    if (const char* root = std::getenv("PS1_ZENDREL_HD_TEXTURE_ROOT")) {
+    const char* pack_root = std::getenv("PS1_ZENDREL_HD_TEXTURE_ROOT");
+    const int dumps_asked = pack_root && env_starts_with_one("PS1_ZENDREL_HD_DUMP");
+    std::string pack_refused;  // the box's text of a pack that was not loaded
+    if (pack_root) {
         char error[512] = {0};
         const int replacements = env_starts_with_one("PS1_ZENDREL_HD_REPLACEMENTS");
-        if (!gpu_hd_textures_configure(root, replacements, env_starts_with_one("PS1_ZENDREL_HD_DUMP"), error,
-                                       sizeof error))
+        if (!gpu_hd_textures_configure(pack_root, replacements, dumps_asked, error, sizeof error)) {
             std::fprintf(stderr, "ZENDREL_TEXTURES failed: %s\n", error);
-        else if (replacements && software)
+            pack_refused = std::string("The texture pack ") + pack_root + " was not loaded: " + error +
+                           "\n\nThe game runs with its own textures.";
+        } else if (replacements && software) {
             // Only the OpenGL renderer draws replacements; the loaded pack would otherwise look as if it had failed.
             std::fprintf(stderr, "quillomar: texture replacements need the OpenGL renderer; the software renderer "
                                  "draws the original textures\n");
+        }
     }
     GpuHdTexturesDiag diag{};
     gpu_hd_textures_get_diag(&diag);
@@ -389,6 +395,20 @@ bool windowed_presentation(StartupValues& v, char** argv) {
                 g_video_pgxp_color_correction, g_video_texture_lod, g_video_aniso, diag.active, diag.replacements,
                 diag.dump, diag.replacement_count);
     std::fflush(stdout);
+    // A refused pack, told on stderr above, is shown in a box too; dumps
+    // asked for that the pack cannot write (its dumps folder cannot be made)
+    // are told once, in a box too, with the reason the session gives last in
+    // its diagnostic (after the pack's own notes).
+    if (!pack_refused.empty()) {
+        launcher_box(0x20, "Texture Pack Not Loaded", pack_refused.c_str());
+    } else if (dumps_asked && !diag.dump) {
+        const std::string diagnostic = diag.diagnostic ? diag.diagnostic : "";
+        const size_t at = diagnostic.rfind("texture dumps are not written");
+        std::string why = at != std::string::npos ? diagnostic.substr(at) : diagnostic;
+        if (why.empty()) why = "texture dumps are not written";
+        why[0] = (char)std::toupper((unsigned char)why[0]);
+        launcher_notice(0x20, "Texture Dumps Not Written", (why + ". The pack's replacements are not affected.").c_str());
+    }
 
     // 16-17. Staging buffer and the software texture.
     const int s = netplay_modes ? 1 : std::min(g_video_scale, 4);

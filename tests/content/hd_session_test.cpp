@@ -10,6 +10,7 @@
 
 #include "content/gpu_hd_textures.h"
 #include "content/hd_texture_pack.h"
+#include "tests/common/read_only_folder.h"
 #include "tests/content/content_test_util.h"
 #include "tests/content/session_doubles.h"
 
@@ -103,14 +104,17 @@ TEST_F(Session, ConfigureFailuresAndFolders) {
     fs::create_directories(dir / "x-texture-replacements");
     EXPECT_EQ(configure(dir / "x-texture-replacements"), 0);
     EXPECT_STREQ(error, "no numeric PNGs or Hashes.ini + replacement directory found");
-    // A plain folder opens as a DuckStation-format pack with its folders made.
+    // A plain folder opens as a DuckStation-format pack with its
+    // "replacements" made; "dumps" is made only once dumps are on.
     fs::create_directories(dir / "plain");
     ASSERT_EQ(configure(dir / "plain"), 1) << error;
     EXPECT_TRUE(fs::is_directory(dir / "plain" / "replacements"));
-    EXPECT_TRUE(fs::is_directory(dir / "plain" / "dumps"));
+    EXPECT_FALSE(fs::exists(dir / "plain" / "dumps"));
     EXPECT_EQ(diag().format, 2);
+    gpu_hd_textures_set_dump_enabled(1);
+    EXPECT_TRUE(fs::is_directory(dir / "plain" / "dumps"));
     // A root named "replacements" gets "dumps" beside it.
-    ASSERT_EQ(configure(dir / "duck" / "replacements"), 1) << error;
+    ASSERT_EQ(configure(dir / "duck" / "replacements", 1, 1), 1) << error;
     EXPECT_TRUE(fs::is_directory(dir / "duck" / "dumps"));
     // Empty roots.
     EXPECT_EQ(gpu_hd_textures_configure("", 1, 0, error, sizeof error), 0);
@@ -294,6 +298,36 @@ TEST_F(Session, DuckPartHeldByTheRenderer) {
     gpu_hd_textures_track_upload(0, 0, 4, 4);
     EXPECT_EQ(gpu_hd_textures_acquire_draw(0x100, 0, 0, bounds, 0, 0, &image), 0);
     EXPECT_EQ(image.owner, nullptr);
+}
+
+// A pack in a folder the player cannot write (shipped in a system folder, a
+// read-only share): its replacements are read and handed out, with dumps off;
+// with dumps on too, the pack still opens, and its diagnostic names the
+// dumps folder that could not be made (no dump is claimed).
+TEST_F(Session, APackInAReadOnlyFolderIsRead) {
+    const uint64_t h = duck_texture_hash_rect(vram.data(), vram.size(), 0, 0, 4, 4);
+    const DuckTextureKey key = make_key(0, 2, h, 0, 4, 4, 0, 0, 4, 4);
+    const fs::path pack = dir / "pack";
+    write_file(pack / "replacements" / (key_stem(key) + ".png"), encode_png(8, 8, solid(8, 8, 0, 255, 0)));
+    test_folders::ReadOnlyFolder read_only(pack);
+    if (!read_only.takes_no_file()) GTEST_SKIP() << "this file system lets a read-only folder take files";
+    const int bounds[4] = {0, 0, 3, 3};
+    for (int dumps : {0, 1}) {
+        SCOPED_TRACE(dumps ? "dumps on" : "dumps off");
+        ASSERT_EQ(configure(pack, 1, dumps), 1) << error;
+        EXPECT_FALSE(fs::exists(pack / "dumps"));
+        const GpuHdTexturesDiag d = diag();
+        EXPECT_EQ(d.replacement_count, 1u);
+        EXPECT_EQ(d.dump, 0);
+        const std::string note = "texture dumps are not written: the folder " + (pack / "dumps").string() +
+                                 " cannot be made (";
+        EXPECT_EQ(std::string(d.diagnostic).find(note) != std::string::npos, dumps == 1) << d.diagnostic;
+        gpu_hd_textures_track_upload(0, 0, 4, 4);
+        ASSERT_EQ(acquire(0x100, bounds), 1);
+        ASSERT_NE(image.pixels, nullptr);
+        EXPECT_EQ(image.pixels[1], 255) << "the pack's green picture";
+        gpu_hd_textures_release_image(&image);
+    }
 }
 
 TEST_F(Session, CompositionOfTwoHalves) {

@@ -5,17 +5,13 @@
 // with 1): the cards are bound before.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "host/launcher/launcher.h"
 #include "platform/file_lock.h"
+#include "tests/common/read_only_folder.h"
 #include "rom_program.h"
 #include "startup_test_util.h"
 
@@ -23,48 +19,7 @@ using namespace startup_test;
 
 namespace {
 
-// A folder no file can be added to, even by the superuser (the immutable
-// flag; the folder's mode for anyone else); undone when the test ends.
-class ReadOnlyFolder {
-public:
-    explicit ReadOnlyFolder(const fs::path& dir) : dir_(dir) {
-        fs::create_directories(dir_);
-        if (::geteuid() == 0) {
-            immutable_ = set_immutable(true);
-        } else {
-            std::error_code ec;
-            fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec, ec);
-        }
-    }
-    ~ReadOnlyFolder() {
-        if (immutable_) set_immutable(false);
-        std::error_code ec;
-        fs::permissions(dir_, fs::perms::owner_all, ec);
-    }
-    // True when a new file really is refused there.
-    bool takes_no_file() const {
-        const fs::path probe = dir_ / "probe";
-        const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-        if (fd < 0) return true;
-        ::close(fd);
-        ::unlink(probe.c_str());
-        return false;
-    }
-
-private:
-    bool set_immutable(bool on) const {
-        const int fd = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY);
-        if (fd < 0) return false;
-        int flags = 0;
-        bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-        ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        ::close(fd);
-        return ok;
-    }
-    fs::path dir_;
-    bool immutable_ = false;
-};
+using test_folders::ReadOnlyFolder;
 
 // Runs the start-up windowed on the folder's cards: the boxes and stderr.
 struct Told {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/file_chooser.h"
+#include "tests/common/read_only_folder.h"
 #include "true_window.h"
 
 namespace {
@@ -158,6 +159,49 @@ TEST_F(TrueWindow, EffectsTheSoftwareRendererDoesNotDrawAreNamedInOneNotice) {
         EXPECT_EQ(count(out, std::string(c.notice) + reason + "); these effects are drawn by the OpenGL renderer only."),
                   1u)
             << out;
+    }
+}
+
+// A texture pack in a folder the player cannot write, with replacements and
+// dumps on: the pack is read (its replacement counted), and one box names
+// the dumps folder that cannot be made; a pack that is refused whole (its
+// root a file) is told in one box too.
+TEST_F(TrueWindow, APackInAReadOnlyFolderIsReadAndWhatItCannotDoIsTold) {
+    const fs::path pack = folder / "pack";
+    std::ofstream(folder / "not-a-folder") << "x";
+    fs::create_directories(pack / "replacements");
+    std::ofstream(pack / "replacements" / "texupload-C16-1A2B3C4D5E6F7A8B-4x4-0-0-4x4.png") << "x";
+    test_folders::ReadOnlyFolder read_only(pack);
+    if (!read_only.takes_no_file()) GTEST_SKIP() << "this file system lets a read-only folder take files";
+    struct Case {
+        const char* name;
+        fs::path root;
+        const char* title;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"a read-only pack folder", pack, "Texture Dumps Not Written",
+         "Texture Dumps Not Written: Texture dumps are not written: the folder " + (pack / "dumps").string() +
+             " cannot be made ("},
+        {"a root that is a file", folder / "not-a-folder", "Texture Pack Not Loaded",
+         "ZENDREL_TEXTURES failed: texture pack root is not a directory\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        program.stop();
+        const size_t before = program.output_now().size();
+        start({{"PS1_ZENDREL_HD_TEXTURE_ROOT", c.root.string()},
+               {"PS1_ZENDREL_HD_REPLACEMENTS", "1"},
+               {"PS1_ZENDREL_HD_DUMP", "1"}});
+        EXPECT_TRUE(shows(c.title, 30)) << report << "\nprogram output:\n" << program.output_now();
+        program.stop(2000);
+        const std::string out = program.output_now().substr(before);
+        EXPECT_EQ(count(out, c.line), 1u) << out;
+        EXPECT_EQ(count(out, "Texture Dumps Not Written") + count(out, "ZENDREL_TEXTURES failed"), 1u) << out;
+        if (c.root == pack) {
+            EXPECT_EQ(count(out, "replacements=1 dump=0 replacement_count=1\n"), 1u) << out;
+        }
+        EXPECT_FALSE(fs::exists(pack / "dumps"));
     }
 }
 
