@@ -157,6 +157,7 @@ fs::path session_disc_path(const fs::path& disc) {
 bool launcher_select_disc(StartupValues& v) {
     const std::string& serial = s_configured_disc_serial;
     bool* verified = &v.disc_verified;
+    const bool named_as_bios = v.disc_named;  // its box names --disc already
     if (v.disc_arg && v.disc_arg[0]) {
         v.disc_named = true;
         const fs::path candidate = normalize_disc_path_for_launch(v.disc_arg);
@@ -178,6 +179,7 @@ bool launcher_select_disc(StartupValues& v) {
                 v.disc_path = found;
                 return true;
             }
+            v.disc_named = true;  // its refusal was told
         }
     }
     // The remembered choice; a vanished file is skipped silently.
@@ -188,6 +190,7 @@ bool launcher_select_disc(StartupValues& v) {
             v.disc_path = candidate;
             return true;
         }
+        v.disc_named = true;  // its refusal was told
     }
     // A run with no dialogs whose game description was found on its own goes
     // on without a disc: its one notice names --disc.
@@ -200,7 +203,11 @@ bool launcher_select_disc(StartupValues& v) {
         {"All Files (*.*)", {"*"}}};
     for (;;) {
         fs::path picked;
-        if (!pick_runtime_file(title.c_str(), filters, picked, "--disc", &v.disc_chooser_cancelled)) return false;
+        if (!pick_runtime_file(title.c_str(), filters, picked, "--disc", &v.disc_chooser_cancelled)) {
+            // A cancel is the player's last word, whatever was refused before it.
+            if (v.disc_chooser_cancelled) v.disc_named = named_as_bios;
+            return false;
+        }
         v.disc_named = true;
         const fs::path candidate = normalize_disc_path_for_launch(picked);
         if (validate_disc_for_launch(candidate, serial, verified)) {

@@ -26,8 +26,9 @@ struct StartupValues {
     bool bios_chosen = false;
     bool bios_from_cli = false;
     const char* disc_arg = nullptr;
-    // The user named a disc image (--disc, a pick, or a disc image given as
-    // the BIOS), whether or not it was taken.
+    // The user named a disc image (--disc, a pick, the configured or the
+    // remembered disc, or a disc image given as the BIOS), whether or not it
+    // was taken; a cancel of the chooser after it clears it.
     bool disc_named = false;
     // The mounted disc's header was read and carries what was expected.
     bool disc_verified = false;

@@ -130,4 +130,33 @@ TEST_F(GameDiscCheck, EachDiscArgumentTheStartUpCannotUseIsToldOnceWithItsCause)
     EXPECT_EQ(shown[0].find("when the program asks"), std::string::npos) << shown[0];
 }
 
+// The chooser given a file it refuses and then cancelled: the refusal, then
+// the one "No Disc" notice of a cancel. Headless, a remembered disc.cfg whose
+// cue sheet lacks its BIN: the refusal alone, not "No disc image was given".
+TEST_F(GameDiscCheck, ACancelAfterARefusedPickAndARefusedRememberedDiscAreToldAsTheyHappened) {
+    const fs::path program = folder / "program";
+    copy_program(program, true);
+    write_bytes(folder / "empty.iso", {});
+    write_text(program / "picks.txt", (folder / "empty.iso").string() + "\nCANCEL\n");
+    ProgramRun r = run_program(program, program, {}, "quillomar runtime: executing from PC=0xBFC00000");
+    EXPECT_FALSE(r.ended) << "the console's own start-up plays\n" << r.output;
+    std::vector<std::string> shown = boxes_of(r.boxes);
+    ASSERT_EQ(shown.size(), 2u) << r.boxes;
+    EXPECT_EQ(shown[0].rfind("[Disc Image Not Found]\nThe disc image is empty (0 bytes).", 0), 0u) << shown[0];
+    EXPECT_EQ(shown[1].rfind("[No Disc]\nThe disc chooser was cancelled, so the console's own start-up screen plays.", 0),
+              0u)
+        << shown[1];
+    EXPECT_EQ(count(r.output, "No Disc: "), 1u) << r.output;
+
+    fs::remove(program / "picks.txt");
+    write_text(folder / "lone.cue", "FILE \"lone.bin\" BINARY\n  TRACK 01 MODE2/2352\n    INDEX 01 00:00:00\n");
+    write_text(program / "disc.cfg", (folder / "lone.cue").string() + "\n");
+    r = run_program(program, program, {"--headless"}, "quillomar runtime: executing from PC=0xBFC00000");
+    EXPECT_FALSE(r.ended) << r.output;
+    EXPECT_EQ(count(r.output, "Disc Image Not Found: "), 1u) << r.output;
+    EXPECT_NE(r.output.find("lone.bin"), std::string::npos) << "the missing track is named\n" << r.output;
+    EXPECT_EQ(r.output.find("No disc image was given"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("No Disc"), std::string::npos) << r.output;
+}
+
 }  // namespace
