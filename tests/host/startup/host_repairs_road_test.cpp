@@ -97,14 +97,18 @@ TEST_F(HostRepairsRoad, ACardThatCannotBeSavedIsShownInABoxInAWindowedRun) {
     const std::vector<unsigned char> result = read_bytes(folder / "result.bin");
     ASSERT_EQ(result.size(), 256u);
     EXPECT_EQ(result[20], 0x47u) << "the card's end status";
-    EXPECT_EQ(count(boxes, "box 32 [Memory Card Not Saved]\nMemory card 1 could not be saved to " +
-                               (cards / "card1.mcd").string() + ": "),
+    // Both cards in the start's one box: card 1 cannot be written (told
+    // when the slots are bound, so its failed save brings no second box),
+    // card 2 could not be made.
+    EXPECT_EQ(count(boxes, "box 32 ["), 1u) << boxes << err;
+    EXPECT_EQ(count(boxes, "box 32 [Memory Card Not Loaded or Saved]\nMemory card 1 (" +
+                               (cards / "card1.mcd").string() + ") cannot be written: "),
               1u)
         << boxes << err;
-    EXPECT_EQ(count(boxes, "box 32 [Memory Card Not Loaded]\nMemory card 2 could not be created at " +
-                               (cards / "card2.mcd").string() + ": "),
+    EXPECT_EQ(count(boxes, "\n\nMemory card 2 could not be created at " + (cards / "card2.mcd").string() + ": "),
               1u)
         << boxes << err;
+    EXPECT_EQ(count(boxes, "could not be saved"), 0u) << boxes;
     EXPECT_EQ(count(err, "quillomar: memory card 1 file " + (cards / "card1.mcd").string() + " could not be written"),
               1u)
         << err;
