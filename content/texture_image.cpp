@@ -16,6 +16,7 @@
 #include <jpeglib.h>
 #include <jerror.h>
 #include <webp/decode.h>
+#include <zlib.h>
 
 namespace {
 
@@ -200,6 +201,61 @@ size_t png_stored_row(uint32_t width, uint32_t y, int pass, bool interlaced, uns
     return columns ? 1 + (columns * pixel_bits + 7) / 8 : 0;
 }
 
+// Empty deflate blocks spread between the rows (a few kilobytes after every
+// row of a large picture add up to tens of megabytes) stay within the rows'
+// bound, yet each costs libpng's inflate the building of its codes. A pass of
+// zlib's own over the image data, ahead of libpng's, stops at every block's
+// end and counts the blocks that bring no byte: an encoder's flush after
+// every row gives one (two with the oldest partial flush), so more than two
+// a row and 512 (a few kilobytes) refuse the picture, early. The pass ends as soon as the rows'
+// bytes are all out (what follows is bounded by the last row's share), and
+// looks at `cancel` between pieces of input.
+enum class EmptyBlocks { within, too_many, abandoned };
+EmptyBlocks png_count_empty_blocks(const PngSource& s, uint64_t row_bytes, uint64_t rows,
+                                   const std::atomic<bool>* cancel) {
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) return EmptyBlocks::abandoned;  // no memory for the pass: refused as broken
+    const uint64_t allowed = 2 * rows + 512;
+    uint64_t out_total = 0, since_block_end = 0, empty = 0;
+    bool header_seen = false, done = false;
+    EmptyBlocks result = EmptyBlocks::within;
+    uint8_t out[16384];
+    for (size_t at = s.chunk_at; !done && s.size - at >= 12;) {
+        const uint64_t length = be32_at(s.data + at);
+        if (std::memcmp(s.data + at + 4, "IDAT", 4) != 0) break;
+        const uint64_t present = std::min<uint64_t>(length, s.size - at - 12);
+        z.next_in = const_cast<Bytef*>(s.data + at + 8);
+        z.avail_in = static_cast<uInt>(present);
+        while (z.avail_in > 0 && !done) {
+            if (cancel && cancel->load(std::memory_order_relaxed)) {
+                result = EmptyBlocks::abandoned;
+                done = true;
+                break;
+            }
+            z.next_out = out;
+            z.avail_out = sizeof out;
+            const int r = inflate(&z, Z_BLOCK);
+            const uint64_t got = sizeof out - z.avail_out;
+            out_total += got;
+            since_block_end += got;
+            // libpng's own pass judges a broken stream, and what follows the rows.
+            if (r != Z_OK || out_total >= row_bytes) done = true;
+            if (!done && (z.data_type & 128)) {  // at a block's end (the first stop: past the zlib header)
+                if (header_seen && since_block_end == 0 && ++empty > allowed) {
+                    result = EmptyBlocks::too_many;
+                    done = true;
+                }
+                header_seen = true;
+                since_block_end = 0;
+            }
+        }
+        if (present < length) break;
+        at += static_cast<size_t>(12 + length);
+    }
+    inflateEnd(&z);
+    return result;
+}
+
 // The compressed data a row may bring: its bytes, an eighth more and 32.
 uint64_t png_row_share(size_t row) { return row ? row + row / 8 + 32 : 0; }
 
@@ -285,6 +341,15 @@ PngResult png_decode(const uint8_t* data, uint64_t size, uint32_t width, uint32_
     // The image data begins here (png_read_info stops at the first IDAT's
     // header): the rows' bound counts from what was read of it so far.
     source.image_limit = source.image_read + kPngStreamMargin;
+    uint64_t row_bytes = 0, rows = 0;
+    for (int pass = 0; pass < passes; ++pass)
+        for (uint32_t y = 0; y < height; ++y)
+            if (const size_t row = png_stored_row(width, y, pass, interlaced, pixel_bits)) {
+                row_bytes += row;
+                ++rows;
+            }
+    if (png_count_empty_blocks(source, row_bytes, rows, cancel) != EmptyBlocks::within)
+        png_error(png, "empty deflate blocks between the rows");
     void (*const observer)(uint32_t) = s_row_observer.load(std::memory_order_acquire);
     // Every pass of an interlaced file combines into the rows already read.
     for (int pass = 0; pass < passes; ++pass)

@@ -300,15 +300,18 @@ std::string png_laid_out(const PngLayout& layout, size_t* filler_at) {
             stream.append(out.data(), out.size() - z.avail_out);
         } while (z.avail_out == 0 || z.avail_in != 0);
     };
-    const auto filler = [&] {
+    bool filled = false;
+    const auto filler = [&](size_t bytes) {
         feed(nullptr, Z_SYNC_FLUSH);
-        filler_in_stream = stream.size();
-        while (stream.size() - filler_in_stream < layout.empty_blocks) stream += four.out;
+        if (!filled) filler_in_stream = stream.size();
+        filled = true;
+        for (const size_t from = stream.size(); stream.size() - from < bytes;) stream += four.out;
     };
-    if (layout.empty_blocks && layout.empty_after_row < 0) filler();
+    if (layout.empty_blocks && layout.empty_after_row < 0) filler(layout.empty_blocks);
     for (size_t i = 0; i < rows.size(); ++i) {
         feed(&rows[i], layout.flush_every_row ? Z_SYNC_FLUSH : Z_NO_FLUSH);
-        if (layout.empty_blocks && static_cast<int64_t>(i) == layout.empty_after_row) filler();
+        if (layout.empty_blocks && static_cast<int64_t>(i) == layout.empty_after_row) filler(layout.empty_blocks);
+        if (layout.empty_after_every_row) filler(layout.empty_after_every_row);
     }
     feed(nullptr, Z_FINISH);
     deflateEnd(&z);

@@ -46,7 +46,8 @@ std::string png_with_deflate_bomb(uint32_t w, uint32_t h, PngBomb where, size_t 
 // out as asked: Adam7-interlaced or not, deflated (or stored) with an empty
 // stored block after every row or not, with `empty_blocks` bytes of empty
 // deflate blocks (each with codes of its own) ahead of the rows or after the
-// row numbered `empty_after_row` (counted over every pass), and cut into IDAT
+// row numbered `empty_after_row` (counted over every pass) or some after every
+// row, and cut into IDAT
 // chunks of `chunk` bytes. `filler_at` gets the file offset of those blocks.
 struct PngLayout {
     uint32_t w = 16, h = 16;
@@ -57,6 +58,7 @@ struct PngLayout {
     size_t chunk = 1 << 20;
     size_t empty_blocks = 0;
     int64_t empty_after_row = -1;  // -1: ahead of the rows
+    size_t empty_after_every_row = 0;  // bytes of empty blocks after each row besides
 };
 std::string png_laid_out(const PngLayout& layout, size_t* filler_at = nullptr);
 std::array<uint8_t, 4> png_laid_out_pixel(const PngLayout& layout, uint32_t x, uint32_t y);

@@ -308,9 +308,9 @@ void expect_laid_out_pixels(const DecodedTextureImage& image, const PngLayout& l
 // The rows' bound counts the compressed image data only, at about the rows'
 // own size: a picture decodes however its data is cut into chunks, with an
 // empty stored block after every row, stored whole or interlaced; a stream
-// of empty blocks ahead of the rows or between them is refused with no more
-// of it read than the rows so far may bring (a read past that ends the
-// process).
+// of empty blocks ahead of the rows or between them, or a little after every
+// row, is refused with no more of it read than the rows so far may bring (a
+// read past that ends the process).
 TEST(TextureImage, TheRowsBoundCountsImageDataOnly) {
     struct Case {
         const char* name;
@@ -359,6 +359,13 @@ TEST(TextureImage, TheRowsBoundCountsImageDataOnly) {
         l.empty_blocks = 8u << 20;
         l.empty_after_row = 511;
         cases.push_back({"8 MB of empty blocks after row 512 of 1024", l, 16384 + 513 * (4097 + 512 + 32)});
+        // A kilobyte of empty blocks after every row stays within the rows'
+        // bound (a row brings 1185 bytes), but the blocks are counted: past
+        // two a row and 512 the picture is refused, some 12 KB of them in
+        // (of 256 KB).
+        l = layout(256, 256, false);
+        l.empty_after_every_row = 1000;
+        cases.push_back({"a kilobyte of empty blocks after every row", l, 32768});
         l = layout(64, 64, true);
         l.interlaced = true;
         l.empty_blocks = 4u << 20;
