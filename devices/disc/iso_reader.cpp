@@ -218,6 +218,9 @@ void ISOReader::Close() {
     volume_warning.clear();
     volume_unreadable = false;
     volume_sectors = 0;
+    data_sectors = 0;
+    cut_warning.clear();
+    data_file.clear();
     has_track_table = false;
     is_open = false;
 }
@@ -450,7 +453,9 @@ const BinSpan* ISOReader::SpanForLBA(uint32_t lba) const {
 bool ISOReader::ReadChdRaw(uint32_t lba, uint8_t* raw, CHDTrackMode* mode) {
     std::string why;
     if (!read_chd_raw(*chd, lba, raw, mode, &why)) {
-        last_error = format("CHD sector %u could not be read: %s", lba, why.c_str());
+        // Past the end of a cut image the cut is the cause, as for a BIN.
+        if (lba >= GetSectorCount() && lba < volume_sectors) last_error = OutsideText(lba);
+        else last_error = format("CHD sector %u could not be read: %s", lba, why.c_str());
         return false;
     }
     return true;
@@ -463,6 +468,12 @@ std::string ISOReader::OutsideText(uint32_t lba) const {
                       "gives: the image is cut short",
                       lba, count, volume_sectors);
     return format("sector %u is outside the image", lba);
+}
+
+std::string ISOReader::PastCutText(uint32_t lba) const {
+    return format("sector %u lies past the end of the data track's file %s, which holds %u sectors, fewer than the %u "
+                  "its file system gives: the image is cut short",
+                  lba, data_file.c_str(), data_sectors, volume_sectors);
 }
 
 int ISOReader::LocateStored(uint32_t lba, uint8_t* out, size_t gap_bytes, BinSegment** seg, uint64_t* sector) {
@@ -496,6 +507,12 @@ bool ISOReader::ReadStored(BinSegment& seg, uint64_t offset, size_t n, uint8_t* 
 
 bool ISOReader::ReadSector(uint32_t lba, uint8_t* out) {
     if (!out || !is_open) return false;
+    // A sector of the volume past the end of its cut data track: the image
+    // does not hold it (what lies there is another track's).
+    if (PastCut(lba) && lba < GetSectorCount()) {
+        last_error = PastCutText(lba);
+        return false;
+    }
     if (chd) {
         uint8_t raw[2352];
         CHDTrackMode mode;
@@ -531,6 +548,10 @@ bool ISOReader::StoresDataAt(uint32_t lba) const {
 }
 
 bool ISOReader::UserData(uint32_t lba, const uint8_t* raw, uint8_t* out) {
+    if (PastCut(lba)) {
+        last_error = PastCutText(lba);
+        return false;
+    }
     const RawSectorForm form = raw_sector_user_data(raw, out);
     if (raw_sector_holds_data(form) || !StoresDataAt(lba)) return true;
     last_error = damaged_sector_text(lba, form, raw);
@@ -568,6 +589,35 @@ bool ISOReader::FirstFileIsRaw(const std::string& path, bool* raw) {
     return stored_file_is_raw(s, size, declared, raw);
 }
 
+namespace {
+
+// 1012 as "1,012".
+std::string grouped(uint32_t v) {
+    std::string s = std::to_string(v);
+    for (int at = static_cast<int>(s.size()) - 3; at > 0; at -= 3) s.insert(static_cast<size_t>(at), ",");
+    return s;
+}
+
+}  // namespace
+
+void ISOReader::MeasureDataTrack() {
+    // The data track runs from sector 0 to the region of the first audio
+    // track after the volume descriptor, or to the end of the image.
+    data_sectors = GetSectorCount();
+    for (const CDTrack& t : tracks)
+        if (t.audio && t.pregap_lba > 16 && t.pregap_lba < data_sectors) data_sectors = t.pregap_lba;
+    if (chd) {
+        data_file = fs::path(bin_path).filename().string();
+    } else {
+        const BinSpan* span = SpanForLBA(16);
+        const size_t f = span && span->segment >= 0 ? static_cast<size_t>(span->segment) : 0;
+        data_file = fs::path(segments[f].path).filename().string();
+    }
+    if (data_sectors < volume_sectors)
+        cut_warning = "its file " + data_file + " holds " + grouped(data_sectors) + " of the " +
+                      grouped(volume_sectors) + " sectors its file system gives: the image is cut short";
+}
+
 bool ISOReader::ParseVolumeDescriptor() {
     uint8_t sec[2048];
     const std::string saved = last_error;
@@ -587,6 +637,7 @@ bool ISOReader::ParseVolumeDescriptor() {
     for (int i = 40; i < 72; ++i)
         if (sec[i] != 0 && sec[i] != ' ') volume_id.push_back(static_cast<char>(sec[i]));
     volume_sectors = Read733(sec + 80);
+    MeasureDataTrack();
     root_lba = Read733(sec + 158);
     root_size = Read733(sec + 166);
     const uint64_t root_sectors = (uint64_t(root_size) + 2047) / 2048;

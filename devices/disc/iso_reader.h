@@ -100,6 +100,17 @@ public:
     // root record outside the image, the path table's root taken instead);
     // empty when nothing.
     const std::string& GetVolumeWarning() const { return volume_warning; }
+    // Sectors of the ISO9660 volume (its descriptor's volume space size), 0
+    // when unknown; and the sectors the image stores of it from sector 0 on
+    // (its data track, up to the end of its file or the next track).
+    uint32_t VolumeSectors() const { return volume_sectors; }
+    uint32_t DataSectors() const { return data_sectors; }
+    // "its file x.bin holds 836 of the 1,012 sectors its file system gives:
+    // the image is cut short" when the data track holds fewer sectors than
+    // the volume descriptor gives; empty otherwise.
+    const std::string& GetCutWarning() const { return cut_warning; }
+    // Whether lba lies in the volume but past the end of the cut data track.
+    bool PastCut(uint32_t lba) const { return lba >= data_sectors && lba < volume_sectors; }
 
     uint32_t GetSectorCount() const;
     int TrackCount() const { return static_cast<int>(tracks.size()); }
@@ -145,9 +156,13 @@ private:
     // Why lba lies outside the image, with the file system's own size when
     // the image is shorter than it says.
     std::string OutsideText(uint32_t lba) const;
+    // Why lba, in the volume, cannot be read from the cut data track.
+    std::string PastCutText(uint32_t lba) const;
     // Reads n bytes at offset of a segment; a short read sets last_error.
     bool ReadStored(BinSegment& seg, uint64_t offset, size_t n, uint8_t* out, uint32_t lba);
     bool ParseVolumeDescriptor();
+    // Sets data_sectors, data_file and cut_warning from the volume's size.
+    void MeasureDataTrack();
     bool OpenCHD(const std::string& path);
     bool OpenFiles(const std::string& path);
     bool Fail(std::string message);
@@ -168,6 +183,9 @@ private:
     bool volume_unreadable = false;
     // Sectors of the ISO9660 volume (its descriptor's volume space size), 0 when unknown.
     uint32_t volume_sectors = 0;
+    uint32_t data_sectors = 0;
+    std::string cut_warning;
+    std::string data_file;  // the name of the file holding sector 16
     // A CUE sheet's or CHD's tracks (false for a plain image's default track).
     bool has_track_table = false;
 };

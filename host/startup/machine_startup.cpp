@@ -299,6 +299,21 @@ bool phase9_renderer(StartupValues& v) {
     return true;
 }
 
+// A mounted image that holds fewer sectors than its file system gives, whose
+// program the start-up did not already refuse for it: told once, and the
+// game starts on what the image holds.
+void tell_cut_disc(const std::string& session) {
+    const std::string cut = session.empty() ? std::string() : cdrom_mounted_cut_warning();
+    if (cut.empty() || text_guard_told_boot_failure()) return;
+    std::fprintf(stderr, "quillomar: the disc %s: %s; the game starts, and a read past the cut ends in the drive's "
+                         "read error\n", session.c_str(), cut.c_str());
+    std::fflush(stderr);
+    const std::string text = "The disc " + std::filesystem::path(session).filename().string() + " is damaged: " + cut +
+                             ".\n\nThe game starts; what it reads past the cut ends in the drive's read error.\n\n"
+                             "Disc:\n" + session;
+    launcher_warning("Disc Image Warning", text.c_str());
+}
+
 bool phase10_devices(StartupValues& v) {
     dma_init();
     mdec_init();
@@ -362,6 +377,7 @@ bool phase10_devices(StartupValues& v) {
         report_foreign_game_text(v.load_address, v.text_size, session);
     } else
         refuse_game_text_image();
+    tell_cut_disc(session);
     mod_runtime_enable_disc_patches();
 
     int divisor = 1;
