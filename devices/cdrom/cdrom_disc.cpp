@@ -116,4 +116,6 @@ int cdrom_mounted_sector_count() { return iso_handle ? (int)iso_sector_count(iso
 
 const char* cdrom_mounted_cut_warning() { return iso_handle ? iso_cut_warning(iso_handle) : ""; }
 
+const char* cdrom_mounted_track_warning() { return iso_handle ? iso_track_warning(iso_handle) : ""; }
+
 int cdrom_mounted_track_count() { return iso_handle ? iso_track_count(iso_handle) : 0; }

@@ -67,12 +67,14 @@ void end_read_with_error() {
 bool s_failure_told;
 // A read past the end of a cut image, told once in the start's words.
 bool s_cut_told;
+// Set once the game's own code runs (before, the console's start-up reads).
+bool s_game_reads;
 void tell_read_past_cut(int32_t lba) {
     if (s_cut_told) return;
     s_cut_told = true;
-    std::fprintf(stderr, "quillomar: cdrom: the game read sector %d, past the end of the cut image (%s); the drive "
+    std::fprintf(stderr, "quillomar: cdrom: the %s read sector %d, past the end of the cut image (%s); the drive "
                          "reports a read error\n",
-                 (int)lba, iso_cut_warning(iso_handle));
+                 s_game_reads ? "game" : "console's start-up", (int)lba, iso_cut_warning(iso_handle));
 }
 void fail_sector_read(int32_t lba) {
     s_sector_failed = true;
@@ -429,6 +431,7 @@ int cdrom_get_setloc_lba() { return s_setloc_lba; }
 void cdrom_set_game_speed(int divisor) { g_game_divisor = divisor < 0 ? 1 : divisor; }
 
 int cdrom_notify_game_started() {
+    s_game_reads = true;
     g_disc_speed_divisor = g_game_divisor;
     return g_disc_speed_divisor;
 }

@@ -167,7 +167,11 @@ void file_scan(DiscIdentity& id, const DiscPathResolution& res, const std::strin
     }
     if (!found && size >= 34816) found = read_at(f, 32768, desc, 2048) && is_descriptor(desc);
     if (!found) {
-        id.message = "No ISO9660 CD001 header was found at the standard PS1 disc locations.";
+        // A cue sheet that resolved to nothing it can mount says why itself
+        // (the file it was read as is the sheet's text).
+        const bool unresolved = !res.message.empty() && !res.mounts_cue && !res.fell_back_to_payload &&
+                                !res.promoted_to_cue;
+        id.message = unresolved ? res.message : "No ISO9660 CD001 header was found at the standard PS1 disc locations.";
         id.region = region_from_serial(expected_id);
         finish_netplay(id, expect);
         return;

@@ -54,6 +54,8 @@ int iso_past_cut(IsoHandle* h, uint32_t lba) { return h && reader(h)->PastCut(lb
 
 const char* iso_cut_warning(IsoHandle* h) { return h ? reader(h)->GetCutWarning().c_str() : ""; }
 
+const char* iso_track_warning(IsoHandle* h) { return h ? reader(h)->GetTrackWarning().c_str() : ""; }
+
 uint32_t iso_sector_count(IsoHandle* h) {
     if (!h) return 0;
     return mods_port_disc_sector_count(reader(h)->GetSectorCount());

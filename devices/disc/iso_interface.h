@@ -23,6 +23,8 @@ int iso_past_cut(IsoHandle* handle, uint32_t lba);
 // "its file x.bin holds 836 of the 1,012 sectors its file system gives: the
 // image is cut short", or "" when the image is whole.
 const char* iso_cut_warning(IsoHandle* handle);
+// Why audio tracks of the cue sheet are left out of the table of contents, or "".
+const char* iso_track_warning(IsoHandle* handle);
 int iso_track_count(IsoHandle* handle);
 uint32_t iso_track_start_lba(IsoHandle* handle, int track);
 uint32_t iso_track_pregap_lba(IsoHandle* handle, int track);

@@ -220,6 +220,7 @@ void ISOReader::Close() {
     volume_sectors = 0;
     data_sectors = 0;
     cut_warning.clear();
+    track_warning.clear();
     data_file.clear();
     has_track_table = false;
     is_open = false;
@@ -364,7 +365,8 @@ bool ISOReader::OpenFiles(const std::string& path) {
                          static_cast<uint32_t>(file_sector)});
         r += count;
     };
-    for (size_t f = 0; f < segments.size(); ++f) {
+    bool kept_out = false;  // a cut audio track ended the table of contents
+    for (size_t f = 0; f < segments.size() && !kept_out; ++f) {
         segments[f].start_lba = static_cast<uint32_t>(r);
         const uint64_t N = segments[f].sector_count;
         uint64_t t = 0;
@@ -373,19 +375,37 @@ bool ISOReader::OpenFiles(const std::string& path) {
             if (sheet.tracks[k].file_index == f) recs.push_back(k);
         for (size_t ri = 0; ri < recs.size(); ++ri) {
             const auto& rec = sheet.tracks[recs[ri]];
-            // A track that starts at or past the end of its file: the file is
-            // shorter than the sheet says (a copy or download cut short), and
-            // the drive's table of contents would give the track a start
-            // outside the disc. Refused, naming the file and the track.
-            if (rec.index01 >= N) {
-                const uint32_t i = rec.index01;
-                return Fail(format("its file %s holds %llu sectors, but its cue sheet starts track %02u at sector %u "
-                                   "of that file (INDEX 01 %02u:%02u:%02u): the file is shorter than its cue sheet "
-                                   "says (cut short, as by an interrupted copy or download)",
-                                   fs::path(segments[f].path).filename().string().c_str(),
-                                   static_cast<unsigned long long>(N), rec.number, i, i / 4500, i / 75 % 60, i % 75));
-            }
             const uint64_t first = rec.has_index00 ? rec.index00 : rec.index01;
+            // A track whose INDEX 00 or 01 lies at or past the end of its
+            // file: the file is shorter than the sheet says (a copy or
+            // download cut short), and the drive's table of contents would
+            // give the track a start outside its file.
+            if (rec.index01 >= N || first >= N) {
+                const bool at00 = rec.index01 < N;
+                const uint32_t i = at00 ? rec.index00 : rec.index01;
+                const std::string cause =
+                    format("its file %s holds %llu sectors, but its cue sheet starts track %02u at sector %u of that "
+                           "file (INDEX %s %02u:%02u:%02u)",
+                           fs::path(segments[f].path).filename().string().c_str(), static_cast<unsigned long long>(N),
+                           rec.number, i, at00 ? "00" : "01", i / 4500, i / 75 % 60, i % 75);
+                // A data track cannot be read: refused, naming the file and
+                // the track.
+                if (!rec.audio)
+                    return Fail(cause + ": the file is shorter than its cue sheet says (cut short, as by an "
+                                        "interrupted copy or download)");
+                // An audio track is kept out of the table of contents, and so
+                // is every track after it (the table numbers its tracks
+                // without a gap); the disc ends where its region would begin.
+                const bool last = &rec == &sheet.tracks.back();
+                track_warning = cause + format(": the file is cut short, so track %02u%s %s left out of the disc's "
+                                               "table of contents and %s CD audio is not available",
+                                               rec.number, last ? "" : " and the tracks after it",
+                                               last ? "is" : "are", last ? "its" : "their");
+                const uint64_t m = std::min(N, std::max(first, t));
+                if (t < m) add_span(m - t, static_cast<int32_t>(f), t);
+                kept_out = true;
+                break;
+            }
             const uint64_t J = std::max(first, t);
             const uint64_t m = std::min(N, J);
             if (t < m) add_span(m - t, static_cast<int32_t>(f), t);
@@ -409,7 +429,7 @@ bool ISOReader::OpenFiles(const std::string& path) {
             }
             if (r > 0xFFFFFFFFull) return Fail("disc image is too large");
         }
-        if (t < N) add_span(N - t, static_cast<int32_t>(f), t);
+        if (!kept_out && t < N) add_span(N - t, static_cast<int32_t>(f), t);
         if (r > 0xFFFFFFFFull) return Fail("disc image is too large");
     }
     sector_count = static_cast<uint32_t>(r);

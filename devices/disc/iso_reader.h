@@ -109,6 +109,9 @@ public:
     // the image is cut short" when the data track holds fewer sectors than
     // the volume descriptor gives; empty otherwise.
     const std::string& GetCutWarning() const { return cut_warning; }
+    // Why audio tracks of a cue sheet were left out of the table of
+    // contents (their file is shorter than the sheet says); empty when none.
+    const std::string& GetTrackWarning() const { return track_warning; }
     // Whether lba lies in the volume but past the end of the cut data track.
     bool PastCut(uint32_t lba) const { return lba >= data_sectors && lba < volume_sectors; }
 
@@ -185,6 +188,7 @@ private:
     uint32_t volume_sectors = 0;
     uint32_t data_sectors = 0;
     std::string cut_warning;
+    std::string track_warning;
     std::string data_file;  // the name of the file holding sector 16
     // A CUE sheet's or CHD's tracks (false for a plain image's default track).
     bool has_track_table = false;

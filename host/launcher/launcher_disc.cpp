@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 #include <system_error>
+#include <unordered_map>
 
 #include "devices/disc/disc_path.h"
 #include "devices/disc/iso_reader.h"
@@ -48,9 +49,19 @@ std::string stem_of(const fs::path& p) {
 
 }  // namespace
 
+namespace {
+
+// What the resolution of a cue sheet fell back from (a missing audio track
+// file), by the path it mounts instead: told when that path is checked.
+std::unordered_map<std::string, std::string> s_fallback_notes;
+
+}  // namespace
+
 std::string normalize_disc_path_for_launch(const fs::path& path) {
     if (path.empty()) return {};
-    return QuillomarV4::resolve_disc_path(path).mount_path.string();
+    const QuillomarV4::DiscPathResolution r = QuillomarV4::resolve_disc_path(path);
+    if (r.fell_back_to_payload && !r.message.empty()) s_fallback_notes[r.mount_path.string()] = r.message;
+    return r.mount_path.string();
 }
 
 std::string disc_stem_upper(const fs::path& disc) { return upper(stem_of(disc)); }
@@ -121,9 +132,17 @@ int validate_disc_for_launch(const fs::path& disc, const std::string& configured
         return 0;
     }
     if (verified) *verified = readable && matched;
+    // A cue sheet whose audio track file is missing mounts its data file.
+    const auto note = s_fallback_notes.find(disc.string());
+    const std::string fallback = note == s_fallback_notes.end() ? std::string() : note->second;
     if (!readable || !matched) {
-        const std::string text =
-            message + "\n\nThis may be the wrong game or a corrupt image. The runtime will try to run it anyway.";
+        const std::string text = (fallback.empty() ? "" : fallback + " ") + message +
+                                 "\n\nThis may be the wrong game or a corrupt image. The runtime will try to run it "
+                                 "anyway.";
+        launcher_warning("Disc Image Warning", text.c_str());
+    } else if (!fallback.empty()) {
+        const std::string text = fallback + "\n\nThe game runs from its data track.\n\nSelected path:\n" +
+                                 disc.string();
         launcher_warning("Disc Image Warning", text.c_str());
     }
     return 1;

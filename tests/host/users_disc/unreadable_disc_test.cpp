@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -37,6 +38,11 @@ const fs::path kStandin = ZENDREL_STANDIN_DIR;
 
 // Where the stand-in's data track keeps what its start-up reads.
 constexpr uint32_t kRoot = 50, kMainExe = 331, kSystemCnf = 562;
+// Its directory DATA, the extent of DATA/GAME.DAT, and the end of its data
+// track (the region of track 2 begins there).
+constexpr uint32_t kDataDir = 51, kGameDatAt = 55, kGameDat = 276, kDataEnd = 736;
+
+unsigned char bcd(uint32_t v) { return (unsigned char)(((v / 10) << 4) | (v % 10)); }
 
 Bytes read_bytes(const fs::path& p) {
     std::ifstream f(p, std::ios::binary);
@@ -45,6 +51,12 @@ Bytes read_bytes(const fs::path& p) {
 
 void put32(Bytes& b, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) b.at(at + i) = (unsigned char)(v >> (8 * i));
+}
+
+// An ISO9660 both-byte-order field: little-endian, then big-endian.
+void put_both(Bytes& b, size_t at, uint32_t v) {
+    put32(b, at, v);
+    for (int i = 0; i < 4; ++i) b.at(at + 4 + i) = (unsigned char)(v >> (24 - 8 * i));
 }
 
 std::string msf(uint32_t lba) {
@@ -108,6 +120,110 @@ protected:
         const std::string t = read_text(root / "work" / "native.txt");
         return t.empty() ? -1 : std::atol(t.c_str());
     }
+    // The stand-in with its big data file moved last, as real discs lay
+    // theirs out: GAME.DAT's 276 sectors copied from 55 to the end of the
+    // data track (736 to 1,011), its record and the volume size (1,012) set
+    // to match; the first `keep` sectors of it. A BIN (raw sectors, with a
+    // one-track cue sheet) or an ISO (2,048-byte sectors).
+    fs::path data_last(const std::string& name, uint32_t keep, bool iso) {
+        const uint32_t ss = iso ? 2048 : 2352, user = iso ? 0 : 24;
+        const Bytes from = read_bytes(kStandin / (iso ? "zendrel-standin.iso" : "zendrel-standin.bin"));
+        Bytes b(from.begin(), from.begin() + (size_t)kDataEnd * ss);
+        for (uint32_t k = 0; k < kGameDat; ++k) {
+            const size_t at = b.size();
+            b.insert(b.end(), from.begin() + (size_t)(kGameDatAt + k) * ss, from.begin() + (size_t)(kGameDatAt + k + 1) * ss);
+            if (!iso) {  // the sector's own address in its header
+                const uint32_t a = kDataEnd + k + 150;
+                b[at + 12] = bcd(a / 4500), b[at + 13] = bcd(a / 75 % 60), b[at + 14] = bcd(a % 75);
+            }
+        }
+        put_both(b, (size_t)16 * ss + user + 80, kDataEnd + kGameDat);
+        const size_t dir = (size_t)kDataDir * ss + user;
+        for (size_t o = 0; b.at(dir + o) != 0; o += b[dir + o])
+            if (std::string(b.begin() + (long)(dir + o + 33), b.begin() + (long)(dir + o + 41)) == "GAME.DAT")
+                put_both(b, dir + o + 2, kDataEnd);
+        b.resize((size_t)keep * ss);
+        const fs::path image = root / "discs" / (name + (iso ? ".iso" : ".bin"));
+        write_bytes(image, b);
+        if (iso) return image;
+        write_text(root / "discs" / (name + ".cue"),
+                   "FILE \"" + name + ".bin\" BINARY\n  TRACK 01 MODE2/2352\n    INDEX 01 00:00:00\n");
+        return root / "discs" / (name + ".cue");
+    }
+
+    // The stand-in split into one file per track, as many dumps are: NAME-1.bin
+    // (data, 736 sectors), NAME-2.bin and NAME-3.bin (audio, 300 sectors each,
+    // INDEX 00 at their start); `keep[i]` sectors of file i + 1 (0: the file
+    // is missing).
+    fs::path per_track(const std::string& name, std::array<uint32_t, 3> keep) {
+        const Bytes bin = read_bytes(kStandin / "zendrel-standin.bin");
+        const uint32_t first[3] = {0, kDataEnd, kDataEnd + 300}, count[3] = {kDataEnd, 300, 300};
+        std::string cue;
+        for (int i = 0; i < 3; ++i) {
+            const std::string file = name + "-" + std::to_string(i + 1) + ".bin";
+            if (keep[i] != 0) {
+                const size_t from = (size_t)first[i] * 2352;
+                write_bytes(root / "discs" / file,
+                            Bytes(bin.begin() + (long)from, bin.begin() + (long)(from + (size_t)std::min(keep[i], count[i]) * 2352)));
+            }
+            cue += "FILE \"" + file + "\" BINARY\n";
+            cue += i == 0 ? "  TRACK 01 MODE2/2352\n    INDEX 01 00:00:00\n"
+                          : "  TRACK 0" + std::to_string(i + 1) + " AUDIO\n    INDEX 00 00:00:00\n    INDEX 01 00:02:00\n";
+        }
+        write_text(root / "discs" / (name + ".cue"), cue);
+        return root / "discs" / (name + ".cue");
+    }
+
+    struct Case {
+        const char* what;
+        fs::path disc;
+        std::string box;     // the one box: its title and the start of its text
+        bool local = false;  // the stand-in's own MAIN.EXE as game.exe beside the program
+        bool runs = false;   // the program is found another way, arms and runs
+        bool past_cut = false;  // the game reads past the cut, told once
+        fs::path named = {};    // the path the box names, when not the disc
+    };
+
+    // Each case started windowed: one box, naming the image and the cause.
+    void expect_one_box_each(const std::vector<Case>& cases) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            if (c.local) write_bytes(program / "game.exe", read_bytes(kStandin / "zendrel-standin-files" / "MAIN.EXE"));
+            start_windowed(c.disc);
+            const std::string title = c.box.substr(1, c.box.find(']') - 1);
+            EXPECT_TRUE(wait_output(title + ": ", 90)) << child->output_now();
+            if (c.past_cut) {
+                EXPECT_TRUE(wait_output("past the end of the cut image", 90)) << child->output_now();
+            }
+            // The console's own start-up then plays on what it can read, and
+            // ends in its system error where it stops.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (child->running() && std::chrono::steady_clock::now() < until && !(c.runs && native() > 1000))
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            const long calls = native();
+            const std::string out = stop();
+            const std::string boxes = read_text(root / "work" / "boxes.txt");
+            EXPECT_EQ(count(boxes, "box "), 1u) << boxes << out;
+            EXPECT_NE(boxes.find(c.box), std::string::npos) << boxes;
+            const fs::path named = c.named.empty() ? c.disc : c.named;
+            EXPECT_NE(boxes.find("\n" + named.string() + "\n--\n"), std::string::npos) << "names the image\n" << boxes;
+            EXPECT_EQ(count(out, title + ": "), 1u) << out;
+            EXPECT_EQ(out.find("no local EXE, no disc boot EXE"), std::string::npos) << out;
+            EXPECT_EQ(out.find("Game Stopped"), std::string::npos) << out;
+            if (c.past_cut) {
+                EXPECT_EQ(count(out, "the game read sector "), 1u) << out;
+            }
+            if (c.runs) {
+                EXPECT_NE(out.find("text image guard armed (0x80010000..0x8007C000, disc MAIN.EXE)"), std::string::npos)
+                    << out;
+                EXPECT_GT(calls, 1000) << out;
+            } else {
+                EXPECT_EQ(out.find("text image guard armed"), std::string::npos) << out;
+                EXPECT_LE(calls, 0) << "no native game call\n" << out;
+            }
+            fs::remove(program / "game.exe");
+        }
+    }
     host_test::PrivateXServer x;
 };
 
@@ -125,17 +241,13 @@ TEST_F(UnreadableDisc, EachDiscWhoseProgramCannotBeLoadedIsOneBoxNamingTheImageA
     Bytes odd_size = read_bytes(kStandin / "zendrel-standin-files" / "MAIN.EXE");
     put32(odd_size, 0x1C, 0x6B001u);  // rounds to the description's size, loads no whole sector
     const std::string cnf = "BOOT = cdrom:\\MAIN.EXE;1\r\nTCB = 4\r\nEVENT = 10\r\nSTACK = 801FFF00\r\n";
-    struct Case {
-        const char* what;
-        fs::path disc;
-        std::string box;     // the one box: its title and the start of its text
-        bool local = false;  // the stand-in's own MAIN.EXE as game.exe beside the program
-        bool runs = false;   // the program is found another way, arms and runs
-    } cases[] = {
+    const std::vector<Case> cases = {
+        // Its audio tracks, which start past the cut, are left out; the
+        // data track is read up to the cut.
         {"the BIN cut before MAIN.EXE", bin_cue("cut", [](Bytes& b) { b.resize((size_t)kMainExe * 2352); }),
-         "[Disc Could Not Be Read]\nThe disc image cut.cue could not be read: its file cut.bin holds 331 sectors, "
-         "but its cue sheet starts track 02 at sector 886 of that file (INDEX 01 00:11:61): the file is shorter "
-         "than its cue sheet says"},
+         "[Disc Could Not Be Read]\nThe disc cut.cue could not be read: its SYSTEM.CNF is unreadable: sector 562 is "
+         "outside the image, which holds 331 sectors, fewer than the 563 its file system gives: the image is cut "
+         "short."},
         {"the BIN alone cut before MAIN.EXE", bin_alone("cutalone", (size_t)kMainExe * 2352),
          "[Disc Could Not Be Read]\nThe disc cutalone.bin could not be read: its SYSTEM.CNF is unreadable: sector 562 "
          "is outside the image, which holds 331 sectors, fewer than the 563 its file system gives: the image is cut "
@@ -146,8 +258,10 @@ TEST_F(UnreadableDisc, EachDiscWhoseProgramCannotBeLoadedIsOneBoxNamingTheImageA
                      cue.replace(cue.find("INDEX 00 00:13:61"), 17, "INDEX 00 00:19:00");
                      cue.replace(cue.find("INDEX 01 00:15:61"), 17, "INDEX 01 00:20:00");
                  }),
-         "[Disc Could Not Be Read]\nThe disc image lastindex.cue could not be read: its file lastindex.bin holds "
-         "1336 sectors, but its cue sheet starts track 03 at sector 1500 of that file (INDEX 01 00:20:00)"},
+         "[Disc Image Warning]\nThe disc lastindex.cue is damaged: its file lastindex.bin holds 1336 sectors, but "
+         "its cue sheet starts track 03 at sector 1500 of that file (INDEX 01 00:20:00): the file is cut short, so "
+         "track 03 is left out of the disc's table of contents and its CD audio is not available.",
+         false, true},
         {"sector 16 damaged", bin_cue("descriptor", damage<16>),
          "[Disc Could Not Be Read]\nThe disc descriptor.cue could not be read: its volume descriptor (sector 16) is "
          "unreadable: " + bad_sync(16) + "."},
@@ -181,36 +295,44 @@ TEST_F(UnreadableDisc, EachDiscWhoseProgramCannotBeLoadedIsOneBoxNamingTheImageA
          "[Game Could Not Be Loaded]\nThe program MAIN.EXE on the disc oddsize.iso cannot be loaded: its text size "
          "0x6B001 is not a whole number of 2048-byte sectors."},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        if (c.local) write_bytes(program / "game.exe", read_bytes(kStandin / "zendrel-standin-files" / "MAIN.EXE"));
-        start_windowed(c.disc);
-        const std::string title = c.box.substr(1, c.box.find(']') - 1);
-        EXPECT_TRUE(wait_output(title + ": ", 90)) << child->output_now();
-        // The console's own start-up then plays on what it can read, and
-        // ends in its system error where it stops.
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (child->running() && std::chrono::steady_clock::now() < until && !(c.runs && native() > 1000))
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        const long calls = native();
-        const std::string out = stop();
-        const std::string boxes = read_text(root / "work" / "boxes.txt");
-        EXPECT_EQ(count(boxes, "box "), 1u) << boxes << out;
-        EXPECT_NE(boxes.find(c.box), std::string::npos) << boxes;
-        EXPECT_NE(boxes.find("\n" + c.disc.string() + "\n--\n"), std::string::npos) << "names the image\n" << boxes;
-        EXPECT_EQ(count(out, title + ": "), 1u) << out;
-        EXPECT_EQ(out.find("no local EXE, no disc boot EXE"), std::string::npos) << out;
-        EXPECT_EQ(out.find("Game Stopped"), std::string::npos) << out;
-        if (c.runs) {
-            EXPECT_NE(out.find("text image guard armed (0x80010000..0x8007C000, disc MAIN.EXE)"), std::string::npos)
-                << out;
-            EXPECT_GT(calls, 1000) << out;
-        } else {
-            EXPECT_EQ(out.find("text image guard armed"), std::string::npos) << out;
-            EXPECT_LE(calls, 0) << "no native game call\n" << out;
-        }
-        fs::remove(program / "game.exe");
-    }
+    expect_one_box_each(cases);
+}
+
+TEST_F(UnreadableDisc, ACutOrIncompleteImageIsOneBoxSayingWhatIsMissing) {
+    if (!fs::exists(ZENDREL_XVFB)) GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";
+    std::string error;
+    ASSERT_TRUE(x.start(ZENDREL_XVFB, root, 900, 959, &error)) << error;
+    const fs::path discs = root / "discs";
+    const std::string cut = " holds 836 of the 1,012 sectors its file system gives: the image is cut short.\n\nThe "
+                            "game starts; what it reads past the cut ends in the drive's read error.";
+    const std::vector<Case> cases = {
+        // A download stopped inside the big data file that comes last: the
+        // boot files are whole and the game starts.
+        {"the BIN cut inside its last file", data_last("last", 836, false),
+         "[Disc Image Warning]\nThe disc last.cue is damaged: its file last.bin" + cut, false, true, true},
+        {"the ISO cut inside its last file", data_last("lastiso", 836, true),
+         "[Disc Image Warning]\nThe disc lastiso.iso is damaged: its file lastiso.iso" + cut, false, true, true},
+        // One file per track.
+        {"the data file cut before MAIN.EXE", per_track("datacut", {kMainExe, 300, 300}),
+         "[Disc Could Not Be Read]\nThe disc datacut.cue could not be read: its SYSTEM.CNF is unreadable: sector 562 "
+         "lies past the end of the data track's file datacut-1.bin, which holds 331 sectors, fewer than the 563 its "
+         "file system gives: the image is cut short."},
+        {"the data file missing", per_track("datamiss", {0, 300, 300}),
+         "[Disc Image Not Found]\nThe file is not a disc image the drive can mount: The cue sheet \"datamiss.cue\" "
+         "references files that are not next to it: \"datamiss-1.bin\"."},
+        {"an audio file missing", per_track("audiomiss", {kDataEnd, 0, 300}),
+         "[Disc Image Warning]\nThe cue sheet \"audiomiss.cue\" does not resolve to a usable BINARY payload; falling "
+         "back to \"audiomiss-1.bin\". CD audio tracks described by the cue will not be available.\n\nThe game runs "
+         "from its data track.",
+         false, true, false, discs / "audiomiss-1.bin"},
+        {"an audio file cut before its INDEX 01", per_track("audiocut", {kDataEnd, 100, 300}),
+         "[Disc Image Warning]\nThe disc audiocut.cue is damaged: its file audiocut-2.bin holds 100 sectors, but its "
+         "cue sheet starts track 02 at sector 150 of that file (INDEX 01 00:02:00): the file is cut short, so track "
+         "02 and the tracks after it are left out of the disc's table of contents and their CD audio is not "
+         "available.\n\nThe game starts from its data track.",
+         false, true},
+    };
+    expect_one_box_each(cases);
 }
 
 TEST_F(UnreadableDisc, TheBinAloneRunsTheGameWithNoSectorCalledDamaged) {
