@@ -86,7 +86,13 @@ void chd_scan(DiscIdentity& id, const std::string& path, const std::string& expe
     }
     id.opened = true;
     uint8_t sec[2352];
-    if (!reader.ReadSector(16, sec) || !is_descriptor(sec)) {
+    if (!reader.ReadSector(16, sec)) {
+        // The reader's reason: the sector is not merely without a header.
+        id.message = with_reason("Sector 16 of the CHD data track could not be read.", reader.GetLastError());
+        id.region = region_from_serial(expected_id);
+        return;
+    }
+    if (!is_descriptor(sec)) {
         id.message = "No ISO9660 CD001 header was found in the CHD data track.";
         id.region = region_from_serial(expected_id);
         return;

@@ -187,6 +187,30 @@ bool read_chd_raw(CHDState& st, uint32_t lba, uint8_t* out, CHDTrackMode* mode, 
     return true;
 }
 
+// When the CHD file (version 5) ends before the map or the metadata its
+// header places: the image is cut short, and the text says so; else "".
+std::string chd_cut_text(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    uint8_t h[64] = {};
+    uint64_t size = 0;
+    if (!f || !stream_size(f, &size)) return {};
+    f.seekg(0);
+    f.read(reinterpret_cast<char*>(h), sizeof h);
+    if (f.gcount() != static_cast<std::streamsize>(sizeof h) || std::memcmp(h, "MComprHD", 8) != 0) return {};
+    const auto be = [&h](int at, int n) {
+        uint64_t v = 0;
+        for (int i = 0; i < n; ++i) v = v << 8 | h[at + i];
+        return v;
+    };
+    if (be(12, 4) != 5) return {};
+    const uint64_t placed = std::max(be(40, 8), be(48, 8));  // the map's and the metadata's offsets
+    if (size >= placed) return {};
+    return format("the CHD file %s holds %llu bytes, but its header places its hunk map or track metadata at "
+                  "byte %llu: the image is cut short",
+                  fs::path(path).filename().string().c_str(), static_cast<unsigned long long>(size),
+                  static_cast<unsigned long long>(placed));
+}
+
 }  // namespace
 
 CHDState::~CHDState() {
@@ -216,6 +240,8 @@ void ISOReader::Close() {
     volume_id.clear();
     volume_error.clear();
     volume_warning.clear();
+    path_table_part.clear();
+    path_table_error.clear();
     volume_unreadable = false;
     volume_sectors = 0;
     data_sectors = 0;
@@ -241,8 +267,11 @@ bool ISOReader::Open(const std::string& path) {
 bool ISOReader::OpenCHD(const std::string& path) {
     auto st = std::make_unique<CHDState>();
     chd_error err = chd_open(path.c_str(), CHD_OPEN_READ, nullptr, &st->file);
-    if (err != CHDERR_NONE)
+    if (err != CHDERR_NONE) {
+        const std::string cut = chd_cut_text(path);
+        if (!cut.empty()) return Fail(cut);
         return Fail(format("cannot open CHD image %s: %s", path.c_str(), chd_error_string(err)));
+    }
     const chd_header* h = chd_get_header(st->file);
     if (!h) return Fail("CHD image has no header");
     if (h->hunkbytes == 0 || h->hunkbytes % k_frame_bytes != 0)
@@ -487,6 +516,9 @@ std::string ISOReader::OutsideText(uint32_t lba) const {
         return format("sector %u is outside the image, which holds %u sectors, fewer than the %u its file system "
                       "gives: the image is cut short",
                       lba, count, volume_sectors);
+    if (lba == 16 && volume_sectors == 0 && count <= 16)
+        return format("sector 16 is outside the image, which holds %u sectors: the image is cut short before its "
+                      "volume descriptor", count);
     return format("sector %u is outside the image", lba);
 }
 
@@ -650,7 +682,9 @@ bool ISOReader::ParseVolumeDescriptor() {
         return false;
     }
     if (sec[0] != 1 || std::memcmp(sec + 1, "CD001", 5) != 0) {
-        volume_error = "sector 16 holds no ISO9660 volume descriptor";
+        const bool blank = std::all_of(sec, sec + 2048, [](uint8_t b) { return b == 0; });
+        volume_error = blank ? "sector 16 is blank: it holds no ISO9660 volume descriptor"
+                             : "sector 16 holds no ISO9660 volume descriptor";
         return false;
     }
     volume_id.clear();
@@ -660,34 +694,56 @@ bool ISOReader::ParseVolumeDescriptor() {
     MeasureDataTrack();
     root_lba = Read733(sec + 158);
     root_size = Read733(sec + 166);
+    // The console's start-up never reads the root record: it reads the
+    // first sector of the path table (offset 140) and takes the root from
+    // the table's first record. What it cannot read on that way is kept for
+    // the reader's users (GetPathTableError); a root record that is wrong
+    // (outside the image, running past its end, of size 0) is gone round
+    // through the path table's root, as the console goes round it.
+    const uint32_t count = GetSectorCount();
     const uint64_t root_sectors = (uint64_t(root_size) + 2047) / 2048;
-    if (root_sectors != 0 && root_lba >= GetSectorCount()) {
-        // A root record whose extent starts outside the image: the console's
-        // start-up finds the root through the path table, whose first entry
-        // names it, and so does the reader when that entry and the
-        // directory's own "." record agree. (A size reaching past the end
-        // from inside is not gone round: the directory is not read.)
-        uint8_t table[2048], dir[2048];
-        const std::string outside = format("its root directory record names sectors %u to %llu, outside the image, "
-                                           "which holds %u sectors",
-                                           root_lba, static_cast<unsigned long long>(root_lba + root_sectors - 1),
-                                           GetSectorCount());
-        const uint32_t table_lba = Read733(sec + 140);
-        if (table_lba < GetSectorCount() && ReadSector(table_lba, table) && table[0] == 1 && table[8] == 0) {
-            const uint32_t lba = Read733(table + 2);
-            if (lba != 0 && lba < GetSectorCount() && ReadSector(lba, dir) && dir[0] > 33 && dir[32] == 1 &&
-                dir[33] == 0 && Read733(dir + 2) == lba) {
-                const uint32_t size = Read733(dir + 10);
-                if (size != 0 && uint64_t(lba) + (uint64_t(size) + 2047) / 2048 <= GetSectorCount()) {
-                    volume_warning = outside + format("; its path table names the root directory at sector %u, "
-                                                      "which is used instead", lba);
-                    root_lba = lba;
-                    root_size = size;
-                }
-            }
+    std::string bad_root;
+    if (root_sectors == 0)
+        bad_root = "its root directory record gives a size of 0 bytes";
+    else if (root_lba >= count)
+        bad_root = format("its root directory record names sectors %u to %llu, outside the image, which holds %u sectors",
+                          root_lba, static_cast<unsigned long long>(root_lba + root_sectors - 1), count);
+    else if (uint64_t(root_lba) + root_sectors > count)
+        bad_root = format("its root directory record names sectors %u to %llu, running past the end of the image, "
+                          "which holds %u sectors",
+                          root_lba, static_cast<unsigned long long>(root_lba + root_sectors - 1), count);
+    uint8_t table[2048], dir[2048];
+    const uint32_t table_lba = Read733(sec + 140);
+    uint32_t table_root = 0;
+    if (!ReadSector(table_lba, table)) {
+        path_table_part = format("its path table (sector %u)", table_lba);
+        path_table_error = last_error;
+    } else if (table[0] == 0) {
+        path_table_part = format("its path table (sector %u)", table_lba);
+        path_table_error = "its first record names no directory, so the root directory cannot be found";
+    } else {
+        table_root = Read733(table + 2);
+        // The root the console reads: only when it is not the record's own
+        // (that one's failures are the root directory's).
+        if ((!bad_root.empty() || table_root != root_lba) && !ReadSector(table_root, dir)) {
+            path_table_part = format("its root directory (sector %u, where its path table names it)", table_root);
+            path_table_error = last_error;
         }
-        last_error = saved;
     }
+    if (!bad_root.empty() && path_table_error.empty()) {
+        // The directory's own "." record gives its size; the console reads
+        // its first sector only.
+        uint32_t size = 2048;
+        if (dir[0] > 33 && dir[32] == 1 && dir[33] == 0 && Read733(dir + 2) == table_root) {
+            const uint32_t dot = Read733(dir + 10);
+            if (dot != 0 && uint64_t(table_root) + (uint64_t(dot) + 2047) / 2048 <= count) size = dot;
+        }
+        volume_warning = bad_root + format("; its path table names the root directory at sector %u, which is used "
+                                           "instead", table_root);
+        root_lba = table_root;
+        root_size = size;
+    }
+    last_error = saved;
     return true;
 }
 

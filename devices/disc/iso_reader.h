@@ -100,6 +100,11 @@ public:
     // root record outside the image, the path table's root taken instead);
     // empty when nothing.
     const std::string& GetVolumeWarning() const { return volume_warning; }
+    // What of the console's own way to the root directory (the path table's
+    // first sector, the root its first record names) cannot be read, "its
+    // path table (sector 52)", and why; empty when it can.
+    const std::string& GetPathTablePart() const { return path_table_part; }
+    const std::string& GetPathTableError() const { return path_table_error; }
     // Sectors of the ISO9660 volume (its descriptor's volume space size), 0
     // when unknown; and the sectors the image stores of it from sector 0 on
     // (its data track, up to the end of its file or the next track).
@@ -183,6 +188,8 @@ private:
     std::string last_error;
     std::string volume_error;
     std::string volume_warning;
+    std::string path_table_part;
+    std::string path_table_error;
     bool volume_unreadable = false;
     // Sectors of the ISO9660 volume (its descriptor's volume space size), 0 when unknown.
     uint32_t volume_sectors = 0;

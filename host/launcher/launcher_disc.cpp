@@ -118,7 +118,7 @@ int validate_disc_for_launch(const fs::path& disc, const std::string& configured
         // Every file of the image is there, and the reader refuses what they
         // hold (a file shorter than its cue sheet says): the reader's reason.
         PS1::ISOReader reader;
-        if (id.opened && why.empty() && !reader.Open(disc.string()) && !reader.GetLastError().empty()) {
+        if (why.empty() && !reader.Open(disc.string()) && !reader.GetLastError().empty()) {
             const std::string text = "The disc image " + disc.filename().string() +
                                      " could not be read: " + reader.GetLastError() + ".\n\nSelected path:\n" +
                                      disc.string();
@@ -135,7 +135,15 @@ int validate_disc_for_launch(const fs::path& disc, const std::string& configured
     // A cue sheet whose audio track file is missing mounts its data file.
     const auto note = s_fallback_notes.find(disc.string());
     const std::string fallback = note == s_fallback_notes.end() ? std::string() : note->second;
-    if (!readable || !matched) {
+    // An image without a readable volume, with a game description in use:
+    // the start-up's reading of the disc tells what it cannot read (one box
+    // for one cause), or the console's own start-up does.
+    if (!readable && matched && g_active_config_path) {
+        if (!fallback.empty()) {
+            const std::string text = fallback + "\n\nSelected path:\n" + disc.string();
+            launcher_warning("Disc Image Warning", text.c_str());
+        }
+    } else if (!readable || !matched) {
         const std::string text = (fallback.empty() ? "" : fallback + " ") + message +
                                  "\n\nThis may be the wrong game or a corrupt image. The runtime will try to run it "
                                  "anyway.";

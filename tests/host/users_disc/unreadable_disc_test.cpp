@@ -23,6 +23,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <stdexcept>
 #include <thread>
 
 #include "host/common/program_copy.h"
@@ -37,7 +38,7 @@ const fs::path kBuild = ZENDREL_BUILD_DIR;
 const fs::path kStandin = ZENDREL_STANDIN_DIR;
 
 // Where the stand-in's data track keeps what its start-up reads.
-constexpr uint32_t kRoot = 50, kMainExe = 331, kSystemCnf = 562;
+constexpr uint32_t kRoot = 50, kPathTable = 52, kMainExe = 331, kSystemCnf = 562;
 // Its directory DATA, the extent of DATA/GAME.DAT, and the end of its data
 // track (the region of track 2 begins there).
 constexpr uint32_t kDataDir = 51, kGameDatAt = 55, kGameDat = 276, kDataEnd = 736;
@@ -98,6 +99,17 @@ protected:
         bin.resize(std::min(bin.size(), bytes));
         write_bytes(root / "discs" / (name + ".bin"), bin);
         return root / "discs" / (name + ".bin");
+    }
+
+    // A CHD made by chdman of the cue sheet `cue` (uncompressed when `plain`).
+    fs::path chd_of(const fs::path& cue, const std::string& name, bool plain) {
+        const fs::path out = root / "discs" / (name + ".chd");
+        std::vector<std::string> args = {"createcd", "-i", cue.string(), "-o", out.string(), "-f"};
+        if (plain) args.insert(args.end(), {"-c", "none"});
+        std::string log;
+        if (host_test::run_child(ZENDREL_CHDMAN, args, root / "discs", &log) != 0)
+            throw std::runtime_error("chdman failed: " + log);
+        return out;
     }
 
     // The program in a window of the test's X server, on `disc`.
@@ -278,8 +290,8 @@ TEST_F(UnreadableDisc, EachDiscWhoseProgramCannotBeLoadedIsOneBoxNamingTheImageA
                      put32(b, 16 * 2352 + 24 + 158, 0x00100000u);
                      put32(b, 16 * 2352 + 24 + 140, 0x00100000u);
                  }),
-         "[Disc Could Not Be Read]\nThe disc tableout.cue could not be read: its root directory is unreadable: its "
-         "record names sectors 1048576 to 1048576, outside the image, which holds 1336 sectors."},
+         "[Disc Could Not Be Read]\nThe disc tableout.cue could not be read: its path table (sector 1048576) is "
+         "unreadable: sector 1048576 is outside the image."},
         {"the root directory damaged", bin_cue("rootdir", damage<kRoot>),
          "[Disc Could Not Be Read]\nThe disc rootdir.cue could not be read: its root directory is unreadable: " +
              bad_sync(kRoot) + "."},
@@ -331,6 +343,102 @@ TEST_F(UnreadableDisc, ACutOrIncompleteImageIsOneBoxSayingWhatIsMissing) {
          "02 and the tracks after it are left out of the disc's table of contents and their CD audio is not "
          "available.\n\nThe game starts from its data track.",
          false, true},
+    };
+    expect_one_box_each(cases);
+}
+
+// A CHD version 5's header field of n bytes at `at`, big-endian.
+uint64_t chd_field(const Bytes& chd, size_t at, int n) {
+    uint64_t v = 0;
+    for (int i = 0; i < n; ++i) v = v << 8 | chd.at(at + (size_t)i);
+    return v;
+}
+
+TEST_F(UnreadableDisc, TheDiscIsReadTheConsolesWayAndEachCauseIsOneBox) {
+    if (!fs::exists(ZENDREL_XVFB)) GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";
+    if (std::string(ZENDREL_CHDMAN).empty()) GTEST_SKIP() << "chdman is not installed (scripts/setup.sh installs it)";
+    std::string error;
+    ASSERT_TRUE(x.start(ZENDREL_XVFB, root, 900, 959, &error)) << error;
+    const fs::path discs = root / "discs";
+    const std::string exe = "MAIN.EXE";
+    const std::string maim = "BOOT = cdrom:\\MAIM.EXE;1\r\nTCB = 4\r\nEVENT = 10\r\nSTACK = 801FFF00\r\n";
+    // The stand-in's BIN cut before MAIN.EXE, as a CHD.
+    const fs::path cut_cue = discs / "cutsrc.cue";
+    bin_alone("cutsrc", (size_t)kMainExe * 2352);
+    write_text(cut_cue, "FILE \"cutsrc.bin\" BINARY\n  TRACK 01 MODE2/2352\n    INDEX 01 00:00:00\n");
+    const fs::path chd_cut_bin = chd_of(cut_cue, "chdofcut", false);
+    // The stand-in's CHD, its file cut inside it.
+    Bytes chd = read_bytes(kStandin / "zendrel-standin.chd");
+    const uint64_t placed = std::max(chd_field(chd, 40, 8), chd_field(chd, 48, 8));
+    chd.resize((size_t)placed - 1000);
+    write_bytes(discs / "chdcut.chd", chd);
+    // An uncompressed CHD of the stand-in whose map names, for the hunk of
+    // sector 16, a block past the file's end.
+    fs::copy_file(kStandin / "zendrel-standin.bin", discs / "plainsrc.bin");
+    std::string sheet = read_text(kStandin / "zendrel-standin.cue");
+    sheet.replace(sheet.find("zendrel-standin.bin"), 19, "plainsrc.bin");
+    write_text(discs / "plainsrc.cue", sheet);
+    Bytes plain = read_bytes(chd_of(discs / "plainsrc.cue", "plainsrc", true));
+    const uint64_t map = chd_field(plain, 40, 8), hunk = chd_field(plain, 56, 4), unit = chd_field(plain, 60, 4);
+    ASSERT_EQ(chd_field(plain, 16, 4), 0u) << "uncompressed";
+    const size_t entry = (size_t)(map + 4 * (16 / (hunk / unit)));
+    plain.at(entry) = 0x00, plain.at(entry + 1) = plain.at(entry + 2) = plain.at(entry + 3) = 0xFF;
+    write_bytes(discs / "bad16.chd", plain);
+    const std::string used = "; its path table names the root directory at sector 50, which is used instead, as the "
+                             "console's own start-up does.";
+    const std::vector<Case> cases = {
+        // The console finds the root through the path table.
+        {"the path table outside the image",
+         bin_cue("ptout", [](Bytes& b) { put32(b, 16 * 2352 + 24 + 140, 0x00100000u); }),
+         "[Disc Could Not Be Read]\nThe disc ptout.cue could not be read: its path table (sector 1048576) is "
+         "unreadable: sector 1048576 is outside the image."},
+        {"the path table damaged", bin_cue("ptbad", damage<kPathTable>),
+         "[Disc Could Not Be Read]\nThe disc ptbad.cue could not be read: its path table (sector 52) is unreadable: " +
+             bad_sync(kPathTable) + "."},
+        // What the console goes round is one warning, and the game runs.
+        {"the root record too long", bin_cue("rootlong", [](Bytes& b) { put32(b, 16 * 2352 + 24 + 166, 2000 * 2048); }),
+         "[Disc Image Warning]\nThe disc rootlong.cue is damaged: its root directory record names sectors 50 to 2049, "
+         "running past the end of the image, which holds 1336 sectors" + used,
+         false, true},
+        {"the root record of size 0", bin_cue("rootzero", [](Bytes& b) { put32(b, 16 * 2352 + 24 + 166, 0); }),
+         "[Disc Image Warning]\nThe disc rootzero.cue is damaged: its root directory record gives a size of 0 bytes" +
+             used,
+         false, true},
+        // The image itself cut or blank where the console starts reading.
+        {"the BIN cut before sector 16", bin_alone("cut16", 10 * 2352),
+         "[Disc Could Not Be Read]\nThe disc cut16.bin could not be read: its volume descriptor (sector 16) is "
+         "unreadable: sector 16 is outside the image, which holds 10 sectors: the image is cut short before its volume "
+         "descriptor."},
+        {"a blank sector 16",
+         bin_cue("blank16", [](Bytes& b) { std::fill_n(b.begin() + 16 * 2352 + 24, 2048, (unsigned char)0); }),
+         "[Disc Could Not Be Read]\nThe disc blank16.cue could not be read: its volume descriptor (sector 16) is "
+         "unreadable: sector 16 is blank: it holds no ISO9660 volume descriptor."},
+        {"an ISO cut in its root directory",
+         [&] {
+             Bytes iso = read_bytes(kStandin / "zendrel-standin.iso");
+             iso.resize((size_t)kRoot * 2048);
+             write_bytes(discs / "rootcut.iso", iso);
+             return discs / "rootcut.iso";
+         }(),
+         "[Disc Could Not Be Read]\nThe disc rootcut.iso could not be read: its path table (sector 52) is unreadable: "
+         "sector 52 is outside the image, which holds 50 sectors, fewer than the 563 its file system gives: the image "
+         "is cut short."},
+        {"a CHD of a cut BIN", chd_cut_bin,
+         "[Disc Could Not Be Read]\nThe disc chdofcut.chd could not be read: its SYSTEM.CNF is unreadable: sector 562 "
+         "is outside the image, which holds 331 sectors, fewer than the 563 its file system gives: the image is cut "
+         "short."},
+        {"a CHD cut short", discs / "chdcut.chd",
+         "[Disc Could Not Be Read]\nThe disc image chdcut.chd could not be read: the CHD file chdcut.chd holds " +
+             std::to_string(placed - 1000) + " bytes, but its header places its hunk map or track metadata at byte " +
+             std::to_string(placed) + ": the image is cut short."},
+        {"a CHD whose sector 16 cannot be read", discs / "bad16.chd",
+         "[Disc Could Not Be Read]\nThe disc bad16.chd could not be read: its volume descriptor (sector 16) is "
+         "unreadable: CHD sector 16 could not be read: hunk "},
+        {"a SYSTEM.CNF naming a file the disc lacks",
+         make_iso(discs, "maim", {{"SYSTEM.CNF", Bytes(maim.begin(), maim.end())},
+                                  {exe, read_bytes(kStandin / "zendrel-standin-files" / "MAIN.EXE")}}),
+         "[Game Could Not Be Loaded]\nThe disc maim.iso cannot start its program: the boot line \"BOOT = "
+         "cdrom:\\MAIM.EXE;1\" of its SYSTEM.CNF names MAIM.EXE, which the disc does not hold."},
     };
     expect_one_box_each(cases);
 }
