@@ -155,7 +155,7 @@ std::string last_component(const std::string& s) {
 // `unreadable` receives the reader's reason when the file's bytes could not
 // all be read (a damaged sector).
 std::string boot_name_from_system_cnf(PS1::ISOReader& iso, uint32_t cnf_size, std::string* unreadable,
-                                      std::string* line) {
+                                      std::string* line, std::string* path) {
     char cnf[2048] = {};
     const uint64_t n = iso.ReadFile("SYSTEM.CNF", reinterpret_cast<uint8_t*>(cnf), sizeof cnf - 1);
     if (n < std::min<uint64_t>(cnf_size, sizeof cnf - 1) && !iso.GetLastError().empty()) {
@@ -180,6 +180,7 @@ std::string boot_name_from_system_cnf(PS1::ISOReader& iso, uint32_t cnf_size, st
         if (c == '\0' || c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == ';') break;
         name.push_back(c);
     }
+    *path = name;
     return last_component(name);
 }
 
@@ -227,9 +228,9 @@ DiscProgram read_disc_program(const std::string& disc_path, const std::string& e
     }
     p.damage = iso.GetVolumeWarning();
     PS1::ISOFileEntry entry;
-    std::string boot, line;
+    std::string boot, line, boot_path;
     if (iso.FindFile("SYSTEM.CNF", entry)) {
-        boot = boot_name_from_system_cnf(iso, entry.size, &p.why, &line);
+        boot = boot_name_from_system_cnf(iso, entry.size, &p.why, &line, &boot_path);
         if (!p.why.empty()) {
             p.unreadable = "its SYSTEM.CNF";
             return p;
@@ -239,15 +240,19 @@ DiscProgram read_disc_program(const std::string& disc_path, const std::string& e
         p.why = iso.GetLastError();
         return p;
     }
-    // A boot line naming a file the disc lacks: the console's boot stops there.
-    if (!boot.empty() && !iso.FindFile(boot, entry)) {
+    // A boot line naming a file the disc lacks (looked up where the line
+    // puts it, in the root or one folder down): the console's boot stops
+    // there.
+    const size_t folders = (size_t)std::count_if(boot_path.begin(), boot_path.end(),
+                                                 [](char c) { return c == '/' || c == '\\'; });
+    if (!boot.empty() && folders <= 1 && !iso.FindFile(boot_path, entry)) {
         if (!iso.GetLastError().empty()) {
             p.unreadable = "its root directory";
             p.why = iso.GetLastError();
             return p;
         }
         p.boot_line = line;
-        p.missing = boot;
+        p.missing = boot_path;
         return p;
     }
     std::string name = exe_path.empty() ? std::string() : last_component(exe_path);
