@@ -10,7 +10,11 @@
 // image and the cause, with nothing armed and no second box for the boot's
 // system error. A root record outside the image alone is one warning: the
 // root is found through the path table, as the console's start-up finds it,
-// and the game runs. The stand-in's BIN given alone (no cue sheet, so no
+// and the game runs. Images cut or incomplete as downloads and dumps leave
+// them (the stand-in with its big data file moved last and cut inside it; the
+// stand-in split into one file per track, a file cut or missing) and images
+// the console reads its own way (path table, root record, sector 16, a cut or
+// damaged CHD, a boot line naming a missing file) are one box each too. The stand-in's BIN given alone (no cue sheet, so no
 // table of its audio tracks) runs the translated game with no sector called
 // damaged; a local game.exe longer than its header's text arms that text alone.
 #include <gtest/gtest.h>
