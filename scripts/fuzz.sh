@@ -45,7 +45,7 @@ targets=("$@")
 # Bigger inputs where the faults worth finding need them (image sizes).
 max_len() {
   case "$1" in
-    iso9660|bin_img|chd) echo 400000 ;;
+    iso9660|bin_img|chd|text_guard_disc) echo 400000 ;;
     memcard) echo 140000 ;;
     savestate_files) echo 65536 ;;  # a whole thumbnail file and its selector byte (49,165)
     savestate|savestate_run|savestate_sections) echo 4194304 ;;  # uncompressed states and RAM

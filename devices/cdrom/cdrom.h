@@ -65,6 +65,10 @@ int cdrom_disc_select(int n);
 void debug_force_cd_reinsert();
 int cdrom_mounted_sector_count();
 int cdrom_mounted_track_count();
+// Why the mounted image is cut short (iso_cut_warning), "" when it is whole.
+const char* cdrom_mounted_cut_warning();
+// Why audio tracks of the mounted cue sheet are left out (iso_track_warning), or "".
+const char* cdrom_mounted_track_warning();
 
 // ---- Warm routes, read bursts and timing statistics ----
 struct CdReadBurst {

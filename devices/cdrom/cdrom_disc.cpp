@@ -114,4 +114,8 @@ void debug_force_cd_reinsert() { open_lid(); }
 
 int cdrom_mounted_sector_count() { return iso_handle ? (int)iso_sector_count(iso_handle) : 0; }
 
+const char* cdrom_mounted_cut_warning() { return iso_handle ? iso_cut_warning(iso_handle) : ""; }
+
+const char* cdrom_mounted_track_warning() { return iso_handle ? iso_track_warning(iso_handle) : ""; }
+
 int cdrom_mounted_track_count() { return iso_handle ? iso_track_count(iso_handle) : 0; }

@@ -65,10 +65,23 @@ void end_read_with_error() {
 // past the disc's end does, so that the guest's own retry or error path runs.
 // With an interrupt unacknowledged the guest is told once it has taken it.
 bool s_failure_told;
+// A read past the end of a cut image, told once in the start's words.
+bool s_cut_told;
+// Set once the game's own code runs (before, the console's start-up reads).
+bool s_game_reads;
+void tell_read_past_cut(int32_t lba) {
+    if (s_cut_told) return;
+    s_cut_told = true;
+    std::fprintf(stderr, "quillomar: cdrom: the %s read sector %d, past the end of the cut image (%s); the drive "
+                         "reports a read error\n",
+                 s_game_reads ? "game" : "console's start-up", (int)lba, iso_cut_warning(iso_handle));
+}
 void fail_sector_read(int32_t lba) {
     s_sector_failed = true;
     trace_cdrom('E', 0, (uint32_t)lba, 0);
-    if (!s_failure_told) {
+    if (lba >= 0 && iso_past_cut(iso_handle, (uint32_t)lba)) {
+        tell_read_past_cut(lba);
+    } else if (!s_failure_told) {
         s_failure_told = true;
         const char* why = iso_handle ? iso_last_error(iso_handle) : "";
         std::fprintf(stderr,
@@ -284,6 +297,7 @@ bool read_past_disc_end() {
     if (!iso_handle) return false;
     const int32_t lba = read_position_lba();
     if (lba < 0 || (uint32_t)lba < iso_sector_count(iso_handle)) return false;
+    if (iso_past_cut(iso_handle, (uint32_t)lba)) tell_read_past_cut(lba);
     if (irq_flag != 0) {
         read_delay = (int32_t)sector_time();
         s_cd_timing_next_due = now() + (uint64_t)read_delay;
@@ -417,6 +431,7 @@ int cdrom_get_setloc_lba() { return s_setloc_lba; }
 void cdrom_set_game_speed(int divisor) { g_game_divisor = divisor < 0 ? 1 : divisor; }
 
 int cdrom_notify_game_started() {
+    s_game_reads = true;
     g_disc_speed_divisor = g_game_divisor;
     return g_disc_speed_divisor;
 }

@@ -86,7 +86,13 @@ void chd_scan(DiscIdentity& id, const std::string& path, const std::string& expe
     }
     id.opened = true;
     uint8_t sec[2352];
-    if (!reader.ReadSector(16, sec) || !is_descriptor(sec)) {
+    if (!reader.ReadSector(16, sec)) {
+        // The reader's reason: the sector is not merely without a header.
+        id.message = with_reason("Sector 16 of the CHD data track could not be read.", reader.GetLastError());
+        id.region = region_from_serial(expected_id);
+        return;
+    }
+    if (!is_descriptor(sec)) {
         id.message = "No ISO9660 CD001 header was found in the CHD data track.";
         id.region = region_from_serial(expected_id);
         return;
@@ -167,7 +173,11 @@ void file_scan(DiscIdentity& id, const DiscPathResolution& res, const std::strin
     }
     if (!found && size >= 34816) found = read_at(f, 32768, desc, 2048) && is_descriptor(desc);
     if (!found) {
-        id.message = "No ISO9660 CD001 header was found at the standard PS1 disc locations.";
+        // A cue sheet that resolved to nothing it can mount says why itself
+        // (the file it was read as is the sheet's text).
+        const bool unresolved = !res.message.empty() && !res.mounts_cue && !res.fell_back_to_payload &&
+                                !res.promoted_to_cue;
+        id.message = unresolved ? res.message : "No ISO9660 CD001 header was found at the standard PS1 disc locations.";
         id.region = region_from_serial(expected_id);
         finish_netplay(id, expect);
         return;

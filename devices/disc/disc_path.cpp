@@ -67,11 +67,24 @@ fs::path find_owning_cue(const fs::path& image) {
     return {};
 }
 
+// Whether the sheet's tracks in file `index` are all audio (and there are some).
+bool holds_only_audio(const CueSheet& sheet, size_t index) {
+    bool any = false;
+    for (const CueTrackRef& t : sheet.tracks) {
+        if (t.file_index != index) continue;
+        if (!t.audio) return false;
+        any = true;
+    }
+    return any;
+}
+
 fs::path find_payload(const fs::path& cue, const CueSheet& sheet) {
     const uint64_t di = sheet.data_file_index();
     if (di < sheet.files.size() && sheet.files[di].binary && sheet.files[di].exists) return sheet.files[di].path;
-    for (const CueFileRef& f : sheet.files)
-        if (f.binary && f.exists) return f.path;
+    // A file holding only audio tracks is no payload: mounted alone it
+    // would boot CD audio as data.
+    for (size_t i = 0; i < sheet.files.size(); ++i)
+        if (sheet.files[i].binary && sheet.files[i].exists && !holds_only_audio(sheet, i)) return sheet.files[i].path;
     for (const char* e : k_bare_exts) {
         fs::path p = cue;
         p.replace_extension(e);

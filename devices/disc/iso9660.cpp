@@ -54,6 +54,10 @@ std::vector<ISOFileEntry> ISOReader::ListFilesByLBA(uint32_t lba, uint32_t size)
     if (uint64_t(lba) + sectors > GetSectorCount()) {
         last_error = "its record names sectors " + std::to_string(lba) + " to " + std::to_string(lba + sectors - 1) +
                      ", outside the image, which holds " + std::to_string(GetSectorCount()) + " sectors";
+        // Inside the volume the image is cut short there.
+        if (lba < volume_sectors && GetSectorCount() < volume_sectors)
+            last_error += ", fewer than the " + std::to_string(volume_sectors) +
+                          " its file system gives: the image is cut short";
         return out;
     }
     // Read one sector at a time: the size on the disc never decides how much is

@@ -50,6 +50,12 @@ int iso_raw_sector_user_data(IsoHandle* h, uint32_t lba, const uint8_t* raw, uin
 
 const char* iso_last_error(IsoHandle* h) { return h ? reader(h)->GetLastError().c_str() : ""; }
 
+int iso_past_cut(IsoHandle* h, uint32_t lba) { return h && reader(h)->PastCut(lba) ? 1 : 0; }
+
+const char* iso_cut_warning(IsoHandle* h) { return h ? reader(h)->GetCutWarning().c_str() : ""; }
+
+const char* iso_track_warning(IsoHandle* h) { return h ? reader(h)->GetTrackWarning().c_str() : ""; }
+
 uint32_t iso_sector_count(IsoHandle* h) {
     if (!h) return 0;
     return mods_port_disc_sector_count(reader(h)->GetSectorCount());

@@ -17,6 +17,14 @@ int iso_raw_sector_user_data(IsoHandle* handle, uint32_t lba, const uint8_t* raw
 // Why the reader's last read failed ("" when it gave no reason).
 const char* iso_last_error(IsoHandle* handle);
 uint32_t iso_sector_count(IsoHandle* handle);
+// 1 when lba lies in the disc's file system but past the end of its cut data
+// track (the image holds fewer sectors than its volume descriptor gives).
+int iso_past_cut(IsoHandle* handle, uint32_t lba);
+// "its file x.bin holds 836 of the 1,012 sectors its file system gives: the
+// image is cut short", or "" when the image is whole.
+const char* iso_cut_warning(IsoHandle* handle);
+// Why audio tracks of the cue sheet are left out of the table of contents, or "".
+const char* iso_track_warning(IsoHandle* handle);
 int iso_track_count(IsoHandle* handle);
 uint32_t iso_track_start_lba(IsoHandle* handle, int track);
 uint32_t iso_track_pregap_lba(IsoHandle* handle, int track);

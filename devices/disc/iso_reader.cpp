@@ -187,6 +187,30 @@ bool read_chd_raw(CHDState& st, uint32_t lba, uint8_t* out, CHDTrackMode* mode, 
     return true;
 }
 
+// When the CHD file (version 5) ends before the map or the metadata its
+// header places: the image is cut short, and the text says so; else "".
+std::string chd_cut_text(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    uint8_t h[64] = {};
+    uint64_t size = 0;
+    if (!f || !stream_size(f, &size)) return {};
+    f.seekg(0);
+    f.read(reinterpret_cast<char*>(h), sizeof h);
+    if (f.gcount() != static_cast<std::streamsize>(sizeof h) || std::memcmp(h, "MComprHD", 8) != 0) return {};
+    const auto be = [&h](int at, int n) {
+        uint64_t v = 0;
+        for (int i = 0; i < n; ++i) v = v << 8 | h[at + i];
+        return v;
+    };
+    if (be(12, 4) != 5) return {};
+    const uint64_t placed = std::max(be(40, 8), be(48, 8));  // the map's and the metadata's offsets
+    if (size >= placed) return {};
+    return format("the CHD file %s holds %llu bytes, but its header places its hunk map or track metadata at "
+                  "byte %llu: the image is cut short",
+                  fs::path(path).filename().string().c_str(), static_cast<unsigned long long>(size),
+                  static_cast<unsigned long long>(placed));
+}
+
 }  // namespace
 
 CHDState::~CHDState() {
@@ -216,8 +240,14 @@ void ISOReader::Close() {
     volume_id.clear();
     volume_error.clear();
     volume_warning.clear();
+    path_table_part.clear();
+    path_table_error.clear();
     volume_unreadable = false;
     volume_sectors = 0;
+    data_sectors = 0;
+    cut_warning.clear();
+    track_warning.clear();
+    data_file.clear();
     has_track_table = false;
     is_open = false;
 }
@@ -237,8 +267,11 @@ bool ISOReader::Open(const std::string& path) {
 bool ISOReader::OpenCHD(const std::string& path) {
     auto st = std::make_unique<CHDState>();
     chd_error err = chd_open(path.c_str(), CHD_OPEN_READ, nullptr, &st->file);
-    if (err != CHDERR_NONE)
+    if (err != CHDERR_NONE) {
+        const std::string cut = chd_cut_text(path);
+        if (!cut.empty()) return Fail(cut);
         return Fail(format("cannot open CHD image %s: %s", path.c_str(), chd_error_string(err)));
+    }
     const chd_header* h = chd_get_header(st->file);
     if (!h) return Fail("CHD image has no header");
     if (h->hunkbytes == 0 || h->hunkbytes % k_frame_bytes != 0)
@@ -361,7 +394,8 @@ bool ISOReader::OpenFiles(const std::string& path) {
                          static_cast<uint32_t>(file_sector)});
         r += count;
     };
-    for (size_t f = 0; f < segments.size(); ++f) {
+    bool kept_out = false;  // a cut audio track ended the table of contents
+    for (size_t f = 0; f < segments.size() && !kept_out; ++f) {
         segments[f].start_lba = static_cast<uint32_t>(r);
         const uint64_t N = segments[f].sector_count;
         uint64_t t = 0;
@@ -370,19 +404,37 @@ bool ISOReader::OpenFiles(const std::string& path) {
             if (sheet.tracks[k].file_index == f) recs.push_back(k);
         for (size_t ri = 0; ri < recs.size(); ++ri) {
             const auto& rec = sheet.tracks[recs[ri]];
-            // A track that starts at or past the end of its file: the file is
-            // shorter than the sheet says (a copy or download cut short), and
-            // the drive's table of contents would give the track a start
-            // outside the disc. Refused, naming the file and the track.
-            if (rec.index01 >= N) {
-                const uint32_t i = rec.index01;
-                return Fail(format("its file %s holds %llu sectors, but its cue sheet starts track %02u at sector %u "
-                                   "of that file (INDEX 01 %02u:%02u:%02u): the file is shorter than its cue sheet "
-                                   "says (cut short, as by an interrupted copy or download)",
-                                   fs::path(segments[f].path).filename().string().c_str(),
-                                   static_cast<unsigned long long>(N), rec.number, i, i / 4500, i / 75 % 60, i % 75));
-            }
             const uint64_t first = rec.has_index00 ? rec.index00 : rec.index01;
+            // A track whose INDEX 00 or 01 lies at or past the end of its
+            // file: the file is shorter than the sheet says (a copy or
+            // download cut short), and the drive's table of contents would
+            // give the track a start outside its file.
+            if (rec.index01 >= N || first >= N) {
+                const bool at00 = rec.index01 < N;
+                const uint32_t i = at00 ? rec.index00 : rec.index01;
+                const std::string cause =
+                    format("its file %s holds %llu sectors, but its cue sheet starts track %02u at sector %u of that "
+                           "file (INDEX %s %02u:%02u:%02u)",
+                           fs::path(segments[f].path).filename().string().c_str(), static_cast<unsigned long long>(N),
+                           rec.number, i, at00 ? "00" : "01", i / 4500, i / 75 % 60, i % 75);
+                // A data track cannot be read: refused, naming the file and
+                // the track.
+                if (!rec.audio)
+                    return Fail(cause + ": the file is shorter than its cue sheet says (cut short, as by an "
+                                        "interrupted copy or download)");
+                // An audio track is kept out of the table of contents, and so
+                // is every track after it (the table numbers its tracks
+                // without a gap); the disc ends where its region would begin.
+                const bool last = &rec == &sheet.tracks.back();
+                track_warning = cause + format(": the file is cut short, so track %02u%s %s left out of the disc's "
+                                               "table of contents and %s CD audio is not available",
+                                               rec.number, last ? "" : " and the tracks after it",
+                                               last ? "is" : "are", last ? "its" : "their");
+                const uint64_t m = std::min(N, std::max(first, t));
+                if (t < m) add_span(m - t, static_cast<int32_t>(f), t);
+                kept_out = true;
+                break;
+            }
             const uint64_t J = std::max(first, t);
             const uint64_t m = std::min(N, J);
             if (t < m) add_span(m - t, static_cast<int32_t>(f), t);
@@ -406,7 +458,7 @@ bool ISOReader::OpenFiles(const std::string& path) {
             }
             if (r > 0xFFFFFFFFull) return Fail("disc image is too large");
         }
-        if (t < N) add_span(N - t, static_cast<int32_t>(f), t);
+        if (!kept_out && t < N) add_span(N - t, static_cast<int32_t>(f), t);
         if (r > 0xFFFFFFFFull) return Fail("disc image is too large");
     }
     sector_count = static_cast<uint32_t>(r);
@@ -450,7 +502,9 @@ const BinSpan* ISOReader::SpanForLBA(uint32_t lba) const {
 bool ISOReader::ReadChdRaw(uint32_t lba, uint8_t* raw, CHDTrackMode* mode) {
     std::string why;
     if (!read_chd_raw(*chd, lba, raw, mode, &why)) {
-        last_error = format("CHD sector %u could not be read: %s", lba, why.c_str());
+        // Past the end of a cut image the cut is the cause, as for a BIN.
+        if (lba >= GetSectorCount() && lba < volume_sectors) last_error = OutsideText(lba);
+        else last_error = format("CHD sector %u could not be read: %s", lba, why.c_str());
         return false;
     }
     return true;
@@ -462,7 +516,16 @@ std::string ISOReader::OutsideText(uint32_t lba) const {
         return format("sector %u is outside the image, which holds %u sectors, fewer than the %u its file system "
                       "gives: the image is cut short",
                       lba, count, volume_sectors);
+    if (lba == 16 && volume_sectors == 0 && count <= 16)
+        return format("sector 16 is outside the image, which holds %u sectors: the image is cut short before its "
+                      "volume descriptor", count);
     return format("sector %u is outside the image", lba);
+}
+
+std::string ISOReader::PastCutText(uint32_t lba) const {
+    return format("sector %u lies past the end of the data track's file %s, which holds %u sectors, fewer than the %u "
+                  "its file system gives: the image is cut short",
+                  lba, data_file.c_str(), data_sectors, volume_sectors);
 }
 
 int ISOReader::LocateStored(uint32_t lba, uint8_t* out, size_t gap_bytes, BinSegment** seg, uint64_t* sector) {
@@ -496,6 +559,12 @@ bool ISOReader::ReadStored(BinSegment& seg, uint64_t offset, size_t n, uint8_t* 
 
 bool ISOReader::ReadSector(uint32_t lba, uint8_t* out) {
     if (!out || !is_open) return false;
+    // A sector of the volume past the end of its cut data track: the image
+    // does not hold it (what lies there is another track's).
+    if (PastCut(lba) && lba < GetSectorCount()) {
+        last_error = PastCutText(lba);
+        return false;
+    }
     if (chd) {
         uint8_t raw[2352];
         CHDTrackMode mode;
@@ -531,6 +600,10 @@ bool ISOReader::StoresDataAt(uint32_t lba) const {
 }
 
 bool ISOReader::UserData(uint32_t lba, const uint8_t* raw, uint8_t* out) {
+    if (PastCut(lba)) {
+        last_error = PastCutText(lba);
+        return false;
+    }
     const RawSectorForm form = raw_sector_user_data(raw, out);
     if (raw_sector_holds_data(form) || !StoresDataAt(lba)) return true;
     last_error = damaged_sector_text(lba, form, raw);
@@ -568,6 +641,35 @@ bool ISOReader::FirstFileIsRaw(const std::string& path, bool* raw) {
     return stored_file_is_raw(s, size, declared, raw);
 }
 
+namespace {
+
+// 1012 as "1,012".
+std::string grouped(uint32_t v) {
+    std::string s = std::to_string(v);
+    for (int at = static_cast<int>(s.size()) - 3; at > 0; at -= 3) s.insert(static_cast<size_t>(at), ",");
+    return s;
+}
+
+}  // namespace
+
+void ISOReader::MeasureDataTrack() {
+    // The data track runs from sector 0 to the region of the first audio
+    // track after the volume descriptor, or to the end of the image.
+    data_sectors = GetSectorCount();
+    for (const CDTrack& t : tracks)
+        if (t.audio && t.pregap_lba > 16 && t.pregap_lba < data_sectors) data_sectors = t.pregap_lba;
+    if (chd) {
+        data_file = fs::path(bin_path).filename().string();
+    } else {
+        const BinSpan* span = SpanForLBA(16);
+        const size_t f = span && span->segment >= 0 ? static_cast<size_t>(span->segment) : 0;
+        data_file = fs::path(segments[f].path).filename().string();
+    }
+    if (data_sectors < volume_sectors)
+        cut_warning = "its file " + data_file + " holds " + grouped(data_sectors) + " of the " +
+                      grouped(volume_sectors) + " sectors its file system gives: the image is cut short";
+}
+
 bool ISOReader::ParseVolumeDescriptor() {
     uint8_t sec[2048];
     const std::string saved = last_error;
@@ -580,43 +682,68 @@ bool ISOReader::ParseVolumeDescriptor() {
         return false;
     }
     if (sec[0] != 1 || std::memcmp(sec + 1, "CD001", 5) != 0) {
-        volume_error = "sector 16 holds no ISO9660 volume descriptor";
+        const bool blank = std::all_of(sec, sec + 2048, [](uint8_t b) { return b == 0; });
+        volume_error = blank ? "sector 16 is blank: it holds no ISO9660 volume descriptor"
+                             : "sector 16 holds no ISO9660 volume descriptor";
         return false;
     }
     volume_id.clear();
     for (int i = 40; i < 72; ++i)
         if (sec[i] != 0 && sec[i] != ' ') volume_id.push_back(static_cast<char>(sec[i]));
     volume_sectors = Read733(sec + 80);
+    MeasureDataTrack();
     root_lba = Read733(sec + 158);
     root_size = Read733(sec + 166);
+    // The console's start-up never reads the root record: it reads the
+    // first sector of the path table (offset 140) and takes the root from
+    // the table's first record. What it cannot read on that way is kept for
+    // the reader's users (GetPathTableError); a root record that is wrong
+    // (outside the image, running past its end, of size 0) is gone round
+    // through the path table's root, as the console goes round it.
+    const uint32_t count = GetSectorCount();
     const uint64_t root_sectors = (uint64_t(root_size) + 2047) / 2048;
-    if (root_sectors != 0 && root_lba >= GetSectorCount()) {
-        // A root record whose extent starts outside the image: the console's
-        // start-up finds the root through the path table, whose first entry
-        // names it, and so does the reader when that entry and the
-        // directory's own "." record agree. (A size reaching past the end
-        // from inside is not gone round: the directory is not read.)
-        uint8_t table[2048], dir[2048];
-        const std::string outside = format("its root directory record names sectors %u to %llu, outside the image, "
-                                           "which holds %u sectors",
-                                           root_lba, static_cast<unsigned long long>(root_lba + root_sectors - 1),
-                                           GetSectorCount());
-        const uint32_t table_lba = Read733(sec + 140);
-        if (table_lba < GetSectorCount() && ReadSector(table_lba, table) && table[0] == 1 && table[8] == 0) {
-            const uint32_t lba = Read733(table + 2);
-            if (lba != 0 && lba < GetSectorCount() && ReadSector(lba, dir) && dir[0] > 33 && dir[32] == 1 &&
-                dir[33] == 0 && Read733(dir + 2) == lba) {
-                const uint32_t size = Read733(dir + 10);
-                if (size != 0 && uint64_t(lba) + (uint64_t(size) + 2047) / 2048 <= GetSectorCount()) {
-                    volume_warning = outside + format("; its path table names the root directory at sector %u, "
-                                                      "which is used instead", lba);
-                    root_lba = lba;
-                    root_size = size;
-                }
-            }
+    std::string bad_root;
+    if (root_sectors == 0)
+        bad_root = "its root directory record gives a size of 0 bytes";
+    else if (root_lba >= count)
+        bad_root = format("its root directory record names sectors %u to %llu, outside the image, which holds %u sectors",
+                          root_lba, static_cast<unsigned long long>(root_lba + root_sectors - 1), count);
+    else if (uint64_t(root_lba) + root_sectors > count)
+        bad_root = format("its root directory record names sectors %u to %llu, running past the end of the image, "
+                          "which holds %u sectors",
+                          root_lba, static_cast<unsigned long long>(root_lba + root_sectors - 1), count);
+    uint8_t table[2048], dir[2048];
+    const uint32_t table_lba = Read733(sec + 140);
+    uint32_t table_root = 0;
+    if (!ReadSector(table_lba, table)) {
+        path_table_part = format("its path table (sector %u)", table_lba);
+        path_table_error = last_error;
+    } else if (table[0] == 0) {
+        path_table_part = format("its path table (sector %u)", table_lba);
+        path_table_error = "its first record names no directory, so the root directory cannot be found";
+    } else {
+        table_root = Read733(table + 2);
+        // The root the console reads: only when it is not the record's own
+        // (that one's failures are the root directory's).
+        if ((!bad_root.empty() || table_root != root_lba) && !ReadSector(table_root, dir)) {
+            path_table_part = format("its root directory (sector %u, where its path table names it)", table_root);
+            path_table_error = last_error;
         }
-        last_error = saved;
     }
+    if (!bad_root.empty() && path_table_error.empty()) {
+        // The directory's own "." record gives its size; the console reads
+        // its first sector only.
+        uint32_t size = 2048;
+        if (dir[0] > 33 && dir[32] == 1 && dir[33] == 0 && Read733(dir + 2) == table_root) {
+            const uint32_t dot = Read733(dir + 10);
+            if (dot != 0 && uint64_t(table_root) + (uint64_t(dot) + 2047) / 2048 <= count) size = dot;
+        }
+        volume_warning = bad_root + format("; its path table names the root directory at sector %u, which is used "
+                                           "instead", table_root);
+        root_lba = table_root;
+        root_size = size;
+    }
+    last_error = saved;
     return true;
 }
 

@@ -100,6 +100,25 @@ public:
     // root record outside the image, the path table's root taken instead);
     // empty when nothing.
     const std::string& GetVolumeWarning() const { return volume_warning; }
+    // What of the console's own way to the root directory (the path table's
+    // first sector, the root its first record names) cannot be read, "its
+    // path table (sector 52)", and why; empty when it can.
+    const std::string& GetPathTablePart() const { return path_table_part; }
+    const std::string& GetPathTableError() const { return path_table_error; }
+    // Sectors of the ISO9660 volume (its descriptor's volume space size), 0
+    // when unknown; and the sectors the image stores of it from sector 0 on
+    // (its data track, up to the end of its file or the next track).
+    uint32_t VolumeSectors() const { return volume_sectors; }
+    uint32_t DataSectors() const { return data_sectors; }
+    // "its file x.bin holds 836 of the 1,012 sectors its file system gives:
+    // the image is cut short" when the data track holds fewer sectors than
+    // the volume descriptor gives; empty otherwise.
+    const std::string& GetCutWarning() const { return cut_warning; }
+    // Why audio tracks of a cue sheet were left out of the table of
+    // contents (their file is shorter than the sheet says); empty when none.
+    const std::string& GetTrackWarning() const { return track_warning; }
+    // Whether lba lies in the volume but past the end of the cut data track.
+    bool PastCut(uint32_t lba) const { return lba >= data_sectors && lba < volume_sectors; }
 
     uint32_t GetSectorCount() const;
     int TrackCount() const { return static_cast<int>(tracks.size()); }
@@ -145,9 +164,13 @@ private:
     // Why lba lies outside the image, with the file system's own size when
     // the image is shorter than it says.
     std::string OutsideText(uint32_t lba) const;
+    // Why lba, in the volume, cannot be read from the cut data track.
+    std::string PastCutText(uint32_t lba) const;
     // Reads n bytes at offset of a segment; a short read sets last_error.
     bool ReadStored(BinSegment& seg, uint64_t offset, size_t n, uint8_t* out, uint32_t lba);
     bool ParseVolumeDescriptor();
+    // Sets data_sectors, data_file and cut_warning from the volume's size.
+    void MeasureDataTrack();
     bool OpenCHD(const std::string& path);
     bool OpenFiles(const std::string& path);
     bool Fail(std::string message);
@@ -165,9 +188,15 @@ private:
     std::string last_error;
     std::string volume_error;
     std::string volume_warning;
+    std::string path_table_part;
+    std::string path_table_error;
     bool volume_unreadable = false;
     // Sectors of the ISO9660 volume (its descriptor's volume space size), 0 when unknown.
     uint32_t volume_sectors = 0;
+    uint32_t data_sectors = 0;
+    std::string cut_warning;
+    std::string track_warning;
+    std::string data_file;  // the name of the file holding sector 16
     // A CUE sheet's or CHD's tracks (false for a plain image's default track).
     bool has_track_table = false;
 };

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 #include <system_error>
+#include <unordered_map>
 
 #include "devices/disc/disc_path.h"
 #include "devices/disc/iso_reader.h"
@@ -48,9 +49,19 @@ std::string stem_of(const fs::path& p) {
 
 }  // namespace
 
+namespace {
+
+// What the resolution of a cue sheet fell back from (a missing audio track
+// file), by the path it mounts instead: told when that path is checked.
+std::unordered_map<std::string, std::string> s_fallback_notes;
+
+}  // namespace
+
 std::string normalize_disc_path_for_launch(const fs::path& path) {
     if (path.empty()) return {};
-    return QuillomarV4::resolve_disc_path(path).mount_path.string();
+    const QuillomarV4::DiscPathResolution r = QuillomarV4::resolve_disc_path(path);
+    if (r.fell_back_to_payload && !r.message.empty()) s_fallback_notes[r.mount_path.string()] = r.message;
+    return r.mount_path.string();
 }
 
 std::string disc_stem_upper(const fs::path& disc) { return upper(stem_of(disc)); }
@@ -107,7 +118,7 @@ int validate_disc_for_launch(const fs::path& disc, const std::string& configured
         // Every file of the image is there, and the reader refuses what they
         // hold (a file shorter than its cue sheet says): the reader's reason.
         PS1::ISOReader reader;
-        if (id.opened && why.empty() && !reader.Open(disc.string()) && !reader.GetLastError().empty()) {
+        if (why.empty() && !reader.Open(disc.string()) && !reader.GetLastError().empty()) {
             const std::string text = "The disc image " + disc.filename().string() +
                                      " could not be read: " + reader.GetLastError() + ".\n\nSelected path:\n" +
                                      disc.string();
@@ -121,9 +132,25 @@ int validate_disc_for_launch(const fs::path& disc, const std::string& configured
         return 0;
     }
     if (verified) *verified = readable && matched;
-    if (!readable || !matched) {
-        const std::string text =
-            message + "\n\nThis may be the wrong game or a corrupt image. The runtime will try to run it anyway.";
+    // A cue sheet whose audio track file is missing mounts its data file.
+    const auto note = s_fallback_notes.find(disc.string());
+    const std::string fallback = note == s_fallback_notes.end() ? std::string() : note->second;
+    // An image without a readable volume, with a game description in use:
+    // the start-up's reading of the disc tells what it cannot read (one box
+    // for one cause), or the console's own start-up does.
+    if (!readable && matched && g_active_config_path) {
+        if (!fallback.empty()) {
+            const std::string text = fallback + "\n\nSelected path:\n" + disc.string();
+            launcher_warning("Disc Image Warning", text.c_str());
+        }
+    } else if (!readable || !matched) {
+        const std::string text = (fallback.empty() ? "" : fallback + " ") + message +
+                                 "\n\nThis may be the wrong game or a corrupt image. The runtime will try to run it "
+                                 "anyway.";
+        launcher_warning("Disc Image Warning", text.c_str());
+    } else if (!fallback.empty()) {
+        const std::string text = fallback + "\n\nThe game runs from its data track.\n\nSelected path:\n" +
+                                 disc.string();
         launcher_warning("Disc Image Warning", text.c_str());
     }
     return 1;

@@ -300,6 +300,28 @@ bool phase9_renderer(StartupValues& v) {
     return true;
 }
 
+// A mounted image that holds fewer sectors than its file system gives, or
+// whose cue sheet's audio tracks were left out for a cut file, whose program
+// the start-up did not already refuse for it: told once, and the game starts
+// on what the image holds.
+void tell_disc_damage(const std::string& session) {
+    if (session.empty() || text_guard_told_boot_failure()) return;
+    const std::string cut = cdrom_mounted_cut_warning(), tracks = cdrom_mounted_track_warning();
+    if (cut.empty() && tracks.empty()) return;
+    std::string why = cut;
+    if (!tracks.empty()) why += (why.empty() ? "" : "; ") + tracks;
+    const char* after = cut.empty() ? "the game starts from its data track"
+                                    : "the game starts, and a read past the cut ends in the drive's read error";
+    std::fprintf(stderr, "quillomar: the disc %s is damaged: %s; %s\n", session.c_str(), why.c_str(), after);
+    std::fflush(stderr);
+    std::string text = "The disc " + std::filesystem::path(session).filename().string() + " is damaged: " + why +
+                       ".\n\n";
+    text += cut.empty() ? "The game starts from its data track."
+                        : "The game starts; what it reads past the cut ends in the drive's read error.";
+    text += "\n\nDisc:\n" + session;
+    launcher_warning("Disc Image Warning", text.c_str());
+}
+
 bool phase10_devices(StartupValues& v) {
     dma_init();
     mdec_init();
@@ -363,6 +385,7 @@ bool phase10_devices(StartupValues& v) {
         report_foreign_game_text(v.load_address, v.text_size, session);
     } else
         refuse_game_text_image();
+    tell_disc_damage(session);
     mod_runtime_enable_disc_patches();
 
     int divisor = 1;

@@ -154,7 +154,8 @@ std::string last_component(const std::string& s) {
 // The boot file named by SYSTEM.CNF after "cdrom:", its last component only.
 // `unreadable` receives the reader's reason when the file's bytes could not
 // all be read (a damaged sector).
-std::string boot_name_from_system_cnf(PS1::ISOReader& iso, uint32_t cnf_size, std::string* unreadable) {
+std::string boot_name_from_system_cnf(PS1::ISOReader& iso, uint32_t cnf_size, std::string* unreadable,
+                                      std::string* line, std::string* path) {
     char cnf[2048] = {};
     const uint64_t n = iso.ReadFile("SYSTEM.CNF", reinterpret_cast<uint8_t*>(cnf), sizeof cnf - 1);
     if (n < std::min<uint64_t>(cnf_size, sizeof cnf - 1) && !iso.GetLastError().empty()) {
@@ -167,6 +168,10 @@ std::string boot_name_from_system_cnf(PS1::ISOReader& iso, uint32_t cnf_size, st
     for (char& c : lower) c = (char)std::tolower((unsigned char)c);
     size_t at = lower.find("cdrom:");
     if (at == std::string::npos) return {};
+    // The line that names it, as written.
+    const size_t from = text.find_last_of("\r\n", at) == std::string::npos ? 0 : text.find_last_of("\r\n", at) + 1;
+    const size_t to = text.find_first_of("\r\n", at);
+    *line = text.substr(from, to == std::string::npos ? std::string::npos : to - from);
     at += 6;
     while (at < text.size() && (text[at] == '\\' || text[at] == '/')) ++at;
     std::string name;
@@ -175,6 +180,7 @@ std::string boot_name_from_system_cnf(PS1::ISOReader& iso, uint32_t cnf_size, st
         if (c == '\0' || c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == ';') break;
         name.push_back(c);
     }
+    *path = name;
     return last_component(name);
 }
 
@@ -189,6 +195,8 @@ struct DiscProgram {
     std::string why;               // the reader's reason for it
     std::string cause;             // why the boot does not load the executable (its text size), "" when it does
     std::string damage;            // damage of the file system the reader went round, "" when none
+    std::string boot_line;         // SYSTEM.CNF's boot line, when the file it names is not on the disc
+    std::string missing;           // that file's name
 };
 
 DiscProgram read_disc_program(const std::string& disc_path, const std::string& exe_path) {
@@ -204,12 +212,25 @@ DiscProgram read_disc_program(const std::string& disc_path, const std::string& e
         p.why = iso.GetVolumeError();
         return p;
     }
-    if (!iso.GetVolumeError().empty()) return p;
+    // A data track whose sector 16 holds no descriptor (a blank sector) is
+    // a disc the console cannot start; an audio disc offers no program.
+    if (!iso.GetVolumeError().empty()) {
+        if (iso.TrackIsAudio(1)) return p;
+        p.unreadable = "its volume descriptor (sector 16)";
+        p.why = iso.GetVolumeError();
+        return p;
+    }
+    // The console finds the root through the path table.
+    if (!iso.GetPathTableError().empty()) {
+        p.unreadable = iso.GetPathTablePart();
+        p.why = iso.GetPathTableError();
+        return p;
+    }
     p.damage = iso.GetVolumeWarning();
     PS1::ISOFileEntry entry;
-    std::string boot;
+    std::string boot, line, boot_path;
     if (iso.FindFile("SYSTEM.CNF", entry)) {
-        boot = boot_name_from_system_cnf(iso, entry.size, &p.why);
+        boot = boot_name_from_system_cnf(iso, entry.size, &p.why, &line, &boot_path);
         if (!p.why.empty()) {
             p.unreadable = "its SYSTEM.CNF";
             return p;
@@ -219,17 +240,49 @@ DiscProgram read_disc_program(const std::string& disc_path, const std::string& e
         p.why = iso.GetLastError();
         return p;
     }
+    // A boot line naming a file the disc lacks (looked up where the line
+    // puts it, in the root or one folder down): the console's boot stops
+    // there.
+    const size_t folders = (size_t)std::count_if(boot_path.begin(), boot_path.end(),
+                                                 [](char c) { return c == '/' || c == '\\'; });
+    if (!boot.empty() && folders <= 1 && !iso.FindFile(boot_path, entry)) {
+        if (!iso.GetLastError().empty()) {
+            p.unreadable = "its root directory";
+            p.why = iso.GetLastError();
+            return p;
+        }
+        p.boot_line = line;
+        p.missing = boot_path;
+        return p;
+    }
     std::string name = exe_path.empty() ? std::string() : last_component(exe_path);
     if (name.empty() || !iso.FindFile(name, entry)) name = (!boot.empty() && iso.FindFile(boot, entry)) ? boot : "";
-    if (name.empty() || entry.size <= kHeader || entry.size > kTextImageMaxFile) return p;
+    if (name.empty() || entry.size == kHeader) return p;
     p.name = name;
-    p.bytes.reset(new u8[entry.size]);
+    if (entry.size < kHeader) {
+        char why[96];
+        std::snprintf(why, sizeof why, "it holds %u bytes, fewer than its 2048-byte header", entry.size);
+        p.cause = why;
+        return p;
+    }
+    // The header, then the header's text size of bytes after it (what the
+    // boot loads, however long the file is).
+    u8 header[kHeader];
     p.want = kHeader;
-    p.got = iso.ReadFile(name, p.bytes.get(), p.want);
+    p.got = iso.ReadFile(name, header, p.want);
     if (p.got == p.want) {
-        p.cause = boot_cause(p.bytes.get(), entry.size);
+        p.cause = boot_cause(header, entry.size);
         if (!p.cause.empty()) return p;
-        p.want += header_word(p.bytes.get(), 0x1C);
+        const uint64_t text = header_word(header, 0x1C);
+        if (text > kTextImageMaxFile - kHeader) {
+            char why[128];
+            std::snprintf(why, sizeof why, "its text size 0x%llX is more than the console's RAM holds",
+                          (unsigned long long)text);
+            p.cause = why;
+            return p;
+        }
+        p.want += text;
+        p.bytes.reset(new u8[p.want]);
         p.got = iso.ReadFile(name, p.bytes.get(), p.want);
     }
     // A sector of it the image could not deliver: what arrived is not the
@@ -250,6 +303,18 @@ void tell_disc_program_failure(const DiscProgram& p, const std::string& disc_pat
     s_refused.clear();
     s_boot_failure_told = true;
     const std::string disc = last_component(disc_path);
+    if (!p.missing.empty()) {
+        std::fprintf(stderr, "quillomar: text image guard NOT armed: the boot line \"%s\" of SYSTEM.CNF on the disc %s "
+                             "names %s, which the disc does not hold; %s\n",
+                     p.boot_line.c_str(), disc_path.c_str(), p.missing.c_str(), kInterpreted);
+        std::fflush(stderr);
+        const std::string text = "The disc " + disc + " cannot start its program: the boot line \"" + p.boot_line +
+                                 "\" of its SYSTEM.CNF names " + p.missing + ", which the disc does not hold.\n\nThe "
+                                 "console's own start-up of it stops with its system error 0x38A (the executable "
+                                 "could not be loaded).\n\nDisc:\n" + disc_path;
+        launcher_warning("Game Could Not Be Loaded", text.c_str());
+        return;
+    }
     if (!p.cause.empty()) {
         tell_refusal(p.name + " on the disc " + disc_path, p.cause + ", " + kBoot, kInterpreted);
         const std::string text = "The program " + p.name + " on the disc " + disc + " cannot be loaded: " + p.cause +
@@ -296,7 +361,7 @@ void arm_text_image_guard(const std::string& exe_path, uint32_t load_address, co
     DiscProgram disc;
     if (!disc_path.empty()) {
         disc = read_disc_program(disc_path, exe_path);
-        if (!disc.unreadable.empty() || !disc.cause.empty() || disc.got < disc.want) {
+        if (!disc.unreadable.empty() || !disc.cause.empty() || !disc.missing.empty() || disc.got < disc.want) {
             tell_disc_program_failure(disc, disc_path);
             return;
         }

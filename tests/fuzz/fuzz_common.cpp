@@ -116,6 +116,31 @@ std::vector<uint8_t> tiny_iso(uint32_t sectors) {
     off += dir_record(data + off, 18, 2048, true, "\1", 1);
     off += dir_record(data + off, 21, 3000, false, "FILE.BIN;1", 10);
     for (size_t i = 0; i < 3000; ++i) img[21 * 2048 + i] = uint8_t(i * 7);
+
+    // The type-L path table at 23, as the console's start-up reads it: the
+    // root (18), then DATA (19) under it.
+    uint8_t* table = &img[23 * 2048];
+    const uint8_t entries[] = {1, 0, 18, 0, 0, 0, 1, 0, 0, 0,  // the root: identifier 0, padded
+                               4, 0, 19, 0, 0, 0, 1, 0, 'D', 'A', 'T', 'A'};
+    std::memcpy(table, entries, sizeof entries);
+    put_both(pvd + 132, sizeof entries);
+    for (int i = 0; i < 4; ++i) pvd[140 + i] = uint8_t(23u >> (8 * i));
+    return img;
+}
+
+std::vector<uint8_t> tiny_boot_disc() {
+    std::vector<uint8_t> img = tiny_iso(28);
+    // SLUS_000.01 at 24: a PS-X EXE header loading one sector of text.
+    uint8_t* exe = &img[24 * 2048];
+    std::memcpy(exe, "PS-X EXE", 8);
+    const uint32_t words[][2] = {{0x10, 0x80010000u}, {0x18, 0x80010000u}, {0x1C, 0x800u}};
+    for (const auto& w : words)
+        for (int i = 0; i < 4; ++i) exe[w[0] + uint32_t(i)] = uint8_t(w[1] >> (8 * i));
+    for (size_t i = 0; i < 2048; ++i) exe[2048 + i] = uint8_t(i * 3 + 1);
+    uint8_t* root = &img[18 * 2048];
+    size_t off = 0;
+    while (root[off] != 0) off += root[off];
+    dir_record(root + off, 24, 4096, false, "SLUS_000.01;1", 13);
     return img;
 }
 

@@ -22,7 +22,11 @@ std::string put_file(const std::string& name, const std::string& text);
 void write_seeds_if_asked(std::vector<std::vector<uint8_t>> (*make)());
 
 // A small ISO9660 image: descriptor at sector 16, root directory at 18 with
-// SYSTEM.CNF, a folder DATA at 19 holding FILE.BIN; `sectors` at least 24.
+// SYSTEM.CNF, a folder DATA at 19 holding FILE.BIN, the path table at 23;
+// `sectors` at least 24. Its SYSTEM.CNF boots SLUS_000.01, which it lacks.
 std::vector<uint8_t> tiny_iso(uint32_t sectors = 24);
+// tiny_iso of 28 sectors with the boot file SLUS_000.01 at 24 (a PS-X EXE
+// header and one sector of text).
+std::vector<uint8_t> tiny_boot_disc();
 
 }  // namespace zendrel_fuzz

@@ -4,7 +4,10 @@
 // reference (arm_text_image_guard: the first byte picks the SYSTEM.CNF of a
 // disc or a local PS-X EXE), 2 the BIOS module files (the first byte picks
 // the toolchain's compiler.txt, a cached module's SHA-256 side file, a line
-// of the toolchain's output, or a BIOS image the user picked).
+// of the toolchain's output, or a BIOS image the user picked), 3 the text
+// guard's reading of a disc whose own sectors are the input (a cooked image:
+// its volume descriptor, path table, directories, SYSTEM.CNF and executable
+// as the console's start-up reads them).
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -17,6 +20,7 @@
 #include <vector>
 
 #include "fuzz_common.h"
+#include "devices/disc/iso_reader.h"
 #include "host/launcher/launcher.h"
 #include "platform/checksum.h"
 #include "runtime/dispatch/bios_module.h"
@@ -28,7 +32,7 @@ void arm_text_image_guard(const std::string& exe_path, uint32_t load_address, co
 
 namespace {
 
-enum Reader { kCachedPath, kTextGuard, kBiosModule };
+enum Reader { kCachedPath, kTextGuard, kBiosModule, kTextGuardDisc };
 constexpr Reader kReader = Reader(ZENDREL_FUZZ_READER);
 
 std::vector<uint8_t> with_mode(uint8_t mode, const std::string& s) {
@@ -37,8 +41,54 @@ std::vector<uint8_t> with_mode(uint8_t mode, const std::string& s) {
     return b;
 }
 
+// Sets a 32-bit both-byte-order field of an ISO image.
+void put_both(uint8_t* p, uint32_t v);
+
+// The guard's disc seeds, each checked to reach the branch it is made for.
+std::vector<std::vector<uint8_t>> disc_seeds() {
+    const std::vector<uint8_t> good = tiny_boot_disc();
+    auto changed = [&good](size_t at, uint32_t v) {
+        std::vector<uint8_t> d = good;
+        put_both(&d[at], v);
+        return d;
+    };
+    std::vector<uint8_t> le_table = good;  // the path table's (little-endian only) sector outside
+    for (int i = 0; i < 4; ++i) le_table[16 * 2048 + 140 + size_t(i)] = uint8_t(0x00100000u >> (8 * i));
+    std::vector<uint8_t> blank = good;
+    std::fill_n(blank.begin() + 16 * 2048, 2048, uint8_t(0));
+    const std::vector<uint8_t> cut(good.begin(), good.begin() + 20 * 2048);
+    struct Seed {
+        const char* name;
+        std::vector<uint8_t> disc;
+        bool (*reaches)(PS1::ISOReader&);
+    } made[] = {
+        {"good", good, [](PS1::ISOReader& r) { PS1::ISOFileEntry e; return r.FindFile("SLUS_000.01", e); }},
+        {"root outside", changed(16 * 2048 + 156 + 2, 0x00100000u),
+         [](PS1::ISOReader& r) { return !r.GetVolumeWarning().empty(); }},
+        {"root of size 0", changed(16 * 2048 + 156 + 10, 0),
+         [](PS1::ISOReader& r) { return !r.GetVolumeWarning().empty(); }},
+        {"path table outside", le_table, [](PS1::ISOReader& r) { return !r.GetPathTableError().empty(); }},
+        {"boot file missing", tiny_iso(),
+         [](PS1::ISOReader& r) { PS1::ISOFileEntry e; return r.FindFile("SYSTEM.CNF", e) && !r.FindFile("SLUS_000.01", e); }},
+        {"blank sector 16", blank, [](PS1::ISOReader& r) { return !r.GetVolumeError().empty(); }},
+        {"cut short", cut, [](PS1::ISOReader& r) { return !r.GetCutWarning().empty(); }},
+    };
+    std::vector<std::vector<uint8_t>> out;
+    for (const Seed& seed : made) {
+        PS1::ISOReader r;
+        if (!r.Open(put_file("seed.iso", seed.disc.data(), seed.disc.size())) || !seed.reaches(r)) {
+            std::fprintf(stderr, "fuzz_text_guard_disc: seed check failed: %s\n", seed.name);
+            std::_Exit(3);
+        }
+        out.push_back(seed.disc);
+    }
+    return out;
+}
+
 std::vector<std::vector<uint8_t>> seeds() {
     switch (kReader) {
+        case kTextGuardDisc:
+            return disc_seeds();
         case kCachedPath:
             return {with_mode(0, "discs/game.cue\n"), with_mode(1, "/abs/bios/scph1001.bin\r\n"),
                     with_mode(0, "../up/one.chd"), with_mode(1, std::string(9000, 'p') + "\n")};
@@ -186,6 +236,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             break;
         case kBiosModule:
             bios_module(data, size);
+            break;
+        case kTextGuardDisc:
+            // The disc is the input; the configured executable is not on it.
+            arm_text_image_guard(scratch_dir() + "/missing.exe", 0x80010000u, put_file("disc.iso", data, size));
             break;
     }
     return 0;

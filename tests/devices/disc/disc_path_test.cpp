@@ -81,6 +81,16 @@ TEST(DiscPath, UnusableSheets) {
     EXPECT_EQ(r.message, "The cue sheet \"absent.cue\" could not be read.");
 }
 
+TEST(DiscPath, AMissingDataFileIsNamedAndNoAudioFileIsMountedForIt) {
+    const fs::path d = folder("nodata");
+    touch(d / "game (2).bin");
+    touch(d / "game.cue", k_three);  // its data BIN is missing, its audio BIN is there
+    const DiscPathResolution r = resolve_disc_path(d / "game.cue");
+    EXPECT_FALSE(r.fell_back_to_payload);
+    EXPECT_EQ(r.mount_path, d / "game.cue");
+    EXPECT_EQ(r.message, "The cue sheet \"game.cue\" references files that are not next to it: \"game.bin\".");
+}
+
 TEST(DiscPath, OtherKindsStayAsChosenButAbsolute) {
     const fs::path cwd = fs::current_path();
     fs::current_path(folder("rel"));

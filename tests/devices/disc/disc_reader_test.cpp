@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "devices/disc/chd/cd_ecc.h"
+#include "devices/disc/cue_sheet.h"
 #include "devices/disc/disc_fixtures.h"
 #include "devices/disc/iso_interface.h"
 #include "devices/disc/iso_reader.h"
@@ -246,6 +247,83 @@ TEST(DiscReader, DamagedDataSectorsAreReadErrors) {
     }
 }
 
+uint32_t le32(const std::vector<uint8_t>& b, size_t at) {
+    return uint32_t(b.at(at)) | uint32_t(b.at(at + 1)) << 8 | uint32_t(b.at(at + 2)) << 16 | uint32_t(b.at(at + 3)) << 24;
+}
+
+// The split dump (data, audio, audio after a gap) copied into `folder`, its
+// file `cut` (0-based) holding its first `keep` sectors only.
+std::string split_copy(const std::string& folder, size_t cut, uint32_t keep) {
+    fs::create_directories(folder);
+    const QuillomarV4::CueSheet sheet = QuillomarV4::parse_cue_sheet(multi_cue());
+    for (size_t i = 0; i < sheet.files.size(); ++i) {
+        std::vector<uint8_t> b = read_all(sheet.files[i].path.string());
+        if (i == cut) b.resize(size_t(keep) * 2352);
+        write_all(folder + "/" + sheet.files[i].path.filename().string(), b);
+    }
+    const std::string cue = folder + "/" + fs::path(multi_cue()).filename().string();
+    fs::copy_file(multi_cue(), cue, fs::copy_options::overwrite_existing);
+    return cue;
+}
+
+TEST(DiscReader, AnImageHoldingFewerSectorsThanItsVolumeIsToldAndReadsPastTheCutFail) {
+    const auto iso = read_all(iso_path());
+    const uint32_t volume = le32(iso, 16 * 2048 + 80);
+    ASSERT_GT(volume, 40u);
+    const std::string dir = work_dir() + "/cut";
+    fs::create_directories(dir);
+    const std::string counts = std::to_string(volume - 3) + " of the " +
+                               (volume >= 1000 ? std::to_string(volume / 1000) + "," : "") +
+                               std::to_string(volume % 1000) + " sectors its file system gives: the image is cut short";
+    uint8_t sec[2048], raw[2352];
+    {
+        // An ISO cut inside its volume.
+        write_all(dir + "/cut.iso", std::vector<uint8_t>(iso.begin(), iso.begin() + size_t(volume - 3) * 2048));
+        PS1::ISOReader r;
+        ASSERT_TRUE(r.Open(dir + "/cut.iso")) << r.GetLastError();
+        EXPECT_EQ(r.GetCutWarning(), "its file cut.iso holds " + counts);
+        EXPECT_TRUE(r.ReadSector(volume - 4, sec)) << r.GetLastError();
+        EXPECT_FALSE(r.ReadSector(volume - 2, sec));
+        EXPECT_NE(r.GetLastError().find("the image is cut short"), std::string::npos) << r.GetLastError();
+        // The whole image says nothing.
+        PS1::ISOReader whole;
+        ASSERT_TRUE(whole.Open(iso_path()));
+        EXPECT_EQ(whole.GetCutWarning(), "");
+        EXPECT_FALSE(whole.PastCut(volume - 1));
+    }
+    {
+        // One file per track, the data file cut: the sectors past its end
+        // are the audio file's, and no read of the volume takes them.
+        const std::string cue = split_copy(dir + "/data", 0, volume - 3);
+        PS1::ISOReader r;
+        ASSERT_TRUE(r.Open(cue)) << r.GetLastError();
+        EXPECT_NE(r.GetCutWarning().find(" holds " + counts), std::string::npos) << r.GetCutWarning();
+        EXPECT_FALSE(r.ReadSector(volume - 2, sec));
+        EXPECT_NE(r.GetLastError().find("past the end of the data track's file"), std::string::npos)
+            << r.GetLastError();
+        IsoHandle* h = iso_open(cue.c_str());
+        ASSERT_NE(h, nullptr);
+        ASSERT_EQ(iso_read_raw_sector(h, volume - 2, raw, sizeof raw), 1);  // the audio track's samples
+        EXPECT_EQ(iso_raw_sector_user_data(h, volume - 2, raw, sec), 0);
+        EXPECT_EQ(iso_past_cut(h, volume - 2), 1);
+        EXPECT_EQ(iso_past_cut(h, volume - 4), 0);
+        EXPECT_NE(std::string(iso_cut_warning(h)).find(counts), std::string::npos);
+        iso_close(h);
+    }
+    {
+        // The audio file cut before its track starts: the track and those
+        // after it are left out, the data track reads whole.
+        const std::string cue = split_copy(dir + "/audio", 1, 1);
+        PS1::ISOReader r;
+        ASSERT_TRUE(r.Open(cue)) << r.GetLastError();
+        EXPECT_EQ(r.TrackCount(), 1);
+        EXPECT_NE(r.GetTrackWarning().find("so track 02 and the tracks after it are left out"), std::string::npos)
+            << r.GetTrackWarning();
+        EXPECT_EQ(r.GetCutWarning(), "");
+        expect_data_matches_iso(r);
+    }
+}
+
 struct BadImage {
     const char* name;
     std::string cue_text;  // empty: the file itself is the image
@@ -270,9 +348,9 @@ TEST(DiscReader, MalformedImagesAreRefusedWithMessages) {
         {"net.cue", "FILE \"\\\\host\\share\\g.bin\" BINARY\n  TRACK 01 MODE2/2352\n    INDEX 01 00:00:00\n", {},
          "network path"},
         {"empty.cue", "FILE \"empty.bin\" BINARY\n  TRACK 01 MODE2/2352\n    INDEX 01 00:00:00\n", {0}, "empty"},
-        // A track that starts past the end of its file: the file was cut short.
+        // A data track that starts past the end of its file: the file was cut short.
         {"short.cue",
-         "FILE \"short.bin\" BINARY\n  TRACK 01 MODE2/2352\n    INDEX 01 00:00:00\n  TRACK 02 AUDIO\n"
+         "FILE \"short.bin\" BINARY\n  TRACK 01 MODE2/2352\n    INDEX 01 00:00:00\n  TRACK 02 MODE2/2352\n"
          "    INDEX 01 00:01:00\n",
          std::vector<uint8_t>(2352 * 20),
          "its file short.bin holds 20 sectors, but its cue sheet starts track 02 at sector 75 of that file (INDEX 01 "

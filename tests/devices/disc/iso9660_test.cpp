@@ -76,14 +76,28 @@ TEST(Iso9660, CorruptSizesAndNameLengthsStayInsideTheData) {
     const size_t pvd = 16 * 2048;
     const uint32_t root_lba = le32(iso, pvd + 158);
 
-    // A root directory claiming almost 4 GiB is not read at all.
+    // A root record claiming almost 4 GiB is not read: the root is found
+    // through the path table, as the console's start-up finds it, with the
+    // size of its own "." record, and the damage is told.
     auto huge = iso;
     put_le32(huge, pvd + 166, 0xFFFFFF00u);
     write_all(work_dir() + "/huge-root.iso", huge);
     PS1::ISOReader r;
     ASSERT_TRUE(r.Open(work_dir() + "/huge-root.iso"));
-    EXPECT_TRUE(r.ListFiles("").empty());
+    EXPECT_EQ(r.GetRootDirectory(), uint64_t(root_lba) | uint64_t(le32(iso, pvd + 166)) << 32);
+    EXPECT_NE(r.GetVolumeWarning().find("running past the end of the image"), std::string::npos)
+        << r.GetVolumeWarning();
+    EXPECT_EQ(r.GetPathTableError(), "");
     PS1::ISOFileEntry e;
+    EXPECT_TRUE(r.FindFile("SYSTEM.CNF", e));
+    // With the path table's sector outside the image too, the console has
+    // no way to the root: the reader says what it cannot read.
+    put_le32(huge, pvd + 140, 0x00100000u);
+    write_all(work_dir() + "/huge-root-no-table.iso", huge);
+    ASSERT_TRUE(r.Open(work_dir() + "/huge-root-no-table.iso"));
+    EXPECT_EQ(r.GetPathTablePart(), "its path table (sector 1048576)");
+    EXPECT_NE(r.GetPathTableError().find("outside the image"), std::string::npos) << r.GetPathTableError();
+    EXPECT_TRUE(r.ListFiles("").empty());
     EXPECT_FALSE(r.FindFile("SYSTEM.CNF", e));
 
     // A record whose name length runs past the record is skipped; the rest are listed.

@@ -59,9 +59,23 @@ TEST_F(TextGuard, TheDiscBootExecutableIsFoundThroughSystemCnf) {
 }
 
 TEST_F(TextGuard, AnExecutableInASubFolderIsLookedUpInTheRoot) {
+    // BIN\MAIN.EXE is on the disc, but not in its root.
+    const fs::path iso = make_iso(folder, "disc",
+                                  {{"SYSTEM.CNF", cnf("cdrom:\\BIN\\MAIN.EXE;1")}, {"BIN/MAIN.EXE", psx_exe(game_text())}});
+    const Result r = arm("", iso.string());
+    EXPECT_EQ(r.out, kWarning) << r.err;
+    EXPECT_EQ(r.err.find("does not hold"), std::string::npos) << r.err;
+}
+
+TEST_F(TextGuard, ABootLineNamingAFileTheDiscLacksIsToldWithTheLine) {
     const fs::path iso = make_iso(folder, "disc", {{"SYSTEM.CNF", cnf("cdrom:\\BIN\\MAIN.EXE;1")}});
     const Result r = arm("", iso.string());
-    EXPECT_EQ(r.out, kWarning);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("text image guard NOT armed: the boot line \"BOOT = cdrom:\\BIN\\MAIN.EXE;1\" of SYSTEM.CNF "
+                         "on the disc " + iso.string() + " names BIN\\MAIN.EXE, which the disc does not hold"),
+              std::string::npos)
+        << r.err;
+    EXPECT_FALSE(dirty_ram_text_image_registered());
 }
 
 TEST_F(TextGuard, AForeignExecutableIsRefused) {
