@@ -601,12 +601,6 @@ def block_counts(src, helpers):
 # reason. A listed routine whose blocks all match is refused too: it comes off
 # the list.
 ESTIMATED = "blocks declared by estimate when translated; not yet laid one guest instruction per declared word"
-# The insert refuses a priority past the four chains, a null record and one
-# already linked, a host guard the ROM's nine words do not have (they link the
-# record whatever it is): the guard returns 0 by three instructions of its own
-# before the first of them, so the block's arms run 3 and 0 instructions.
-INSERT_GUARD = ("a host guard before the nine words (priority, null record, record already linked), "
-                "whose early return runs 3 instructions the words do not hold")
 # The card directory load and the completion keep a host-side repair of a
 # damaged directory (shared and looping chains, an unusable entry) inside
 # their blocks: host loops left by break and alternatives whose arms run
@@ -660,7 +654,6 @@ LISTED = {
     0x1FC02640: ESTIMATED,  # bios/card_fs/file_transfer.cpp
     0x1FC029A4: ESTIMATED,  # bios/card_fs/file_transfer.cpp
     0x1FC003F8: ESTIMATED,  # bios/card_fs/frame_checks.cpp
-    0x00001EB8: INSERT_GUARD,  # bios/kernel/exceptions.cpp
     0x000021B0: ESTIMATED,  # bios/kernel/heap.cpp
     0x00002308: ESTIMATED,  # bios/kernel/heap.cpp
     0x00002088: ESTIMATED,  # bios/kernel/heap.cpp
@@ -683,11 +676,8 @@ LISTED = {
     0x1FC0574C: "a host test of the handle skips nine guest instructions of the block 0xBFC0574C (arms of 9 and 0)",  # bios/kernel/events.cpp
     0x00002520: "block 0x2540 of 2 words goes on at 0x254C, and the blocks 0x254C, 0x2564 and 0x256C share a word each",  # bios/kernel/heap.cpp
     0x00001F6C: "resume point 0xBFC1FFD0 lies inside the block 0x1FF8 of 2 words, which does not leave in its middle",  # bios/kernel/syscall_handler.cpp
-    0x1FC03D0C: "a host guard of three instructions (move, jr, nop) runs before the first block, in no fetched word",  # bios/libc/cd_handler_records.cpp
-    0x1FC03D28: "a host guard of three instructions (move, jr, nop) runs before the first block, in no fetched word",  # bios/libc/cd_handler_records.cpp
     0x1FC06008: "block 0x1FC06038 of 3 words overlaps the block 0x1FC0603C and runs on into it",  # bios/libc/char_token_span.cpp
     0x1FC09028: "block 0x1FC09028 of 4 words runs on at 0x1FC0903C, leaving the word 0x1FC09038 unfetched, and eight resume points 0xBFC090B8-0xBFC09100 stand where no block starts",  # bios/libc/formatted_output.cpp
-    0x0000330C: "the label 0x33B8 lies inside the block 0x33A8 of 12 words (two branches reach it), and the resume points 0x3370, 0x3374, 0x33A0 inside the block 0x3358 of 20 words",  # bios/pad_card/card_info.cpp
     0x1FC078B0: "block 0x1FC078BC of 8 words goes on at 0x1FC078E0, a word past its end 0x1FC078DC",  # bios/pad_card/card_requests.cpp
     0x00003938: "resume point 0xBFC21960 lies inside the block 0x3988 of 9 words, which does not leave in its middle",  # bios/pad_card/card_steps.cpp
     0x00003A4C: "resume points 0xBFC21B34 and 0xBFC21BAC lie inside the blocks 0x3B5C and 0x3BD4 of 4 words",  # bios/pad_card/pad_exchange.cpp
@@ -697,6 +687,5 @@ LISTED = {
     0x00003C4C: "block 0x3C4C of 5 words overlaps the block 0x3C5C and goes on at it",  # bios/pad_card/pad_exchange.cpp
     0x00003C60: "block 0x3C60 of 5 words ends on the next routine's first word 0x3C70 but lays it as addiu, not as its and",  # bios/pad_card/pad_exchange.cpp
     0x00003E4C: "block 0x3E4C of 5 words overlaps the block 0x3E58 by 2 words; resume points 0xBFC21E24 and 0xBFC21E34 inside blocks",  # bios/pad_card/pad_exchange.cpp
-    0x00004440: "overlaps of 1, 2, 3 and 2 words at 0x4454, 0x447C, 0x4484, 0x44A8, and continuations at other words than the blocks end at",  # bios/pad_card/pad_interface.cpp
     0x00003E6C: "overlaps at 0x3E88, 0x3ED8, 0x3EE0, 0x3EF4 and 0x3FDC, continuations at other words than the blocks end at, and the return's delay slot 0x4000 laid as addiu, not as the routine 0x4000's sw",  # bios/pad_card/vblank_service.cpp
 }
