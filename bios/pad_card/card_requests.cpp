@@ -245,13 +245,14 @@ PSX_LABEL(BFC078B8):
     PSX_BIOS_BLOCK(BFC078B8, 1);
     addiu(ctx, V0, A0, 15);                      // BFC078B8
 PSX_LABEL(BFC078BC):
-    PSX_BIOS_BLOCK(BFC078BC, 8);
+    PSX_BIOS_BLOCK(BFC078BC, 9);
     sra(ctx, V0, V0, 4);                         // BFC078BC port
     addu(ctx, T0, V0, ZERO);
     lbu(ctx, T1, T0, 0x4C4C);                    // status byte
     sll(ctx, T3, V0, 2);
     andi(ctx, T1, T1, 1);
     nop(ctx);
+    nop(ctx);                                    // BFC078D4
     {
         const bool t = beq(ctx, T1, ZERO);       // BFC078D8 busy
         nop(ctx);                                // BFC078DC

@@ -669,17 +669,10 @@ LISTED = {
     0x00003DD8: FAILURE_EXIT,  # bios/pad_card/pad_exchange.cpp
     0x00003DE8: ESTIMATED,  # bios/pad_card/pad_exchange.cpp
     0x1FC07E84: PATCH_SELECTION,  # bios/pad_card/patch_dispatcher.cpp
-    0x1FC0767C: "block 0x1FC076B4 of 3 words goes on at 0x1FC07684 when its branch is not taken, not at 0x1FC076C0",  # bios/card_fs/card_requests.cpp
-    0x1FC00E98: "block 0x1FC00E98 of 3 words goes on at 0x1FC00EA8, a word past its end 0x1FC00EA4",  # bios/card_fs/card_requests.cpp
     0x1FC025EC: "block 0x1FC02618 of 5 words overlaps the blocks 0x1FC0261C and 0x1FC02624 and goes on at 0x1FC0261C",  # bios/card_fs/frame_checks.cpp
-    0x1FC05724: "a host test of the handle skips seven guest instructions of the block 0xBFC05724 (arms of 7 and 0)",  # bios/kernel/events.cpp
-    0x1FC0574C: "a host test of the handle skips nine guest instructions of the block 0xBFC0574C (arms of 9 and 0)",  # bios/kernel/events.cpp
     0x00002520: "block 0x2540 of 2 words goes on at 0x254C, and the blocks 0x254C, 0x2564 and 0x256C share a word each",  # bios/kernel/heap.cpp
-    0x00001F6C: "resume point 0xBFC1FFD0 lies inside the block 0x1FF8 of 2 words, which does not leave in its middle",  # bios/kernel/syscall_handler.cpp
     0x1FC06008: "block 0x1FC06038 of 3 words overlaps the block 0x1FC0603C and runs on into it",  # bios/libc/char_token_span.cpp
     0x1FC09028: "block 0x1FC09028 of 4 words runs on at 0x1FC0903C, leaving the word 0x1FC09038 unfetched, and eight resume points 0xBFC090B8-0xBFC09100 stand where no block starts",  # bios/libc/formatted_output.cpp
-    0x1FC078B0: "block 0x1FC078BC of 8 words goes on at 0x1FC078E0, a word past its end 0x1FC078DC",  # bios/pad_card/card_requests.cpp
-    0x00003938: "resume point 0xBFC21960 lies inside the block 0x3988 of 9 words, which does not leave in its middle",  # bios/pad_card/card_steps.cpp
     0x00003A4C: "resume points 0xBFC21B34 and 0xBFC21BAC lie inside the blocks 0x3B5C and 0x3BD4 of 4 words",  # bios/pad_card/pad_exchange.cpp
     0x00003C18: "block 0x3C18 of 5 words ends on the next routine's first word 0x3C28 but lays it as nop, not as its lbu",  # bios/pad_card/pad_exchange.cpp
     0x00003C28: "resume point 0xBFC21C00 lies inside the block 0x3C28 of 2 words",  # bios/pad_card/pad_exchange.cpp
