@@ -276,9 +276,18 @@ PSX_BIOS_ROUTINE(1FC0578C, 0x64) {
         PSX_BIOS_RESUME_DEFAULT();
     }
     PSX_BIOS_BLOCK(BFC0578C, 11);
-    if (!handle_in_table(ctx, ctx->gpr[A0])) goto L_BFC057E0;
-    block_of_handle(ctx, 0xBFC0578Cu);           // BFC0578C-BFC057A0
-    lw(ctx, V0, V1, 4);                          // BFC057A4
+    {
+        // A handle past the table runs the same words, its status read as a
+        // free block's: neither ready nor enabled, result 0.
+        const bool in_table = handle_in_table(ctx, ctx->gpr[A0]);
+        block_of_handle(ctx, 0xBFC0578Cu);       // BFC0578C-BFC057A0
+        if (in_table) {
+            lw(ctx, V0, V1, 4);                  // BFC057A4
+        } else {
+            ctx->gpr[V0] = 0;
+            psx_cyc_step(ctx, 0);
+        }
+    }
     addiu(ctx, A1, ZERO, (s32)kReady);           // BFC057A8
     addiu(ctx, A2, ZERO, (s32)kEnabled);         // BFC057AC
     {

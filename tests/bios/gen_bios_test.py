@@ -275,6 +275,10 @@ for what, body, fragment in (
          "PSX_BIOS_BLOCK(BFC08000, 2);\nif (ctx->gpr[A0] != 0) {\nnop(ctx);\nnop(ctx);\n}\n",
          "block 0xBFC08000 declares 2 words but runs instructions the count cannot read (an if whose arms run 2 "
          "and 0 instructions)"),
+        ("a host goto over the block's words",
+         "PSX_RESUME_AT(BFC08008);\nPSX_BIOS_BLOCK(BFC08000, 2);\nif (ctx->gpr[A0] > 3u) goto L_BFC08008;\n"
+         + TWO_NOPS + "PSX_LABEL(BFC08008):\nPSX_BIOS_BLOCK(BFC08008, 2);\nj(ctx);\nnop(ctx);\nPSX_JUMP_TO(0u);\n",
+         "(an if that leaves the block's words by a goto)"),
         ("a ?: whose arms differ",
          "PSX_BIOS_BLOCK(BFC08000, 1);\nctx->gpr[A0] != 0 ? nop(ctx) : (void)0;\n",
          "(a ?: whose arms run 1 and 0 instructions)"),

@@ -19,8 +19,8 @@ own body counts at every call. The count reads these loops exactly:
 
 and a macro's `do { ... } while (0)` once. Any other loop, `while`, `do`, a
 `switch` over guest instructions, an unnamed lambda, and an `if`/`else` or
-`?:` whose arms run different numbers of instructions make the block
-uncountable: what the guest runs cannot be read from the source, and the
+`?:` whose arms run different numbers of instructions, or an `if` that goes
+to a label of the routine by a `goto`, make the block uncountable: what the guest runs cannot be read from the source, and the
 count refuses to guess (an alternative whose arms are blocks of their own is
 cut by those blocks). A loop the block runs inside itself over words it
 charges again with PSX_BIOS_BLOCK_MORE(address, words, n) is read as one pass
@@ -331,6 +331,8 @@ class Reader:
                 else:
                     end, arms = then_end, [body, ""]
                 seqs = [self.seq(a, seen, more) for a in arms]
+                if any(re.search(r"\bgoto\b", a) for a in arms):
+                    raise Uncountable("an if that leaves the block's words by a goto")
                 if _unclosed(body) or _unclosed(arms[1]):
                     out += seqs[0] + seqs[1]  # a block of its own begins in an arm
                 elif len(seqs[0]) != len(seqs[1]):
