@@ -620,7 +620,8 @@ FAILURE_EXIT = "thirteen instructions of the failure exit in the four words 0x3D
 # write-back passes (each a port, the buffer, a selector address built by lui
 # and ori, the marks), the result and the return are at least 28 instructions,
 # in the 25 words 0x175C-0x17BF before the automatic-format switch at 0x17C0.
-COMMIT_WORDS = "at least 28 instructions of the directory commit in the 25 words 0x175C-0x17BF"
+COMMIT_WORDS = ("at least 28 instructions of the directory commit in the 25 words 0x175C-0x17BF; its blocks, placed "
+                "by estimate, share words and go on at other words than they end at")
 # The linear search's callback call: the callback load, the count step, the
 # three argument stores, jalr and the key store in its delay slot, seven
 # instructions, in the six words 0xBFC06138-0xBFC0614F before the return
@@ -647,7 +648,8 @@ SHORT_REGION = "the refusal of a short region does not fit the twelve words of t
 # entry count and mask address, at least seventeen instructions before any
 # test of the selector, in the fourteen words 0x7EB4-0x7EEB before the hash
 # call at 0x7EEC; the blocks after it are placed by estimate as well.
-PATCH_SELECTION = "at least seventeen instructions of the table selection in the fourteen words 0xBFC07EB4-0xBFC07EEB"
+PATCH_SELECTION = ("at least seventeen instructions of the table selection in the fourteen words 0xBFC07EB4-0xBFC07EEB; "
+                   "the blocks after it, placed by estimate, share words and leave resume points inside blocks")
 LISTED = {
     0x1FC06C7C: ESTIMATED,  # bios/boot/boot_main.cpp
     0x1FC011E0: DIRECTORY_REPAIR,  # bios/card_fs/completion.cpp
