@@ -181,11 +181,10 @@ PSX_LABEL(BFC076B4):
     PSX_BIOS_BLOCK(BFC076B4, 3);
     lw(ctx, T0, ZERO, (s32)0xAEA8);
     {
-        const bool t = bne(ctx, T0, ZERO);
+        const bool t = beq(ctx, T0, ZERO);       // none pending: round again
         addiu(ctx, V1, ZERO, 4);
-        PSX_BRANCH(t, BFC076C0, 0xBFC07684u);
+        PSX_BRANCH(t, BFC07684, 0xBFC076C0u);
     }
-    goto L_BFC07684;
 PSX_LABEL(BFC076C0):
     PSX_BIOS_BLOCK(BFC076C0, 3);
     sw(ctx, 0xBFC076C0u, V1, SP, 20);
@@ -219,8 +218,9 @@ PSX_BIOS_ROUTINE(1FC00E98, 0x48) {
         PSX_RESUME_AT(BFC00ED8);
         PSX_BIOS_RESUME_DEFAULT();
     }
-    PSX_BIOS_BLOCK(BFC00E98, 3);
+    PSX_BIOS_BLOCK(BFC00E98, 4);
     sltiu(ctx, T0, A0, 2);
+    nop(ctx);
     {
         const bool t = beq(ctx, T0, ZERO);
         sll(ctx, T1, A0, 2);

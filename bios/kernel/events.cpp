@@ -140,9 +140,18 @@ PSX_BIOS_ROUTINE(1FC056B4, 0x38) {
         PSX_BIOS_RESUME_DEFAULT();
     }
     PSX_BIOS_BLOCK(BFC056B4, 11);
-    if (!handle_in_table(ctx, ctx->gpr[A0])) goto L_BFC056E4;
-    block_of_handle(ctx, 0xBFC056B4u);           // BFC056B4-BFC056C8
-    lw(ctx, V0, V1, 4);                          // BFC056CC status
+    {
+        // A handle past the table runs the same words, its status read as a
+        // free block's (0), so nothing is written.
+        const bool in_table = handle_in_table(ctx, ctx->gpr[A0]);
+        block_of_handle(ctx, 0xBFC056B4u);       // BFC056B4-BFC056C8
+        if (in_table) {
+            lw(ctx, V0, V1, 4);                      // BFC056CC status
+        } else {
+            ctx->gpr[V0] = 0;
+            psx_cyc_step(ctx, 0);
+        }
+    }
     nop(ctx);                                    // BFC056D0
     nop(ctx);                                    // BFC056D4
     {
@@ -169,9 +178,18 @@ PSX_BIOS_ROUTINE(1FC056EC, 0x38) {
         PSX_BIOS_RESUME_DEFAULT();
     }
     PSX_BIOS_BLOCK(BFC056EC, 11);
-    if (!handle_in_table(ctx, ctx->gpr[A0])) goto L_BFC0571C;
-    block_of_handle(ctx, 0xBFC056ECu);           // BFC056EC-BFC05700
-    lw(ctx, V0, V1, 4);                          // BFC05704 status
+    {
+        // A handle past the table runs the same words, its status read as a
+        // free block's (0), so nothing is written.
+        const bool in_table = handle_in_table(ctx, ctx->gpr[A0]);
+        block_of_handle(ctx, 0xBFC056ECu);       // BFC056EC-BFC05700
+        if (in_table) {
+            lw(ctx, V0, V1, 4);                      // BFC05704 status
+        } else {
+            ctx->gpr[V0] = 0;
+            psx_cyc_step(ctx, 0);
+        }
+    }
     nop(ctx);                                    // BFC05708
     nop(ctx);                                    // BFC0570C
     {
@@ -194,9 +212,12 @@ PSX_BIOS_SLOT(B, 0x0D);
 PSX_BIOS_ROUTINE(1FC05724, 0x28) {
     enter_bios(ctx, 0x1FC05724u);
     PSX_BIOS_BLOCK(BFC05724, 10);
-    if (handle_in_table(ctx, ctx->gpr[A0])) {
+    {
+        // A handle past the table runs the same words with the store skipped.
+        const bool in_table = handle_in_table(ctx, ctx->gpr[A0]);
         block_of_handle(ctx, 0xBFC05724u);       // BFC05724-BFC05738
-        sw(ctx, 0xBFC0573Cu, ZERO, V1, 4);       // BFC0573C
+        if (in_table) sw(ctx, 0xBFC0573Cu, ZERO, V1, 4);  // BFC0573C
+        else psx_cyc_step(ctx, 0);
     }
     addiu(ctx, V0, ZERO, 1);                     // BFC05740
     const u32 t = jr(ctx, RA);                   // BFC05744
@@ -214,15 +235,19 @@ PSX_BIOS_ROUTINE(1FC0574C, 0x40) {
     }
     PSX_BIOS_BLOCK(BFC0574C, 11);
     {
-        // A handle past the table reads as a free block: not ready, result 0.
+        // A handle past the table runs the same words, its status read as a
+        // free block's: not ready, result 0.
         const bool in_table = handle_in_table(ctx, ctx->gpr[A0]);
+        block_of_handle(ctx, 0xBFC0574Cu);       // BFC0574C-BFC05760
         if (in_table) {
-            block_of_handle(ctx, 0xBFC0574Cu);   // BFC0574C-BFC05760
             lw(ctx, V0, V1, 4);                  // BFC05764
-            addiu(ctx, A1, ZERO, (s32)kReady);   // BFC05768
-            nop(ctx);                            // BFC0576C
+        } else {
+            ctx->gpr[V0] = 0;
+            psx_cyc_step(ctx, 0);
         }
-        const bool t = !in_table || bne(ctx, V0, A1);  // BFC05770 not ready: 0
+        addiu(ctx, A1, ZERO, (s32)kReady);       // BFC05768
+        nop(ctx);                                // BFC0576C
+        const bool t = bne(ctx, V0, A1);         // BFC05770 not ready: 0
         move(ctx, V0, ZERO);                     // BFC05774
         PSX_BRANCH(t, BFC05784, 0xBFC05778u);
     }
@@ -251,9 +276,18 @@ PSX_BIOS_ROUTINE(1FC0578C, 0x64) {
         PSX_BIOS_RESUME_DEFAULT();
     }
     PSX_BIOS_BLOCK(BFC0578C, 11);
-    if (!handle_in_table(ctx, ctx->gpr[A0])) goto L_BFC057E0;
-    block_of_handle(ctx, 0xBFC0578Cu);           // BFC0578C-BFC057A0
-    lw(ctx, V0, V1, 4);                          // BFC057A4
+    {
+        // A handle past the table runs the same words, its status read as a
+        // free block's: neither ready nor enabled, result 0.
+        const bool in_table = handle_in_table(ctx, ctx->gpr[A0]);
+        block_of_handle(ctx, 0xBFC0578Cu);       // BFC0578C-BFC057A0
+        if (in_table) {
+            lw(ctx, V0, V1, 4);                  // BFC057A4
+        } else {
+            ctx->gpr[V0] = 0;
+            psx_cyc_step(ctx, 0);
+        }
+    }
     addiu(ctx, A1, ZERO, (s32)kReady);           // BFC057A8
     addiu(ctx, A2, ZERO, (s32)kEnabled);         // BFC057AC
     {

@@ -321,19 +321,21 @@ PSX_BIOS_ROUTINE(00001EB8, 0x24) {
     enter_bios(ctx, 0x1EB8u);
     PSX_KERNEL_BLOCK(0x1EB8u, 9);
     // A priority past the four chains, a null record or one already linked:
-    // nothing is written and the result is 0.
-    if (ctx->gpr[A0] > 3u || ctx->gpr[A1] == 0 || record_linked(ctx, ctx->gpr[A1])) {
-        move(ctx, V0, ZERO);
-        const u32 t = jr(ctx, RA);
-        nop(ctx);
-        PSX_JUMP_TO(t);
-    }
+    // the words run with the slot's load and both stores skipped, nothing is
+    // written and the result is 0.
+    const bool ok = ctx->gpr[A0] <= 3u && ctx->gpr[A1] != 0 && !record_linked(ctx, ctx->gpr[A1]);
     lw(ctx, V0, ZERO, 0x100);                   // 1EB8 ExceptionChainArray
     sll(ctx, A0, A0, 3);                        // 1EBC
     addu(ctx, A0, A0, V0);                      // 1EC0 the slot
-    lw(ctx, V1, A0, 0);                         // 1EC4 its first record
-    sw(ctx, 0x1EC8u, A1, A0, 0);                // 1EC8 head first ...
-    sw(ctx, 0x1ECCu, V1, A1, 0);                // 1ECC ... then the record's next
+    if (ok) {
+        lw(ctx, V1, A0, 0);                     // 1EC4 its first record
+        sw(ctx, 0x1EC8u, A1, A0, 0);            // 1EC8 head first ...
+        sw(ctx, 0x1ECCu, V1, A1, 0);            // 1ECC ... then the record's next
+    } else {
+        psx_cyc_step(ctx, 0);
+        psx_cyc_step(ctx, 0);
+        psx_cyc_step(ctx, 0);
+    }
     move(ctx, V0, ZERO);                        // 1ED0
     const u32 t = jr(ctx, RA);                  // 1ED4
     nop(ctx);                                   // 1ED8

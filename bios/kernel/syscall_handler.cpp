@@ -97,7 +97,11 @@ PSX_LABEL(BFC1FFC8):
     nop(ctx);                                    // 1FF4
     PSX_KERNEL_BLOCK(0x1FF8u, 2);
     j(ctx);                                      // 1FF8
+    nop(ctx);                                    // 1FFC
+    PSX_GOTO_AT(BFC1FFA8, 0x1FD4u);
 PSX_LABEL(BFC1FFD0):
+    // Resumed at the delay slot: the slot alone, then on with the jump.
+    PSX_KERNEL_BLOCK(0x1FFCu, 1);
     nop(ctx);                                    // 1FFC
     PSX_GOTO_AT(BFC1FFA8, 0x1FD4u);
 }

@@ -46,23 +46,24 @@ PSX_BIOS_SLOT(A, 0x83);
 // Flag setter: a0 = 0 (CD) or 1 (DMA), a1 = the new value; the old value back.
 PSX_BIOS_ROUTINE(1FC03D0C, 0x1C) {
     enter_bios(ctx, 0x1FC03D0Cu);
-    // Only the two flags lie in the table: another index writes nothing and
-    // answers 0.
-    if (ctx->gpr[A0] > 1u) {
-        move(ctx, V0, ZERO);
-        const u32 t = jr(ctx, RA);
-        nop(ctx);
-        PSX_JUMP_TO(t);
-    }
     PSX_BIOS_BLOCK(BFC03D0C, 7);
+    // Only the two flags lie in the table: another index runs the same words
+    // but reads and writes nothing and answers 0.
+    const bool known = ctx->gpr[A0] <= 1u;
     sll(ctx, A0, A0, 2);                             // BFC03D0C
     lui(ctx, V0, 0x0);                               // BFC03D10
     addiu(ctx, V0, V0, 0x5ED8);                      // BFC03D14
     addu(ctx, A0, A0, V0);                           // BFC03D18
-    bios_lw(ctx, 0xBFC03D1Cu, V0, A0, 0);            // BFC03D1C
+    if (known) {
+        bios_lw(ctx, 0xBFC03D1Cu, V0, A0, 0);        // BFC03D1C
+    } else {
+        ctx->gpr[V0] = 0;
+        psx_cyc_step(ctx, 0);
+    }
     {
         const u32 t = jr(ctx, RA);                   // BFC03D20
-        bios_sw(ctx, 0xBFC03D24u, A1, A0, 0);        // BFC03D24 (delay slot)
+        if (known) bios_sw(ctx, 0xBFC03D24u, A1, A0, 0);  // BFC03D24 (delay slot)
+        else psx_cyc_step(ctx, 0);
         PSX_JUMP_TO(t);
     }
 }
@@ -74,42 +75,47 @@ PSX_BIOS_ROUTINE(1FC03D28, 0x78) {
         PSX_RESUME_AT(BFC03D64);
         PSX_BIOS_RESUME_DEFAULT();
     }
-    // A record already on a chain: clearing its next word would cut the chain
-    // behind it, so nothing is written and the result is 0.
-    if (record_linked(ctx, 0x5EC8u) || record_linked(ctx, 0x5EB8u)) {
-        move(ctx, V0, ZERO);
-        const u32 t = jr(ctx, RA);
-        nop(ctx);
-        PSX_JUMP_TO(t);
-    }
+    // A record already on a chain keeps its words (clearing its next word
+    // would cut the chain behind it): its three stores run with their effect
+    // skipped, and the insert refuses the linked record and answers 0.
     PSX_BIOS_BLOCK(BFC03D28, 15);
-    addiu(ctx, SP, SP, -24);                         // BFC03D28
-    bios_sw(ctx, 0xBFC03D2Cu, RA, SP, 0x14);         // BFC03D2C
-    lui(ctx, A1, 0x0);                               // BFC03D30
-    addiu(ctx, A1, A1, 0x5EC8);                      // BFC03D34 CD record
-    bios_sw(ctx, 0xBFC03D38u, ZERO, A1, 0);          // BFC03D38
-    addiu(ctx, A0, ZERO, 0xA14);                     // BFC03D3C
-    bios_sw(ctx, 0xBFC03D40u, A0, A1, 4);            // BFC03D40 handler
-    addiu(ctx, A0, ZERO, 0xA8C);                     // BFC03D44
-    bios_sw(ctx, 0xBFC03D48u, A0, A1, 8);            // BFC03D48 verifier
-    move(ctx, A0, ZERO);                             // BFC03D4C
-    addiu(ctx, T1, ZERO, 2);                         // BFC03D50
-    addiu(ctx, T9, ZERO, 0xC0);                      // BFC03D54
-    nop(ctx);                                        // BFC03D58
     {
-        const u32 t = jalr(ctx, 0xBFC03D5Cu, RA, T9); // BFC03D5C C(02h)(0, 0x5EC8)
-        nop(ctx);                                    // BFC03D60 (delay slot)
-        PSX_CALL(t);
+        const bool cd_free = !record_linked(ctx, 0x5EC8u);
+        addiu(ctx, SP, SP, -24);                         // BFC03D28
+        bios_sw(ctx, 0xBFC03D2Cu, RA, SP, 0x14);         // BFC03D2C
+        lui(ctx, A1, 0x0);                               // BFC03D30
+        addiu(ctx, A1, A1, 0x5EC8);                      // BFC03D34 CD record
+        if (cd_free) bios_sw(ctx, 0xBFC03D38u, ZERO, A1, 0);  // BFC03D38
+        else psx_cyc_step(ctx, 0);
+        addiu(ctx, A0, ZERO, 0xA14);                     // BFC03D3C
+        if (cd_free) bios_sw(ctx, 0xBFC03D40u, A0, A1, 4);  // BFC03D40 handler
+        else psx_cyc_step(ctx, 0);
+        addiu(ctx, A0, ZERO, 0xA8C);                     // BFC03D44
+        if (cd_free) bios_sw(ctx, 0xBFC03D48u, A0, A1, 8);  // BFC03D48 verifier
+        else psx_cyc_step(ctx, 0);
+        move(ctx, A0, ZERO);                             // BFC03D4C
+        addiu(ctx, T1, ZERO, 2);                         // BFC03D50
+        addiu(ctx, T9, ZERO, 0xC0);                      // BFC03D54
+        nop(ctx);                                        // BFC03D58
+        {
+            const u32 t = jalr(ctx, 0xBFC03D5Cu, RA, T9); // BFC03D5C C(02h)(0, 0x5EC8)
+            nop(ctx);                                    // BFC03D60 (delay slot)
+            PSX_CALL(t);
+        }
     }
 PSX_LABEL(BFC03D64):
     PSX_BIOS_BLOCK(BFC03D64, 15);
+    const bool dma_free = !record_linked(ctx, 0x5EB8u);
     lui(ctx, A1, 0x0);                               // BFC03D64
     addiu(ctx, A1, A1, 0x5EB8);                      // BFC03D68 DMA record
-    bios_sw(ctx, 0xBFC03D6Cu, ZERO, A1, 0);          // BFC03D6C
+    if (dma_free) bios_sw(ctx, 0xBFC03D6Cu, ZERO, A1, 0);  // BFC03D6C
+    else psx_cyc_step(ctx, 0);
     addiu(ctx, A0, ZERO, 0xA50);                     // BFC03D70
-    bios_sw(ctx, 0xBFC03D74u, A0, A1, 4);            // BFC03D74 handler
+    if (dma_free) bios_sw(ctx, 0xBFC03D74u, A0, A1, 4);  // BFC03D74 handler
+    else psx_cyc_step(ctx, 0);
     addiu(ctx, A0, ZERO, 0x978);                     // BFC03D78
-    bios_sw(ctx, 0xBFC03D7Cu, A0, A1, 8);            // BFC03D7C verifier
+    if (dma_free) bios_sw(ctx, 0xBFC03D7Cu, A0, A1, 8);  // BFC03D7C verifier
+    else psx_cyc_step(ctx, 0);
     move(ctx, A0, ZERO);                             // BFC03D80
     addiu(ctx, T1, ZERO, 2);                         // BFC03D84
     addiu(ctx, T9, ZERO, 0xC0);                      // BFC03D88

@@ -87,7 +87,7 @@ PSX_LABEL(BFC21320):
     }
 PSX_LABEL(BFC2132C):
     // Step 1: select the port and address the slot.
-    PSX_KERNEL_BLOCK(0x3358u, 20);
+    PSX_KERNEL_BLOCK(0x3358u, 6);
     lw(ctx, A2, ZERO, 0x4C58);                  // 3358 port
     sltu(ctx, T0, ZERO, A2);                    // 335C
     sll(ctx, T2, A2, 2);                        // 3360
@@ -95,8 +95,10 @@ PSX_LABEL(BFC2132C):
     sw(ctx, 0x3368u, T0, ZERO, 0x4C60);         // 3368
     ori(ctx, T0, T0, 0x1003);                   // 336C
 PSX_LABEL(BFC21344):
+    PSX_KERNEL_BLOCK(0x3370u, 1);
     sh(ctx, 0x3370u, T0, T3, 0x104A);           // 3370 control
 PSX_LABEL(BFC21348):
+    PSX_KERNEL_BLOCK(0x3374u, 11);
     lw(ctx, T1, T2, 0x4C10);                    // 3374 device code
     lbu(ctx, T5, T3, 0x1040);                   // 3378 dropped
     andi(ctx, T1, T1, 0x0F);                    // 337C
@@ -109,18 +111,20 @@ PSX_LABEL(BFC21348):
     addiu(ctx, T0, ZERO, -129);                 // 3398
     sw(ctx, 0x339Cu, T0, T2, 0x1070);           // 339C
 PSX_LABEL(BFC21374):
+    PSX_KERNEL_BLOCK(0x33A0u, 2);
     j(ctx);                                     // 33A0
     sw(ctx, 0x33A4u, V1, ZERO, 0x4C5C);         // 33A4 transfer running := the step
     PSX_GOTO_AT(BFC21320, 0x334Cu);
 PSX_LABEL(BFC2137C):
     // Step 2: the read command.
-    PSX_KERNEL_BLOCK(0x33A8u, 12);
+    PSX_KERNEL_BLOCK(0x33A8u, 4);
     lbu(ctx, T5, T3, 0x1040);                   // 33A8 answer to the address byte
     addiu(ctx, T0, ZERO, 0x52);                 // 33AC
     sb(ctx, 0x33B0u, T0, T3, 0x1040);           // 33B0
     move(ctx, V0, ZERO);                        // 33B4
 PSX_LABEL(BFC2138C):
     // Acknowledge and return v0 (steps 2 and 4).
+    PSX_KERNEL_BLOCK(0x33B8u, 8);
     lhu(ctx, T0, T3, 0x104A);                   // 33B8
     lui(ctx, T2, 0xBF80);                       // 33BC
     ori(ctx, T0, T0, 0x10);                     // 33C0

@@ -22,7 +22,8 @@ inline void switch_on(CPUState* ctx, u32 word) {
 }
 
 // A device code names port and slot (0x00-0x1F); any other code would index
-// past the two-entry port tables, so the requests refuse it.
+// past the two-entry port tables, so the requests run their words with the
+// status byte read as a busy port's and refuse it.
 inline bool device_code_valid(CPUState* ctx) { return ctx->gpr[A0] <= 0x1Fu; }
 
 }  // namespace
@@ -102,7 +103,6 @@ PSX_BIOS_ROUTINE(1FC07760, 0xA8) {
         PSX_BIOS_RESUME_DEFAULT();
     }
     PSX_BIOS_BLOCK(BFC07760, 2);
-    if (!device_code_valid(ctx)) goto L_BFC07790;
     {
         const bool t = bgez(ctx, A0);            // BFC07760 port = code / 16
         move(ctx, V0, A0);                       // BFC07764
@@ -116,7 +116,12 @@ PSX_LABEL(BFC0776C):
     sra(ctx, V0, V0, 4);                         // BFC0776C port
     sltiu(ctx, T2, A1, 0x401);                   // BFC07770 sector <= 1024
     addu(ctx, T0, V0, ZERO);                     // BFC07774
-    lbu(ctx, T1, T0, 0x4C4C);                    // BFC07778 status byte
+    if (device_code_valid(ctx)) {
+        lbu(ctx, T1, T0, 0x4C4C);                    // BFC07778 status byte
+    } else {
+        ctx->gpr[T1] = 0;  // a code past port and slot reads as a busy port: refused
+        psx_cyc_step(ctx, 0);
+    }
     sll(ctx, T3, V0, 2);                         // BFC0777C 4 x port
     andi(ctx, T1, T1, 1);                        // BFC07780 idle?
     nop(ctx);                                    // BFC07784
@@ -169,7 +174,6 @@ PSX_BIOS_ROUTINE(1FC07808, 0xA8) {
         PSX_BIOS_RESUME_DEFAULT();
     }
     PSX_BIOS_BLOCK(BFC07808, 2);
-    if (!device_code_valid(ctx)) goto L_BFC07838;
     {
         const bool t = bgez(ctx, A0);            // BFC07808
         move(ctx, V0, A0);                       // BFC0780C
@@ -183,7 +187,12 @@ PSX_LABEL(BFC07814):
     sra(ctx, V0, V0, 4);                         // BFC07814 port
     sltiu(ctx, T2, A1, 0x401);                   // BFC07818
     addu(ctx, T0, V0, ZERO);                     // BFC0781C
-    lbu(ctx, T1, T0, 0x4C4C);                    // BFC07820
+    if (device_code_valid(ctx)) {
+        lbu(ctx, T1, T0, 0x4C4C);                    // BFC07820
+    } else {
+        ctx->gpr[T1] = 0;  // a code past port and slot reads as a busy port: refused
+        psx_cyc_step(ctx, 0);
+    }
     sll(ctx, T3, V0, 2);                         // BFC07824
     andi(ctx, T1, T1, 1);                        // BFC07828
     nop(ctx);                                    // BFC0782C
@@ -235,7 +244,6 @@ PSX_BIOS_ROUTINE(1FC078B0, 0x94) {
         PSX_BIOS_RESUME_DEFAULT();
     }
     PSX_BIOS_BLOCK(BFC078B0, 2);
-    if (!device_code_valid(ctx)) goto L_BFC0793C;
     {
         const bool t = bgez(ctx, A0);            // BFC078B0
         move(ctx, V0, A0);                       // BFC078B4
@@ -245,13 +253,19 @@ PSX_LABEL(BFC078B8):
     PSX_BIOS_BLOCK(BFC078B8, 1);
     addiu(ctx, V0, A0, 15);                      // BFC078B8
 PSX_LABEL(BFC078BC):
-    PSX_BIOS_BLOCK(BFC078BC, 8);
+    PSX_BIOS_BLOCK(BFC078BC, 9);
     sra(ctx, V0, V0, 4);                         // BFC078BC port
     addu(ctx, T0, V0, ZERO);
-    lbu(ctx, T1, T0, 0x4C4C);                    // status byte
+    if (device_code_valid(ctx)) {
+        lbu(ctx, T1, T0, 0x4C4C);                    // status byte
+    } else {
+        ctx->gpr[T1] = 0;  // a code past port and slot reads as a busy port: refused
+        psx_cyc_step(ctx, 0);
+    }
     sll(ctx, T3, V0, 2);
     andi(ctx, T1, T1, 1);
     nop(ctx);
+    nop(ctx);                                    // BFC078D4
     {
         const bool t = beq(ctx, T1, ZERO);       // BFC078D8 busy
         nop(ctx);                                // BFC078DC

@@ -193,9 +193,10 @@ PSX_LABEL(BFC21944):
 PSX_LABEL(BFC2195C):
     // Success tail (a0 = the event class): registers back, then the event
     // delivery returns straight to the driver's caller.
-    PSX_KERNEL_BLOCK(0x3988u, 9);
+    PSX_KERNEL_BLOCK(0x3988u, 1);
     lw(ctx, S0, SP, 16);                        // 3988
 PSX_LABEL(BFC21960):
+    PSX_KERNEL_BLOCK(0x398Cu, 8);
     lw(ctx, S1, SP, 20);                        // 398C
     lw(ctx, S2, SP, 24);                        // 3990
     lw(ctx, S3, SP, 28);                        // 3994

@@ -390,73 +390,71 @@ PSX_BIOS_ROUTINE(00004440, 0x88) {
         PSX_RESUME_AT(BFC22490);
         PSX_BIOS_RESUME_DEFAULT();
     }
-    PSX_KERNEL_BLOCK(0x4440u, 2);
+    PSX_KERNEL_BLOCK(0x4440u, 3);
+    addiu(ctx, T5, ZERO, 0x23);                  // 4440
     {
-        const bool t = bne(ctx, T0, ZERO);       // 4440 failed exchange: untouched
-        nop(ctx);
-        PSX_BRANCH_AT(t, BFC22490, 0x44BCu, 0x444Cu);
+        const bool t = bne(ctx, T0, ZERO);       // 4444 failed exchange: untouched
+        lbu(ctx, T7, A1, 5);                     // 4448
+        PSX_BRANCH_AT(t, BFC22450, 0x447Cu, 0x444Cu);
     }
 PSX_LABEL(BFC22420):
-    PSX_KERNEL_BLOCK(0x444Cu, 3);
-    addiu(ctx, T4, ZERO, 0x41);                  // 444C
+    PSX_KERNEL_BLOCK(0x444Cu, 2);
     {
-        const bool t = bne(ctx, T1, T4);
-        nop(ctx);
-        PSX_BRANCH_AT(t, BFC2244C, 0x4478u, 0x4454u);
+        const bool t = beq(ctx, T1, T5);         // 444C id 0x23
+        lbu(ctx, T8, A1, 6);                     // 4450
+        PSX_BRANCH_AT(t, BFC22458, 0x4484u, 0x4454u);
     }
 PSX_LABEL(BFC22428):
-    PSX_KERNEL_BLOCK(0x4454u, 2);
+    PSX_KERNEL_BLOCK(0x4454u, 9);
+    addiu(ctx, T4, ZERO, 0x41);                  // 4454
+    for (u32 i = 0; i < 6; ++i) nop(ctx);        // 4458-446C
     {
-        const u32 t = jr(ctx, RA);               // 4454 digital pad
-        sh(ctx, 0x4458u, T2, A0, 0);
-        PSX_JUMP_TO(t);
+        const bool t = bne(ctx, T1, T4);         // 4470 neither id: untouched
+        nop(ctx);                                // 4474
+        PSX_BRANCH_AT(t, BFC22450, 0x447Cu, 0x4478u);
     }
 PSX_LABEL(BFC2244C):
-    PSX_KERNEL_BLOCK(0x4478u, 3);
-    addiu(ctx, T4, ZERO, 0x23);                  // 4478
-    {
-        const bool t = bne(ctx, T1, T4);
-        nop(ctx);
-        PSX_BRANCH_AT(t, BFC22490, 0x44BCu, 0x447Cu);
-    }
+    PSX_KERNEL_BLOCK(0x4478u, 1);
+    sh(ctx, 0x4478u, T2, A0, 0);                 // 4478 id 0x41: the buttons as they are
 PSX_LABEL(BFC22450):
-    PSX_KERNEL_BLOCK(0x447Cu, 7);
-    ori(ctx, T5, T2, 0x07C7);                    // 447C
-    sh(ctx, 0x4480u, T5, A0, 0);
-    lbu(ctx, T6, A1, 5);
-    nop(ctx);
-    sltiu(ctx, T6, T6, 0x11);
+    PSX_KERNEL_BLOCK(0x447Cu, 2);
     {
-        const bool t = bne(ctx, T6, ZERO);
-        nop(ctx);
-        PSX_BRANCH_AT(t, BFC22470, 0x449Cu, 0x4484u);
+        const u32 t = jr(ctx, RA);               // 447C
+        nop(ctx);                                // 4480
+        PSX_JUMP_TO(t);
     }
 PSX_LABEL(BFC22458):
-    PSX_KERNEL_BLOCK(0x4484u, 3);
-    andi(ctx, T5, T2, 0xFFBF);                   // 4484 bit 6 clear
-    ori(ctx, T5, T5, 0x0787);
-    sh(ctx, 0x448Cu, T5, A0, 0);
-PSX_LABEL(BFC22470):
-    PSX_KERNEL_BLOCK(0x449Cu, 5);
-    lbu(ctx, T7, A1, 6);                         // 449C
-    nop(ctx);
-    sltiu(ctx, T7, T7, 0x11);
+    PSX_KERNEL_BLOCK(0x4484u, 6);
+    ori(ctx, T6, T2, 0x07C7);                    // 4484
+    sh(ctx, 0x4488u, T6, A0, 0);                 // 4488
+    sltiu(ctx, T7, T7, 0x11);                    // 448C
+    sltiu(ctx, T8, T8, 0x11);                    // 4490
     {
-        const bool t = bne(ctx, T7, ZERO);
-        nop(ctx);
-        PSX_BRANCH_AT(t, BFC22490, 0x44BCu, 0x44A8u);
+        const bool t = bne(ctx, T7, ZERO);       // 4494 byte 5 below 0x11: bit 6 stays
+        andi(ctx, T9, T2, 0xFFBF);               // 4498
+        PSX_BRANCH_AT(t, BFC2247C, 0x44A8u, 0x449Cu);
     }
+PSX_LABEL(BFC22470):
+    PSX_KERNEL_BLOCK(0x449Cu, 3);
+    ori(ctx, T9, T9, 0x0787);                    // 449C bit 6 clear
+    sh(ctx, 0x44A0u, T9, A0, 0);                 // 44A0
+    nop(ctx);                                    // 44A4
 PSX_LABEL(BFC2247C):
-    PSX_KERNEL_BLOCK(0x44A8u, 4);
-    lhu(ctx, T8, A0, 0);                         // 44A8 bit 7 clear
-    nop(ctx);
-    andi(ctx, T8, T8, 0xFF7F);
-    sh(ctx, 0x44B4u, T8, A0, 0);
-PSX_LABEL(BFC22490):
-    PSX_KERNEL_BLOCK(0x44BCu, 2);
+    PSX_KERNEL_BLOCK(0x44A8u, 5);
+    lhu(ctx, T9, A0, 0);                         // 44A8 the halfword again
+    nop(ctx);                                    // 44AC
+    andi(ctx, T9, T9, 0xFF7F);                   // 44B0
     {
-        const u32 t = jr(ctx, RA);               // 44BC
-        nop(ctx);
+        const bool t = bne(ctx, T8, ZERO);       // 44B4 byte 6 below 0x11: bit 7 stays
+        nop(ctx);                                // 44B8
+        PSX_BRANCH_AT(t, BFC22450, 0x447Cu, 0x44BCu);
+    }
+PSX_LABEL(BFC22490):
+    PSX_KERNEL_BLOCK(0x44BCu, 3);
+    sh(ctx, 0x44BCu, T9, A0, 0);                 // 44BC bit 7 clear
+    {
+        const u32 t = jr(ctx, RA);               // 44C0
+        nop(ctx);                                // 44C4
         PSX_JUMP_TO(t);
     }
 }

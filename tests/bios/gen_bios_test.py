@@ -44,8 +44,10 @@ word 0x4B84 0x8000FFF0
 """
 
 
-def run(sources, data):
+def run(sources, data, listed=""):
     d = tempfile.mkdtemp()
+    lp = os.path.join(d, "listed.txt")
+    open(lp, "w").write(listed)
     srcs, datas = [], []
     for i, s in enumerate(sources):
         p = os.path.join(d, f"s{i}.cpp")
@@ -57,12 +59,12 @@ def run(sources, data):
         datas.append(p)
     out = os.path.join(d, "out")
     r = subprocess.run([sys.executable, GEN, "--dispatch", out, "--image", out + ".bin", "--header", out + "_image.h",
-                        "--sources", *srcs, "--data", *datas], capture_output=True, text=True)
+                        "--sources", *srcs, "--data", *datas, "--listed", lp], capture_output=True, text=True)
     return r, out
 
 
-def expect_refused(what, sources, data, fragment):
-    r, _ = run(sources, data)
+def expect_refused(what, sources, data, fragment, listed=""):
+    r, _ = run(sources, data, listed)
     if r.returncode == 0 or fragment not in r.stderr:
         failures.append(f"{what}: not refused with {fragment!r}: rc={r.returncode} {r.stderr!r}")
 
@@ -150,8 +152,11 @@ for what, body, fragment in (
          "block 0x00001004 of 2 words runs outside its routine 0x00001000-0x00001007"),
         ("a block the generator cannot read", "PSX_KERNEL_BLOCK(at, 2);\n", "takes a literal address")):
     expect_refused(what, [GOOD_SRC, ROUTINE_0X10.format(body)], [GOOD_DATA], fragment)
-r, _ = run([GOOD_SRC, ROUTINE_0X10.format("PSX_BIOS_BLOCK(BFC08008, 3);\nnop(ctx);\nnop(ctx);\nnop(ctx);\n")
-            + "PSX_BIOS_ROUTINE(1FC08010, 0x8) {}\n"], [GOOD_DATA])
+r, _ = run([GOOD_SRC, ROUTINE_0X10.format("PSX_BIOS_BLOCK(BFC08000, 2);\nnop(ctx);\nnop(ctx);\n"
+                                          "PSX_BIOS_BLOCK(BFC08008, 3);\nnop(ctx);\nj(ctx);\nli(ctx, V0, 1);\n"
+                                          "PSX_JUMP_TO(0xBFC08020u);\n")
+            + "PSX_BIOS_ROUTINE(1FC08010, 0x8) {\nPSX_BIOS_BLOCK(BFC08010, 2);\nli(ctx, V0, 1);\nnop(ctx);\n}\n"],
+           [GOOD_DATA])
 if r.returncode != 0:
     failures.append(f"a block that ends on the delay slot the next routine begins with refused: {r.stderr}")
 # Every form that fetches guest code is bounded by its routine: shell blocks
@@ -171,8 +176,9 @@ for what, src, fragment in (
         ("a direct fetch whose address the generator cannot read",
          ROUTINE_0X10.format("::psx_kit::block_fetch(ctx, at, 2);\n"), "cannot read")):
     expect_refused(what, [GOOD_SRC, src], [GOOD_DATA], fragment)
-r, _ = run([GOOD_SRC, ROUTINE_0X10.format("PSX_BIOS_BLOCK(BFC08000, 4);\nnop(ctx);\nnop(ctx);\nnop(ctx);\nnop(ctx);\n"
-                                          "PSX_BIOS_BLOCK_MORE(BFC08000, 4, 40);\n"),
+r, _ = run([GOOD_SRC, ROUTINE_0X10.format("PSX_BIOS_BLOCK(BFC08000, 4);\nnop(ctx);\n"
+                                          "while (ctx->gpr[2] != 0) {\nnop(ctx);\nnop(ctx);\nnop(ctx);\n"
+                                          "PSX_BIOS_BLOCK_MORE(BFC08004, 3, 3);\n}\n"),
             SHELL_0X8.format("SHELL_BLOCK(BFC0B378, 2);\nnop(ctx);\nnop(ctx);\n")], [GOOD_DATA])
 if r.returncode != 0:
     failures.append(f"a loop charge over its own block and a shell block inside its routine refused: {r.stderr}")
@@ -216,12 +222,158 @@ r, _ = run([GOOD_SRC, HELPERS + "PSX_BIOS_ROUTINE(1FC08000, 0x1C) {\n"
 if r.returncode != 0:
     failures.append(f"blocks that run exactly their words refused: {r.stderr}")
 # A routine listed as not laid one for one is refused once its blocks match.
-sys.path.insert(0, os.path.dirname(os.path.abspath(GEN)))
-import block_words  # noqa: E402
-listed = min(k for k in block_words.LISTED if 0x1FC00000 <= k < 0x1FC05A00 - 0x10)
 expect_refused("a listed routine whose blocks match",
-               [GOOD_SRC, f"PSX_BIOS_ROUTINE({listed:08X}, 0x8) {{\nPSX_BIOS_BLOCK({listed | 0xA0000000:08X}, 2);\n"
-                          "nop(ctx);\nnop(ctx);\n}\n"], [GOOD_DATA], "take it off the list")
+               [GOOD_SRC, "PSX_BIOS_ROUTINE(1FC08000, 0x8) {\nPSX_BIOS_BLOCK(BFC08000, 2);\nnop(ctx);\nnop(ctx);\n}\n"],
+               [GOOD_DATA], "take it off the list", listed="1FC08000 not laid\n")
+
+# The blocks of a routine tile its words: each plant below is refused with a
+# message naming the routine and the words.
+R8 = "PSX_BIOS_ROUTINE(1FC08000, 0x20) {{\n{}}}\n"  # eight words, 0xBFC08000-0xBFC0801F
+TWO_NOPS = "nop(ctx);\nnop(ctx);\n"
+for what, body, fragment in (
+        ("two blocks sharing a word",
+         "PSX_RESUME_AT(BFC08008);\nPSX_BIOS_BLOCK(BFC08000, 3);\nnop(ctx);\nnop(ctx);\nnop(ctx);\n"
+         "PSX_LABEL(BFC08008):\nPSX_BIOS_BLOCK(BFC08008, 2);\nnop(ctx);\nj(ctx);\nnop(ctx);\nPSX_JUMP_TO(0u);\n",
+         "of routine 0x1FC08000 share the words 0x1FC08008-0x1FC08008"),
+        ("a shared delay slot laid as another instruction",
+         "PSX_RESUME_AT(BFC08004);\nPSX_RESUME_AT(BFC08008);\nPSX_RESUME_AT(BFC08010);\n"
+         "PSX_BIOS_BLOCK(BFC08000, 2);\nj(ctx);\nnop(ctx);\nPSX_GOTO(BFC08010);\n"
+         "PSX_LABEL(BFC08004):\nPSX_BIOS_BLOCK(BFC08004, 1);\nli(ctx, V0, 1);\n"
+         "PSX_LABEL(BFC08008):\nPSX_BIOS_BLOCK(BFC08008, 2);\n" + TWO_NOPS +
+         "PSX_LABEL(BFC08010):\nPSX_BIOS_BLOCK(BFC08010, 2);\nj(ctx);\nnop(ctx);\nPSX_JUMP_TO(0u);\n",
+         "share the words 0x1FC08004-0x1FC08004"),
+        ("a branch into the middle of a block",
+         "PSX_RESUME_AT(BFC08010);\nPSX_RESUME_AT(BFC08014);\n"
+         "PSX_BIOS_BLOCK(BFC08000, 4);\nnop(ctx);\nnop(ctx);\n{\nconst bool t = beq(ctx, A0, ZERO);\nnop(ctx);\n"
+         "PSX_BRANCH(t, BFC08000, 0xBFC08010u);\n}\nPSX_LABEL(BFC08010):\nPSX_BIOS_BLOCK(BFC08010, 4);\nnop(ctx);\n"
+         "PSX_LABEL(BFC08014):\nnop(ctx);\nj(ctx);\nnop(ctx);\nPSX_GOTO(BFC08014);\n",
+         "routine 0x1FC08000 branches to 0x1FC08014 (label BFC08014), where no block starts "
+         "(inside block 0x1FC08010 of 4 words)"),
+        ("a resume point inside a block that does not leave in its middle",
+         "PSX_RESUME_AT(BFC08008);\nPSX_BIOS_BLOCK(BFC08000, 4);\nnop(ctx);\nnop(ctx);\nPSX_LABEL(BFC08008):\n"
+         "nop(ctx);\nnop(ctx);\nPSX_FALLTHROUGH_BIOS(0xBFC08010u);\n",
+         "resume point 0xBFC08008 of routine 0x1FC08000 is no block start (inside block 0x1FC08000 of 4 words)"),
+        ("a branch continuation past the block's words",
+         "PSX_RESUME_AT(BFC0800C);\nPSX_BIOS_BLOCK(BFC08000, 2);\n{\nconst bool t = beq(ctx, A0, ZERO);\nnop(ctx);\n"
+         "PSX_BRANCH(t, BFC08000, 0xBFC0800Cu);\n}\nPSX_LABEL(BFC0800C):\nPSX_BIOS_BLOCK(BFC0800C, 2);\n"
+         "j(ctx);\nnop(ctx);\nPSX_JUMP_TO(0u);\n",
+         "block 0x1FC08000 of 2 words of routine 0x1FC08000 goes on at 0x1FC0800C when its branch is not taken, "
+         "not at 0x1FC08008"),
+        ("a fall-through into a block past the words",
+         "PSX_BIOS_BLOCK(BFC08000, 2);\n" + TWO_NOPS + "PSX_BIOS_BLOCK(BFC0800C, 2);\nj(ctx);\nnop(ctx);\n"
+         "PSX_JUMP_TO(0u);\n",
+         "block 0x1FC08000 of 2 words of routine 0x1FC08000 runs on into the block at 0x1FC0800C, not at 0x1FC08008"),
+        ("a guest instruction before the first block",
+         "move(ctx, V0, ZERO);\nPSX_BIOS_BLOCK(BFC08000, 2);\nj(ctx);\nnop(ctx);\nPSX_JUMP_TO(0u);\n",
+         "routine 0x1FC08000 runs 1 guest instructions before its first block"),
+        ("a host guard returning before the first block",
+         "if (ctx->gpr[A0] == 0) {\nmove(ctx, V0, ZERO);\nconst u32 t = jr(ctx, RA);\nnop(ctx);\nPSX_JUMP_TO(t);\n}\n"
+         "PSX_BIOS_BLOCK(BFC08000, 2);\nj(ctx);\nnop(ctx);\nPSX_JUMP_TO(0u);\n",
+         "routine 0x1FC08000 runs instructions the count cannot read (an if whose arms run 3 and 0 instructions) "
+         "before its first block"),
+        ("a one-armed if over guest instructions",
+         "PSX_BIOS_BLOCK(BFC08000, 2);\nif (ctx->gpr[A0] != 0) {\nnop(ctx);\nnop(ctx);\n}\n",
+         "block 0xBFC08000 declares 2 words but runs instructions the count cannot read (an if whose arms run 2 "
+         "and 0 instructions)"),
+        ("a host goto over the block's words",
+         "PSX_RESUME_AT(BFC08008);\nPSX_BIOS_BLOCK(BFC08000, 2);\nif (ctx->gpr[A0] > 3u) goto L_BFC08008;\n"
+         + TWO_NOPS + "PSX_LABEL(BFC08008):\nPSX_BIOS_BLOCK(BFC08008, 2);\nj(ctx);\nnop(ctx);\nPSX_JUMP_TO(0u);\n",
+         "(an if that leaves the block's words by a goto)"),
+        ("a ?: whose arms differ",
+         "PSX_BIOS_BLOCK(BFC08000, 1);\nctx->gpr[A0] != 0 ? nop(ctx) : (void)0;\n",
+         "(a ?: whose arms run 1 and 0 instructions)"),
+        ("a lambda called twice",
+         "PSX_BIOS_BLOCK(BFC08000, 2);\nauto twice = [&] { nop(ctx); nop(ctx); };\ntwice();\ntwice();\n",
+         "block 0xBFC08000 declares 2 words but runs 4 instructions"),
+        ("a lambda no name calls",
+         "PSX_BIOS_BLOCK(BFC08000, 2);\n[&] { nop(ctx); nop(ctx); }();\n",
+         "(a lambda with guest instructions that no name calls)"),
+        ("std::move as a move instruction",
+         "PSX_BIOS_BLOCK(BFC08000, 2);\nu32 y = 1;\nu32 z = std::move(y);\n(void)z;\nmove(ctx, V0, ZERO);\n",
+         "block 0xBFC08000 declares 2 words but runs 1 instructions"),
+        ("a literal loop from 1",
+         "PSX_BIOS_BLOCK(BFC08000, 3);\nfor (u32 i = 1; i < 4; ++i) nop(ctx);\n",
+         "a loop 'for (u32 i = 1; i < 4; ++i)' whose passes the count cannot read"),
+        ("a literal loop by 2",
+         "PSX_BIOS_BLOCK(BFC08000, 2);\nfor (u32 i = 0; i < 4; i += 2) nop(ctx);\n",
+         "a loop 'for (u32 i = 0; i < 4; i += 2)' whose passes the count cannot read"),
+        ("a literal loop left by break",
+         "PSX_BIOS_BLOCK(BFC08000, 4);\nfor (u32 i = 0; i < 4; ++i) {\nnop(ctx);\nif (ctx->gpr[A0] == i) break;\n}\n",
+         "a loop 'for (u32 i = 0; i < 4; ++i)' left by break or continue"),
+        ("an uncountable body inside a literal loop",
+         "PSX_BIOS_BLOCK(BFC08000, 4);\nfor (u32 i = 0; i < 4; ++i) {\nwhile (ctx->gpr[A0] != 0) nop(ctx);\n}\n",
+         "a 'while' loop without a literal bound"),
+        ("a loop charge with no loop",
+         "PSX_BIOS_BLOCK(BFC08000, 4);\n" + TWO_NOPS + TWO_NOPS + "PSX_BIOS_BLOCK_MORE(BFC08000, 4, 4);\n",
+         "(a loop charge outside a loop of its block)"),
+        ("a loop charge of another block's words",
+         "PSX_BIOS_BLOCK(BFC08000, 2);\nnop(ctx);\nwhile (ctx->gpr[A0] != 0) {\nnop(ctx);\n"
+         "PSX_BIOS_BLOCK_MORE(BFC08010, 1, 1);\n}\nPSX_BIOS_BLOCK(BFC08008, 2);\nj(ctx);\nnop(ctx);\n"
+         "PSX_JUMP_TO(0u);\n",
+         "a loop charge over BFC08010 (1 words) outside its own block 0x1FC08000-0x1FC08007"),
+        ("a loop charge that is not the loop's instructions",
+         "PSX_BIOS_BLOCK(BFC08000, 2);\nnop(ctx);\nwhile (ctx->gpr[A0] != 0) {\nnop(ctx);\n"
+         "PSX_BIOS_BLOCK_MORE(BFC08004, 1, 3);\n}\n",
+         "a loop charge of 3 instructions over 1 words for a loop of 1 instructions"),
+        ("a fetch through loop_fetch",
+         "PSX_BIOS_BLOCK(BFC08000, 2);\n" + TWO_NOPS + "::psx_kit::loop_fetch(ctx, 0xBFC08000u, 2, 4);\n",
+         "a code fetch through loop_fetch, a form the block checks do not read"),
+        ("a fetch through PSX_BLOCK", "PSX_BLOCK(BFC08000, 2);\n" + TWO_NOPS,
+         "a code fetch through PSX_BLOCK, a form the block checks do not read")):
+    expect_refused(what, [GOOD_SRC, R8.format(body)], [GOOD_DATA], fragment)
+expect_refused("a fetch inside a file macro",
+               [GOOD_SRC, "#define MY_BLOCK(a, n) PSX_BIOS_BLOCK(a, n)\n" + R8.format("MY_BLOCK(BFC08000, 2);\n"
+                                                                                      + TWO_NOPS)],
+               [GOOD_DATA], "MY_BLOCK fetches code through PSX_BIOS_BLOCK")
+# A block ends past its routine only by the delay slot of its jump or branch,
+# laid as the next routine's first instruction.
+NEXT_AT_10 = "PSX_BIOS_ROUTINE(1FC08010, 0x8) {\nPSX_BIOS_BLOCK(BFC08010, 2);\nli(ctx, V0, 1);\nnop(ctx);\n}\n"
+for what, body, fragment in (
+        ("one word past a routine another follows",
+         "PSX_BIOS_BLOCK(BFC08008, 3);\nnop(ctx);\nnop(ctx);\nli(ctx, V0, 1);\n",
+         "block 0x1FC08008 of 3 words of routine 0x1FC08000 ends past its routine without a jump or branch whose "
+         "delay slot is the word 0x1FC08010"),
+        ("a delay slot past the routine laid as another instruction",
+         "PSX_BIOS_BLOCK(BFC08008, 3);\nnop(ctx);\nj(ctx);\nnop(ctx);\nPSX_JUMP_TO(0u);\n",
+         "lays its delay slot 0x1FC08010 as nop(ctx), not as the first instruction of the routine 0x1FC08010")):
+    expect_refused(what, [GOOD_SRC, ROUTINE_0X10.format(body) + NEXT_AT_10], [GOOD_DATA], fragment)
+# The list: every key a routine, every entry with a reason.
+ONE_BLOCK = "PSX_BIOS_ROUTINE(1FC08000, 0x8) {\nPSX_BIOS_BLOCK(BFC08000, 1);\nnop(ctx);\nnop(ctx);\n}\n"
+expect_refused("a listed routine without a reason", [GOOD_SRC, ONE_BLOCK], [GOOD_DATA],
+               "routine 0x1FC08000 is listed without a reason", listed="1FC08000\n")
+expect_refused("a listed key that is no routine", [GOOD_SRC, ONE_BLOCK], [GOOD_DATA],
+               "0x1FC09000 is no translated routine of the set", listed="1FC08000 not laid\n1FC09000 gone\n")
+# What the count reads exactly: register ranges, constant lists, a constant
+# array, a loop stepping an address beside its index, a named lambda called
+# once, a resume point after a leave in the middle of its block, a shared
+# delay slot laid as the same instruction, a loop around a block of its own.
+r, _ = run([GOOD_SRC, "namespace {\nconstexpr u32 kList[3] = {1, 2, 3};\n}\n"
+            "PSX_BIOS_ROUTINE(1FC08000, 0x100) {\n"
+            "PSX_BIOS_ENTRY(1FC08000) {\nPSX_RESUME_AT(BFC080A8);\nPSX_RESUME_AT(BFC080B8);\nPSX_RESUME_AT(BFC080BC);\n"
+            "PSX_BIOS_RESUME_DEFAULT();\n}\n"
+            "PSX_BIOS_BLOCK(BFC08000, 43);\n"
+            "for (u32 r = S0; r <= S7; ++r) sw(ctx, 0, r, SP, 0);\n"      # 8
+            "for (u32 r = 1; r <= 3; ++r) move(ctx, r, ZERO);\n"          # 3
+            "for (u32 r : {7u, 3u, 5u}) { mtc0(ctx, ZERO, r); nop(ctx); }\n"  # 6
+            "for (const u32& v : kList) ori(ctx, T0, T0, v);\n"           # 3
+            "u32 pc = 0;\nfor (u32 i = 0; i < 4; ++i, pc += 4) nop(ctx);\n"  # 4
+            "auto once = [&] { nop(ctx); nop(ctx); };\nonce();\n"         # 2
+            "if (ctx->gpr[A0] != 0) sw(ctx, 0, A1, A0, 0); else psx_cyc_step(ctx, 0);\n"  # 1
+            "for (u32 i = 0; i < 10; ++i) nop(ctx);\n"                     # 10
+            "while (ctx->gpr[A1] != 0) ctx->gpr[A1] >>= 1;\n"              # 0
+            "li(ctx, V0, 1);\nli(ctx, V0, 1);\nli(ctx, V0, 1);\nli(ctx, V0, 1);\n"  # 41
+            "PSX_BIOS_SYSCALL(0xBFC080A4u);\n"  # 42, leaving in the middle of its block
+            "PSX_LABEL(BFC080A8):\nli(ctx, V0, 1);\n"  # 43
+            "PSX_BIOS_BLOCK(BFC080AC, 3);\nnop(ctx);\n{\nconst bool t = beq(ctx, A0, ZERO);\nnop(ctx);\n"
+            "PSX_BRANCH(t, BFC080BC, 0xBFC080B8u);\n}\n"
+            "PSX_LABEL(BFC080B8):\nPSX_BIOS_BLOCK(BFC080B8, 1);\nnop(ctx);\n"
+            "PSX_LABEL(BFC080BC):\nPSX_BIOS_BLOCK(BFC080BC, 2);\nj(ctx);\nnop(ctx);\nPSX_JUMP_TO(0u);\n"
+            "}\n"
+            "PSX_BIOS_ROUTINE(1FC08100, 8) {\nenter_bios(ctx, 0x1FC08100u);\nfor (;;) {\n"
+            "PSX_BIOS_BLOCK(BFC08100, 2);\nj(ctx);\nnop(ctx);\n::psx_kit::block_end(ctx, 0xBFC08100u);\n}\n}\n"],
+           [GOOD_DATA])
+if r.returncode != 0:
+    failures.append(f"blocks the count reads exactly refused: {r.stderr}")
 
 # One run lists every fault: two blocks past their routines and an overlap.
 r, _ = run([GOOD_SRC, ROUTINE_0X10.format("PSX_BIOS_BLOCK(BFC08000, 5);\n"),

@@ -59,8 +59,16 @@ routine above it, or not a resume point of its routine; tools/gen_dispatch
 refuses one outside its routine), when a block (in any of the forms above, whose
 address must be a literal) or a resume point lies outside the bytes its routine
 declares, when a block runs a number of guest instructions other than the words
-it declares (counted by block_words.py; a routine listed there with its reason
-is exempt, and refused once its blocks match), when two routines cover the same bytes of the image
+it declares (counted by block_words.py), when the blocks of a routine do not
+tile its words (two blocks sharing a word, a branch, goto or resume label where
+no block starts, a continuation or fall-through other than the block's end, a
+block past its routine's end other than by the delay slot that is the next
+routine's first word, an instruction before the first block, a loop charge
+outside its own loop's block; see layout_faults), when a code fetch is written
+in a form these checks do not read (a routine listed in block_words.LISTED, or
+in the --listed file, with its reason is exempt from the block checks, and
+refused once it has no fault; a listed key that is no routine and an empty
+reason are refused), when two routines cover the same bytes of the image
 (but for a routine that begins on the last word, the delay slot, of the
 routine before it) and on every malformed line. Every block and overlap fault
 of the set is listed in one run.
@@ -117,13 +125,35 @@ def strip_comments(src):
     return re.sub(r"//[^\n]*", "", src)
 
 
-def scan_sources(paths):
-    """Returns the manifest items of the set and its slot bindings."""
+def fetch_form_faults(path, src, helpers):
+    """Every code fetch of a source is in a form the checks read: a block
+    macro or a loop charge at its own site. A fetch written another way, or
+    inside a macro or helper of the file, escapes the count and the bounds."""
+    faults = []
+    for m in block_words.UNREAD_FETCH.finditer(src):
+        faults.append(f"{path}:{src.count(chr(10), 0, m.start()) + 1}: a code fetch through {m.group(1)}, "
+                      f"a form the block checks do not read")
+    for name, body in sorted(helpers.items()):
+        f = block_words.FETCH_FORMS.search(body) or block_words.UNREAD_FETCH.search(body)
+        if f and name not in block_words.BLOCK_FORMS:
+            faults.append(f"{path}: {name} fetches code through {f.group(1)}: the block checks read a fetch "
+                          f"only at its own site")
+    return faults
+
+
+def scan_sources(paths, faults=None):
+    """Returns the manifest items of the set and its slot bindings; faults of
+    the fetch forms are added to faults."""
     items, slots = [], {}
+    faults = [] if faults is None else faults
     for path in paths:
         with open(path, encoding="utf-8") as f:
             src = strip_comments(f.read())
-        counted = dict(block_words.block_counts(src, block_words.helpers_of(src, strip_comments)))
+        helpers = block_words.helpers_of(src, strip_comments)
+        faults += fetch_form_faults(path, src, helpers)
+        routines = {r["off"]: r for r in block_words.read_routines(
+            src, helpers, block_words.macros_of(src, strip_comments), block_words.constant_sizes(src))}
+        layout = {b["off"]: b for r in routines.values() for b in r["blocks"]}
         # Macro definitions are no sites (a kit form defined in terms of
         # another); blanked, so that offsets and lines stay as they are.
         src = DEFINE.sub(lambda m: re.sub(r"[^\n]", " ", m.group(0)), src)
@@ -150,7 +180,7 @@ def scan_sources(paths):
                 current = {"kind": "function" if name == "PSX_BIOS_ROUTINE" else "untranslated",
                            "where": where, "start": gd.parse_addr(args[0], where),
                            "length": num(args[1], where), "entries": [], "labels": [], "blocks": [],
-                           "counts": []}
+                           "counts": [], "layout": [], "routine": routines.get(m.start())}
                 if current["length"] <= 0 or current["length"] % 4:
                     raise GenError(f"{where}: length must be a positive multiple of 4")
                 items.append(current)
@@ -188,9 +218,20 @@ def scan_sources(paths):
                     current["blocks"].append((addr, words, where))
                 elif name == "block_fetch":
                     current["blocks"].append((addr, num(args[1], where), where))
+                    info = layout.get(m.start())
+                    if info is None or info["seq"] is None:
+                        current["counts"].append((addr, words, None, where, info["why"] if info else None))
+                    else:
+                        current["counts"].append((addr, words, len(info["seq"]), where, None))
+                    current["layout"].append((addr, words, where, info))
                 else:
                     current["blocks"].append((addr, words, where))
-                    current["counts"].append((addr, words, counted.get(m.start(), 0), where))
+                    info = layout.get(m.start())
+                    if info is None or info["seq"] is None:
+                        current["counts"].append((addr, words, None, where, info["why"] if info else None))
+                    else:
+                        current["counts"].append((addr, words, len(info["seq"]), where, None))
+                    current["layout"].append((addr, words, where, info))
             else:  # PSX_BIOS_SLOT
                 if len(args) != 2:
                     raise GenError(f"{where}: PSX_BIOS_SLOT takes a table and a number")
@@ -270,7 +311,8 @@ def span_faults(items):
     """Every block and resume point of a routine lies inside the bytes it
     declares: a routine declared shorter than its code would let the next
     routine's code be laid over it unnoticed. A block may end on the first
-    word of the routine that follows: the delay slot both translate."""
+    word of the routine that follows when that word is the delay slot of the
+    jump or branch the block ends in (checked with the layout)."""
     faults = []
     starts = {it["start"] for it in items}
     for it in items:
@@ -289,28 +331,174 @@ def span_faults(items):
     return faults
 
 
-def count_faults(items, listed):
+def block_faults(it):
     """Every block runs exactly the guest instructions of the words it
-    declares (tools/gen_bios/block_words.py counts them), but in a routine
-    listed with the reason it is not laid so; a listed routine whose blocks
-    all match is refused as well, so that the list only shrinks."""
+    declares (tools/gen_bios/block_words.py counts them)."""
     faults = []
-    for it in items:
-        if it["kind"] != "function":
-            continue
-        bad = [(a, w, c, where) for a, w, c, where in it["counts"] if c != w]
-        if it["start"] in listed:
-            if it["counts"] and not bad:
-                faults.append(f"{it['where']}: routine 0x{it['start']:08X} is listed as not laid one for one "
-                              f"({listed[it['start']]}), but every block matches its words: take it off the list")
-            continue
-        for a, w, c, where in bad:
-            got = "instructions the count cannot read" if c is None else f"{c} instructions"
-            faults.append(f"{where}: block 0x{a:08X} declares {w} words but runs {got}")
+    for a, w, c, where, why in it["counts"]:
+        if c != w:
+            got = f"instructions the count cannot read ({why})" if c is None else f"{c} instructions"
+            faults.append(f"{where}: block 0x{a:08X} declares {w} words but runs {got}, in routine "
+                          f"0x{it['start']:08X}")
     return faults
 
 
-def check_code_overlaps(items, listed=None):
+def _label_key(text):
+    """Key of a label argument (bare hexadecimal digits), or None."""
+    return code_key(int(text, 16)) if re.fullmatch(r"[0-9A-Fa-f]{8}", text) else None
+
+
+def _address_key(text):
+    """Key of a continuation argument: a literal address, a bare label, or
+    the RAM form of a kernel label; None when it is none of these."""
+    t = text.strip()
+    while t.startswith("(") and t.endswith(")") and block_words._close(t, 0, "(", ")") == len(t) - 1:
+        t = t[1:-1].strip()
+    t = re.sub(r"^\(u32\)\s*", "", t)
+    m = re.fullmatch(r"0x([0-9A-Fa-f]{1,8})u?", t)
+    if m:
+        return code_key(int(m.group(1), 16))
+    m = re.fullmatch(r"(?:ram_of|SHELL_RAM)\s*\(\s*(?:0x)?([0-9A-Fa-f]{8})u?\s*\)", t)
+    if m:
+        return code_key(int(m.group(1), 16))
+    return _label_key(t)
+
+
+def _same(a, b):
+    return a[0] == b[0] and a[1] == b[1]
+
+
+def layout_faults(it, by_start):
+    """The blocks of a routine tile its words: no two share a word (but for
+    one delay slot, the last word of a block ending in a jump or branch, where
+    another path begins), every branch, goto and resume label is a block start
+    (a resume point inside a block that leaves in its middle, and that no
+    branch reaches, excepted), every branch continuation and fall-through goes
+    on at the block's address plus four times its words, a block ends past its
+    routine only by the delay slot that is the next routine's first word, laid
+    as the same instruction, no guest instruction stands before the first
+    block, and every loop charge lies in its own block."""
+    faults = []
+    name = f"routine 0x{it['start']:08X}"
+    r = it["routine"] or {}
+    pre, why = r.get("pre", (0, None))
+    if pre is None or pre:
+        got = f"instructions the count cannot read ({why})" if pre is None else f"{pre} guest instructions"
+        faults.append(f"{it['where']}: {name} runs {got} before its first block, words no fetch covers")
+    blocks = [(code_key(a), w, where, info) for a, w, where, info in it["layout"] if w > 0]
+    if not blocks:
+        return faults
+    hi = it["start"] + 4 * 0 + it["length"]
+    starts = {k for k, _, _, _ in blocks}
+    ordered = sorted(blocks, key=lambda b: (b[0], b[1]))
+    for i, (k, w, where, info) in enumerate(ordered):
+        end = k + 4 * w
+        for k2, w2, where2, info2 in ordered[i + 1:]:
+            if k2 >= end:
+                break
+            seq, seq2 = info["seq"] if info else None, info2["seq"] if info2 else None
+            if (k2 == end - 4 and seq and seq2 and len(seq) >= 2 and seq[-2][0] in block_words.JUMPS
+                    and _same(seq[-1], seq2[0])):
+                continue
+            faults.append(f"{where2}: blocks 0x{k:08X} ({w} words, {where}) and 0x{k2:08X} ({w2} words) of "
+                          f"{name} share the words 0x{k2:08X}-0x{min(end, k2 + 4 * w2) - 4:08X}")
+    # Where each block lies, for the labels inside one.
+    def inside(key):
+        for k, w, where, info in ordered:
+            if k < key < k + 4 * w:
+                return k, w, info
+        return None
+    branched = set()
+    for k, w, where, info in blocks:
+        for t in (info["targets"] if info else []):
+            tk = _label_key(t)
+            if tk is None:
+                continue
+            branched.add(tk)
+            if tk not in starts:
+                at = inside(tk)
+                faults.append(f"{where}: {name} branches to 0x{tk:08X} (label {t}), where no block starts"
+                              + (f" (inside block 0x{at[0]:08X} of {at[1]} words)" if at else ""))
+    resumes = list(it["labels"]) + [int(c, 16) for c in r.get("cases", [])]
+    for lab in resumes:
+        lk = code_key(lab)
+        if lk in starts or lk == it["start"] and not starts:
+            continue
+        at = inside(lk)
+        if at and at[2] and at[2]["leaves"] and lk not in branched:
+            continue  # resumed only after the block left in its middle
+        faults.append(f"{it['where']}: resume point 0x{lab:08X} of {name} is no block start"
+                      + (f" (inside block 0x{at[0]:08X} of {at[1]} words)" if at else ""))
+    for i, (k, w, where, info) in enumerate(blocks):
+        end = k + 4 * w
+        if info is None:
+            continue
+        for form, nxt in info["nexts"]:
+            nk = _address_key(nxt)
+            if nk is None:
+                faults.append(f"{where}: block 0x{k:08X} of {name}: a continuation {nxt!r} the check cannot read")
+            elif nk != end:
+                faults.append(f"{where}: block 0x{k:08X} of {w} words of {name} goes on at 0x{nk:08X} when its "
+                              f"branch is not taken, not at 0x{end:08X}")
+        for jmp in info.get("jumps", []):
+            jk = _address_key(jmp)
+            if jk is not None and it["start"] <= jk < hi and jk not in starts:
+                faults.append(f"{where}: block 0x{k:08X} of {name} jumps on to 0x{jk:08X}, where no block starts")
+        if not info["exits"]:
+            if i + 1 < len(blocks):
+                nk = blocks[i + 1][0]
+                if nk != end:
+                    faults.append(f"{where}: block 0x{k:08X} of {w} words of {name} runs on into the block at "
+                                  f"0x{nk:08X}, not at 0x{end:08X}")
+        if end > hi:
+            nxt = by_start.get(hi)
+            first = None
+            if nxt is not None and nxt["layout"]:
+                f0 = [x for x in nxt["layout"] if code_key(x[0]) == hi]
+                first = f0[0][3]["seq"] if f0 and f0[0][3] and f0[0][3]["seq"] else None
+            seq = info["seq"]
+            if not (seq and len(seq) >= 2 and seq[-2][0] in block_words.JUMPS and end == hi + 4):
+                faults.append(f"{where}: block 0x{k:08X} of {w} words of {name} ends past its routine "
+                              f"without a jump or branch whose delay slot is the word 0x{hi:08X}")
+            elif first is None or not _same(seq[-1], first[0]):
+                faults.append(f"{where}: block 0x{k:08X} of {name} lays its delay slot 0x{hi:08X} as "
+                              f"{seq[-1][0]}({seq[-1][1]}), not as the first instruction of the routine "
+                              f"0x{hi:08X}" + (f" ({first[0][0]}({first[0][1]}))" if first else ""))
+        for addr, cw in info["charges"]:
+            ck = _address_key(addr)
+            if ck is None or ck < k or ck + 4 * cw > end:
+                faults.append(f"{where}: a loop charge over {addr} ({cw} words) outside its own block "
+                              f"0x{k:08X}-0x{end - 1:08X} of {name}")
+    return faults
+
+
+def count_faults(items, listed):
+    """Every block of a routine runs its declared words and the blocks tile
+    the routine, but in a routine listed with the reason it is not laid so; a
+    listed routine without faults is refused as well, so that the list only
+    shrinks, and so are a listed key that is no routine and an empty reason."""
+    faults = []
+    by_start = {it["start"]: it for it in items if it["kind"] == "function"}
+    for key, reason in sorted(listed.items()):
+        if key not in by_start:
+            faults.append(f"block_words.LISTED: 0x{key:08X} is no translated routine of the set: take it off the list")
+        if not isinstance(reason, str) or not reason.strip():
+            faults.append(f"block_words.LISTED: routine 0x{key:08X} is listed without a reason")
+    for it in items:
+        if it["kind"] != "function":
+            continue
+        found = block_faults(it) + layout_faults(it, by_start)
+        if it["start"] in listed:
+            if it["counts"] and not found:
+                faults.append(f"{it['where']}: routine 0x{it['start']:08X} is listed as not laid one for one "
+                              f"({listed[it['start']]}), but its blocks tile its words and run them: take it off "
+                              f"the list")
+            continue
+        faults += found
+    return faults
+
+
+def check_code_overlaps(items, listed=None, extra=()):
     """Two routines over the same bytes of the image are refused, as
     tools/gen_dispatch refuses them in a game set: the dispatcher would run
     either for the same guest code. One word is allowed: a routine that
@@ -326,7 +514,7 @@ def check_code_overlaps(items, listed=None):
         off = rom_offset(guest, it["where"])
         spans.append((off, off + it["length"], guest, it["where"]))
     spans.sort()
-    faults = span_faults(items) + count_faults(items, block_words.LISTED if listed is None else listed)
+    faults = list(extra) + span_faults(items) + count_faults(items, block_words.LISTED if listed is None else listed)
     for i, (a0, a1, _, w0) in enumerate(spans):
         for b0, b1, g1, w1 in spans[i + 1:]:
             if b0 >= a1:
@@ -455,6 +643,16 @@ def write_bytes_if_changed(path, data):
     os.replace(tmp, path)
 
 
+def read_listed(path):
+    listed = {}
+    with open(path, encoding="utf-8") as f:
+        for n, line in enumerate(f, 1):
+            parts = line.strip().split(None, 1)
+            if parts:
+                listed[num("0x" + parts[0], f"{path}:{n}")] = parts[1] if len(parts) > 1 else ""
+    return listed
+
+
 def main(argv):
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--dispatch", required=True, help="output path of the dispatch tables, without extension")
@@ -463,10 +661,13 @@ def main(argv):
     ap.add_argument("--prefix", default="OpenBIOS_")
     ap.add_argument("--sources", nargs="+", required=True, help="translated source files")
     ap.add_argument("--data", nargs="+", required=True, help="data files of the image")
+    ap.add_argument("--listed", help="a list of routines exempt from the block checks, one '<key> <reason>' a line, "
+                                     "in place of block_words.LISTED (for checks of the generator on small sets)")
     args = ap.parse_args(argv)
     try:
-        items, slots = scan_sources(args.sources)
-        check_code_overlaps(items)
+        form_faults = []
+        items, slots = scan_sources(args.sources, form_faults)
+        check_code_overlaps(items, read_listed(args.listed) if args.listed else None, extra=form_faults)
         records, _, _, _ = gd.build_bios(items, args.prefix)
         image = build_image(items, slots, args.data, {k for k, _ in records})
         gd.emit("bios", items, None, args.dispatch, args.prefix, "the translated BIOS sources")

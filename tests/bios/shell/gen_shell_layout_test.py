@@ -36,9 +36,11 @@ def run(sources, data):
         srcs.append(p)
     dp = os.path.join(d, "d.data")
     open(dp, "w").write("unbound 0x2AFC\n" + data)
+    lp = os.path.join(d, "listed.txt")  # a small set: none of the BIOS's listed routines
+    open(lp, "w").write("")
     out = os.path.join(d, "out")
     r = subprocess.run([sys.executable, GEN, "--dispatch", out, "--image", out + ".bin", "--header", out + "_image.h",
-                        "--sources", *srcs, "--data", dp], capture_output=True, text=True)
+                        "--sources", *srcs, "--data", dp, "--listed", lp], capture_output=True, text=True)
     return r, out
 
 
