@@ -143,11 +143,6 @@ def block_counts(src, helpers):
 # the list.
 ESTIMATED = "blocks declared by estimate when translated; not yet laid one guest instruction per declared word"
 UNCOUNTED = "its C++ runs a guest loop without a literal bound, whose instructions the count cannot read"
-# The pad exchange's failure exit: ten registers and the frame restored and the
-# jump to the exchange end, thirteen instructions, in the four words
-# 0x3DD8-0x3DE7 between the header waits and the data-loop waits; laying it
-# one for one needs the whole exchange 0x3A4C-0x3E6B laid anew.
-FAILURE_EXIT = "thirteen instructions of the failure exit in the four words 0x3DD8-0x3DE7"
 # The directory commit: its frame of ra, s0 and s1, the setjmp guard, the two
 # write-back passes (each a port, the buffer, a selector address built by lui
 # and ori, the marks), the result and the return are at least 28 instructions,
@@ -205,8 +200,5 @@ LISTED = {
     0x1FC06180: BSEARCH_PROBE_CALL,  # bios/libc/sort_search_random.cpp
     0x1FC0611C: LSEARCH_CALLBACK_CALL,  # bios/libc/sort_search_random.cpp
     0x1FC086E8: STRTOL_RANGE_TEST,  # bios/libc/string_to_integer.cpp
-    0x00003C70: ESTIMATED,  # bios/pad_card/pad_exchange.cpp
-    0x00003DD8: FAILURE_EXIT,  # bios/pad_card/pad_exchange.cpp
-    0x00003DE8: ESTIMATED,  # bios/pad_card/pad_exchange.cpp
     0x1FC07E84: PATCH_SELECTION,  # bios/pad_card/patch_dispatcher.cpp
 }
