@@ -22,13 +22,13 @@ constexpr u32 kMarker = 0x6538;
 // RAM address of a kernel-image resume alias.
 constexpr u32 ram_of(u32 alias) { return alias - 0xBFC1E4D4u + 0x500u; }
 
-// v1 = the root word of heap selector `sel` (0x6544 for 0, else 0x6540),
-// without a branch; t0 is scratch.
-inline void root_of(CPUState* ctx, u32 sel) {
+// dst (v1 unless named) = the root word of heap selector `sel` (0x6544 for
+// 0, else 0x6540), without a branch; t0 is scratch.
+inline void root_of(CPUState* ctx, u32 sel, u32 dst = V1) {
     sltu(ctx, T0, ZERO, sel);
     sll(ctx, T0, T0, 2);
-    li(ctx, V1, 0x6544);
-    subu(ctx, V1, V1, T0);
+    li(ctx, dst, 0x6544);
+    subu(ctx, dst, dst, T0);
 }
 
 }  // namespace
@@ -38,8 +38,9 @@ inline void root_of(CPUState* ctx, u32 sel) {
 #define KAT(hex, k) (ram_of(0x##hex##u) + 4u * (k))
 
 // Allocate: a0 = bytes, a1 = heap selector; v0 = payload or 0. Registers:
-// v1 root word, t0 current block, t1 the word that links to it, a2 best, a3 the
-// word that links to the best, t2 the best's size.
+// t0 current block, t1 the word that links to it, a2 best, a3 the word that
+// links to the best, t2 the best's size, v0 and v1 scratch (v0 holds the end
+// marker at the walk's head).
 PSX_BIOS_ROUTINE(00002088, 0x128) {
     PSX_BIOS_ENTRY(00002088) {
         PSX_RESUME_AT(BFC20064);
@@ -55,118 +56,175 @@ PSX_BIOS_ROUTINE(00002088, 0x128) {
         PSX_RESUME_AT(BFC200D4);
         PSX_RESUME_AT(BFC200DC);
         PSX_RESUME_AT(BFC200E8);
+        PSX_RESUME_AT(BFC200FC);
+        PSX_RESUME_AT(BFC20104);
+        PSX_RESUME_AT(BFC20118);
+        PSX_RESUME_AT(BFC2011C);
+        PSX_RESUME_AT(BFC20130);
+        PSX_RESUME_AT(BFC20138);
+        PSX_RESUME_AT(BFC20144);
+        PSX_RESUME_AT(BFC2014C);
+        PSX_RESUME_AT(BFC20160);
+        PSX_RESUME_AT(BFC20168);
+        PSX_RESUME_AT(BFC20170);
+        PSX_RESUME_AT(BFC2017C);
         PSX_BIOS_RESUME_DEFAULT();
     }
-    PSX_KERNEL_BLOCK(0x2088u, 10);
+    PSX_KERNEL_BLOCK(0x2088u, 2);
     li(ctx, V0, -16);                            // 2088 0xFFFFFFF0
     sltu(ctx, V0, V0, A0);                       // a request that wraps
-    root_of(ctx, A1);
+PSX_LABEL(BFC20064):
+    PSX_KERNEL_BLOCK(0x2090u, 3);  // BFC20064
     addiu(ctx, A0, A0, 15);
     {
         const bool t = bne(ctx, V0, ZERO);
         li(ctx, V0, -8);
-        and_(ctx, A0, A0, V0);                   // need = (n + 15) & ~7
-        KBRANCH(t, BFC200C8, BFC20064);
-    }
-PSX_LABEL(BFC20064):
-    PSX_KERNEL_BLOCK(0x2090u, 3);  // BFC20064
-    move(ctx, T1, V1);                           // the root links to the first block
-    lw(ctx, T0, V1, 0);
-    move(ctx, A2, ZERO);                         // no best yet
-    {
-        const bool t = beq(ctx, T0, ZERO);       // a heap never initialised
-        move(ctx, T2, ZERO);
-        KBRANCH(t, BFC200C0, BFC20070);
+        KBRANCH(t, BFC20170, BFC20070);
     }
 PSX_LABEL(BFC20070):
-    PSX_KERNEL_BLOCK(0x209Cu, 3);  // BFC20070
-    li(ctx, V0, (s32)kMarker);                   // walk head
-    {
-        const bool t = beq(ctx, T0, V0);
-        nop(ctx);
-        KBRANCH(t, BFC200C0, BFC20090);
-    }
+    PSX_KERNEL_BLOCK(0x209Cu, 8);  // BFC20070
+    and_(ctx, A0, A0, V0);                       // need = (n + 15) & ~7
+    root_of(ctx, A1, T1);                        // the root links to the first block
+    lw(ctx, T0, T1, 0);
+    move(ctx, A2, ZERO);                         // no best yet
+    move(ctx, T2, ZERO);
 PSX_LABEL(BFC20090):
-    PSX_KERNEL_BLOCK(0x20BCu, 4);  // BFC20090
-    lw(ctx, V0, T0, 4);                          // size
-    sltu(ctx, V1, V0, A0);
+    PSX_KERNEL_BLOCK(0x20BCu, 2);  // BFC20090
     {
-        const bool t = bne(ctx, V1, ZERO);       // too small
+        const bool t = beq(ctx, T0, ZERO);       // a heap never initialised
         nop(ctx);
-        KBRANCH(t, BFC200B8, BFC20098);
+        KBRANCH(t, BFC200FC, BFC20098);
     }
 PSX_LABEL(BFC20098):
     PSX_KERNEL_BLOCK(0x20C4u, 2);  // BFC20098
+    li(ctx, V0, (s32)kMarker);                   // walk head
+    nop(ctx);
+PSX_LABEL(BFC200A0):
+    PSX_KERNEL_BLOCK(0x20CCu, 2);  // BFC200A0
+    {
+        const bool t = beq(ctx, T0, V0);
+        nop(ctx);
+        KBRANCH(t, BFC200FC, BFC200A8);
+    }
+PSX_LABEL(BFC200A8):
+    PSX_KERNEL_BLOCK(0x20D4u, 4);  // BFC200A8
+    lw(ctx, V0, T0, 4);                          // size
+    nop(ctx);
+    sltu(ctx, V1, V0, A0);
+    nop(ctx);
+PSX_LABEL(BFC200B8):
+    PSX_KERNEL_BLOCK(0x20E4u, 2);  // BFC200B8
+    {
+        const bool t = bne(ctx, V1, ZERO);       // too small
+        nop(ctx);
+        KBRANCH(t, BFC200E8, BFC200C0);
+    }
+PSX_LABEL(BFC200C0):
+    PSX_KERNEL_BLOCK(0x20ECu, 2);  // BFC200C0
     {
         const bool t = beq(ctx, A2, ZERO);       // first fit so far
-        nop(ctx);
-        KBRANCH(t, BFC200A8, BFC200A0);
+        sltu(ctx, V1, V0, T2);
+        KBRANCH(t, BFC200D4, BFC200C8);
     }
-PSX_LABEL(BFC200A0):
-    PSX_KERNEL_BLOCK(0x20CCu, 3);  // BFC200A0
-    sltu(ctx, V1, V0, T2);
+PSX_LABEL(BFC200C8):
+    PSX_KERNEL_BLOCK(0x20F4u, 1);  // BFC200C8
+    nop(ctx);
+PSX_LABEL(BFC200CC):
+    PSX_KERNEL_BLOCK(0x20F8u, 2);  // BFC200CC
     {
         const bool t = beq(ctx, V1, ZERO);       // not strictly smaller: keep the best
         nop(ctx);
-        KBRANCH(t, BFC200B8, BFC200A8);
+        KBRANCH(t, BFC200E8, BFC200D4);
     }
-PSX_LABEL(BFC200A8):
-    PSX_KERNEL_BLOCK(0x20D4u, 5);  // BFC200A8
+PSX_LABEL(BFC200D4):
+    PSX_KERNEL_BLOCK(0x2100u, 2);  // BFC200D4
     move(ctx, A2, T0);                           // new best
     move(ctx, A3, T1);
+PSX_LABEL(BFC200DC):
+    PSX_KERNEL_BLOCK(0x2108u, 3);  // BFC200DC
     move(ctx, T2, V0);
     {
         const bool t = beq(ctx, T2, A0);         // an exact fit ends the walk
         nop(ctx);
-        KBRANCH(t, BFC200C0, BFC200B8);
+        KBRANCH(t, BFC200FC, BFC200E8);
     }
-PSX_LABEL(BFC200B8):
-    PSX_KERNEL_BLOCK(0x20E4u, 3);  // BFC200B8
+PSX_LABEL(BFC200E8):
+    PSX_KERNEL_BLOCK(0x2114u, 5);  // BFC200E8
     move(ctx, T1, T0);                           // on to the next block
+    nop(ctx);
+    nop(ctx);
     j(ctx);
     lw(ctx, T0, T0, 0);
-    KGOTO(BFC20070);
-PSX_LABEL(BFC200C0):
-    PSX_KERNEL_BLOCK(0x20ECu, 2);  // BFC200C0
+    KGOTO(BFC20098);
+PSX_LABEL(BFC200FC):
+    PSX_KERNEL_BLOCK(0x2128u, 2);  // BFC200FC walk done
     {
-        const bool t = bne(ctx, A2, ZERO);
+        const bool t = beq(ctx, A2, ZERO);       // nothing fits
         nop(ctx);
-        KBRANCH(t, BFC200CC, BFC200C8);
+        KBRANCH(t, BFC20170, BFC20104);
     }
-PSX_LABEL(BFC200C8):
-    PSX_KERNEL_BLOCK(0x20F4u, 2);  // BFC200C8
-    {
-        const u32 t = jr(ctx, RA);               // nothing fits
-        move(ctx, V0, ZERO);
-        PSX_JUMP_TO(t);
-    }
-PSX_LABEL(BFC200CC):
-    PSX_KERNEL_BLOCK(0x20F8u, 3);  // BFC200CC
+PSX_LABEL(BFC20104):
+    PSX_KERNEL_BLOCK(0x2130u, 5);  // BFC20104
     lw(ctx, V0, A2, 0);                          // the best's next
+    nop(ctx);
+    nop(ctx);
     {
         const bool t = bne(ctx, T2, A0);
         nop(ctx);
-        KBRANCH(t, BFC200DC, BFC200D4);
+        KBRANCH(t, BFC20130, BFC20118);
     }
-PSX_LABEL(BFC200D4):
-    PSX_KERNEL_BLOCK(0x2100u, 2);  // BFC200D4
+PSX_LABEL(BFC20118):
+    PSX_KERNEL_BLOCK(0x2144u, 1);  // BFC20118
+    sw(ctx, KAT(BFC20118, 0), V0, A3, 0);        // exact: unlinked whole
+PSX_LABEL(BFC2011C):
+    PSX_KERNEL_BLOCK(0x2148u, 5);  // BFC2011C
+    nop(ctx);
+    nop(ctx);
+    nop(ctx);
     j(ctx);
-    sw(ctx, KAT(BFC200D4, 1), V0, A3, 0);        // exact: unlinked whole
-    KGOTO(BFC200E8);
-PSX_LABEL(BFC200DC):
-    PSX_KERNEL_BLOCK(0x2108u, 6);  // BFC200DC
-    addu(ctx, V1, A2, A0);                       // the remainder
-    sw(ctx, KAT(BFC200DC, 1), V0, V1, 0);
+    nop(ctx);
+    KGOTO(BFC20160);
+PSX_LABEL(BFC20130):
+    PSX_KERNEL_BLOCK(0x215Cu, 2);  // BFC20130 the remainder
+    addu(ctx, V1, A2, A0);
+    sw(ctx, KAT(BFC20130, 1), V0, V1, 0);
+PSX_LABEL(BFC20138):
+    PSX_KERNEL_BLOCK(0x2164u, 3);  // BFC20138
     subu(ctx, V0, T2, A0);
-    sw(ctx, KAT(BFC200DC, 3), V0, V1, 4);
-    sw(ctx, KAT(BFC200DC, 4), V1, A3, 0);        // takes the best's place
+    sw(ctx, KAT(BFC20138, 1), V0, V1, 4);
+    sw(ctx, KAT(BFC20138, 2), V1, A3, 0);        // takes the best's place
+PSX_LABEL(BFC20144):
+    PSX_KERNEL_BLOCK(0x2170u, 2);  // BFC20144
     move(ctx, A1, ZERO);
-PSX_LABEL(BFC200E8):
-    PSX_KERNEL_BLOCK(0x2114u, 3);  // BFC200E8
-    sw(ctx, KAT(BFC200E8, 0), A0, A2, 4);
+    nop(ctx);
+PSX_LABEL(BFC2014C):
+    PSX_KERNEL_BLOCK(0x2178u, 5);  // BFC2014C
+    nop(ctx);
+    nop(ctx);
+    nop(ctx);
+    nop(ctx);
+    nop(ctx);
+PSX_LABEL(BFC20160):
+    PSX_KERNEL_BLOCK(0x218Cu, 2);  // BFC20160 the best's size
+    sw(ctx, KAT(BFC20160, 0), A0, A2, 4);
+    nop(ctx);
+PSX_LABEL(BFC20168):
+    PSX_KERNEL_BLOCK(0x2194u, 2);  // BFC20168
     {
         const u32 t = jr(ctx, RA);
         addiu(ctx, V0, A2, 8);
+        PSX_JUMP_TO(t);
+    }
+PSX_LABEL(BFC20170):
+    PSX_KERNEL_BLOCK(0x219Cu, 3);  // BFC20170 no block: 0
+    move(ctx, V0, ZERO);
+    nop(ctx);
+    nop(ctx);
+PSX_LABEL(BFC2017C):
+    PSX_KERNEL_BLOCK(0x21A8u, 2);  // BFC2017C
+    {
+        const u32 t = jr(ctx, RA);
+        nop(ctx);
         PSX_JUMP_TO(t);
     }
 }

@@ -191,7 +191,6 @@ LISTED = {
     0x000027AC: UNCOUNTED,  # bios/kernel/exceptions.cpp
     0x000021B0: ESTIMATED,  # bios/kernel/heap.cpp
     0x00002308: ESTIMATED,  # bios/kernel/heap.cpp
-    0x00002088: ESTIMATED,  # bios/kernel/heap.cpp
     0x00002598: SHORT_REGION,  # bios/kernel/heap.cpp
     0x000025E0: SHORT_REGION,  # bios/kernel/heap.cpp
     0x1FC091EC: ESTIMATED,  # bios/libc/debug_console.cpp
