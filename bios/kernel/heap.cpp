@@ -229,8 +229,10 @@ PSX_LABEL(BFC2017C):
     }
 }
 
-// Release: a0 = pointer or 0, a1 = heap selector. Registers: v1 root word,
-// a0 the block, a2 the free block before it, a3 the one after it, t0 sizes.
+// Release: a0 = pointer or 0, a1 = heap selector. Registers: v1 the root
+// word, a0 the block, t0 its size, a2 the free block before it (the root word
+// itself when the list is empty), a3 the one after it, v0 the end marker
+// through the walk, a1 the comparisons.
 PSX_BIOS_ROUTINE(000021B0, 0x158) {
     PSX_BIOS_ENTRY(000021B0) {
         PSX_RESUME_AT(BFC2018C);
@@ -245,6 +247,7 @@ PSX_BIOS_ROUTINE(000021B0, 0x158) {
         PSX_RESUME_AT(BFC201F4);
         PSX_RESUME_AT(BFC20208);
         PSX_RESUME_AT(BFC20210);
+        PSX_RESUME_AT(BFC2021C);
         PSX_RESUME_AT(BFC20228);
         PSX_RESUME_AT(BFC20230);
         PSX_RESUME_AT(BFC20244);
@@ -255,188 +258,199 @@ PSX_BIOS_ROUTINE(000021B0, 0x158) {
         PSX_RESUME_AT(BFC2029C);
         PSX_RESUME_AT(BFC202A4);
         PSX_RESUME_AT(BFC202B8);
+        PSX_RESUME_AT(BFC202CC);
+        PSX_RESUME_AT(BFC202D4);
         PSX_BIOS_RESUME_DEFAULT();
     }
     PSX_KERNEL_BLOCK(0x21B0u, 2);
     {
         const bool t = beq(ctx, A0, ZERO);       // 21B0 pointer 0
         addiu(ctx, A0, A0, -8);                  // the header
-        KBRANCH(t, BFC202B8, BFC2018C);
+        KBRANCH(t, BFC202CC, BFC2018C);
     }
 PSX_LABEL(BFC2018C):
-    PSX_KERNEL_BLOCK(0x21B8u, 8);  // BFC2018C
-    root_of(ctx, A1);
+    PSX_KERNEL_BLOCK(0x21B8u, 3);  // BFC2018C
+    sltu(ctx, T0, ZERO, A1);
+    sll(ctx, T0, T0, 2);
+    li(ctx, V1, 0x6544);
+PSX_LABEL(BFC20198):
+    PSX_KERNEL_BLOCK(0x21C4u, 5);  // BFC20198
+    subu(ctx, V1, V1, T0);                       // the root word
     lw(ctx, A2, V1, 0);
     li(ctx, V0, (s32)kMarker);
     {
         const bool t = beq(ctx, A2, V0);         // empty list
-        nop(ctx);
-        KBRANCH(t, BFC201DC, BFC20198);
+        lw(ctx, T0, A0, 4);                      // the block's size
+        KBRANCH(t, BFC20228, BFC201AC);
     }
-PSX_LABEL(BFC20198):
-    PSX_KERNEL_BLOCK(0x21C4u, 2);  // BFC20198
+PSX_LABEL(BFC201AC):
+    PSX_KERNEL_BLOCK(0x21D8u, 1);  // BFC201AC
+    sltu(ctx, A1, A0, A2);                       // below the first free block
+PSX_LABEL(BFC201B0):
+    PSX_KERNEL_BLOCK(0x21DCu, 2);  // BFC201B0
     {
         const bool t = beq(ctx, A2, ZERO);       // a heap never initialised
         nop(ctx);
-        KBRANCH(t, BFC202B8, BFC201AC);
+        KBRANCH(t, BFC202CC, BFC201B8);
     }
-PSX_LABEL(BFC201AC):
-    PSX_KERNEL_BLOCK(0x21D8u, 3);  // BFC201AC
-    sltu(ctx, V0, A0, A2);
-    {
-        const bool t = bne(ctx, V0, ZERO);       // below the first free block
-        nop(ctx);
-        KBRANCH(t, BFC201E8, BFC201B0);
-    }
-PSX_LABEL(BFC201B0):
-    PSX_KERNEL_BLOCK(0x21DCu, 2);  // BFC201B0
+PSX_LABEL(BFC201B8):
+    PSX_KERNEL_BLOCK(0x21E4u, 5);  // BFC201B8 walk step
     lw(ctx, A3, A2, 0);
     nop(ctx);
-PSX_LABEL(BFC201B8):
-    PSX_KERNEL_BLOCK(0x21E4u, 3);  // BFC201B8
-    li(ctx, V0, (s32)kMarker);                   // walk head
+    nop(ctx);
     {
-        const bool t = beq(ctx, A3, V0);
+        const bool t = bne(ctx, A1, ZERO);
         nop(ctx);
-        KBRANCH(t, BFC20228, BFC201CC);
+        KBRANCH(t, BFC20270, BFC201CC);
     }
 PSX_LABEL(BFC201CC):
-    PSX_KERNEL_BLOCK(0x21F8u, 3);  // BFC201CC
-    sltu(ctx, V0, A0, A3);
+    PSX_KERNEL_BLOCK(0x21F8u, 2);  // BFC201CC
     {
-        const bool t = bne(ctx, V0, ZERO);
+        const bool t = beq(ctx, A3, V0);         // after the last free block
         nop(ctx);
-        KBRANCH(t, BFC20254, BFC201D4);
+        KBRANCH(t, BFC201F4, BFC201D4);
     }
 PSX_LABEL(BFC201D4):
-    PSX_KERNEL_BLOCK(0x2200u, 3);  // BFC201D4
-    move(ctx, A2, A3);
-    j(ctx);
-    lw(ctx, A3, A3, 0);
-    KGOTO(BFC201B8);
+    PSX_KERNEL_BLOCK(0x2200u, 2);  // BFC201D4
+    sltu(ctx, A1, A0, A3);
+    nop(ctx);
 PSX_LABEL(BFC201DC):
     PSX_KERNEL_BLOCK(0x2208u, 3);  // BFC201DC
-    sw(ctx, KAT(BFC201DC, 0), A0, V1, 0);        // the only free block
+    nop(ctx);
     {
-        const u32 t = jr(ctx, RA);
-        sw(ctx, KAT(BFC201DC, 2), V0, A0, 0);    // next = the marker
-        PSX_JUMP_TO(t);
+        const bool t = bne(ctx, A1, ZERO);       // between two free blocks
+        nop(ctx);
+        KBRANCH(t, BFC20230, BFC201E8);
     }
 PSX_LABEL(BFC201E8):
-    PSX_KERNEL_BLOCK(0x2214u, 4);  // BFC201E8
-    lw(ctx, T0, A0, 4);
+    PSX_KERNEL_BLOCK(0x2214u, 3);  // BFC201E8
+    nop(ctx);
+    j(ctx);                                      // on (a1 is 0 there)
+    move(ctx, A2, A3);
+    KGOTO(BFC201B8);
+PSX_LABEL(BFC201F4):
+    PSX_KERNEL_BLOCK(0x2220u, 5);  // BFC201F4 after the last free block
+    lw(ctx, V1, A2, 4);
+    nop(ctx);
+    addu(ctx, A1, A2, V1);
+    {
+        const bool t = bne(ctx, A1, A0);
+        addu(ctx, V1, V1, T0);
+        KBRANCH(t, BFC20210, BFC20208);
+    }
+PSX_LABEL(BFC20208):
+    PSX_KERNEL_BLOCK(0x2234u, 2);  // BFC20208
+    {
+        const u32 t = jr(ctx, RA);
+        sw(ctx, KAT(BFC20208, 1), V1, A2, 4);    // the one before absorbs it
+        PSX_JUMP_TO(t);
+    }
+PSX_LABEL(BFC20210):
+    PSX_KERNEL_BLOCK(0x223Cu, 3);  // BFC20210 linked last
+    sw(ctx, KAT(BFC20210, 0), V0, A0, 0);
+    {
+        const u32 t = jr(ctx, RA);
+        sw(ctx, KAT(BFC20210, 2), A0, A2, 0);
+        PSX_JUMP_TO(t);
+    }
+PSX_LABEL(BFC2021C):
+    PSX_KERNEL_BLOCK(0x2248u, 3);  // BFC2021C linked between them
+    sw(ctx, KAT(BFC2021C, 0), A3, A0, 0);
+    {
+        const u32 t = jr(ctx, RA);
+        sw(ctx, KAT(BFC2021C, 2), A0, A2, 0);
+        PSX_JUMP_TO(t);
+    }
+PSX_LABEL(BFC20228):
+    PSX_KERNEL_BLOCK(0x2254u, 2);  // BFC20228 the only free block
+    j(ctx);
+    move(ctx, A2, V1);                           // linked after the root word
+    KGOTO(BFC20210);
+PSX_LABEL(BFC20230):
+    PSX_KERNEL_BLOCK(0x225Cu, 5);  // BFC20230 between two free blocks
+    lw(ctx, V1, A2, 4);
+    nop(ctx);
+    addu(ctx, A1, A2, V1);
+    {
+        const bool t = beq(ctx, A1, A0);         // touches the one before
+        nop(ctx);
+        KBRANCH(t, BFC202A4, BFC20244);
+    }
+PSX_LABEL(BFC20244):
+    PSX_KERNEL_BLOCK(0x2270u, 4);  // BFC20244
+    addu(ctx, A1, A0, T0);
+    nop(ctx);
+    {
+        const bool t = bne(ctx, A1, A3);
+        nop(ctx);
+        KBRANCH(t, BFC2021C, BFC20254);
+    }
+PSX_LABEL(BFC20254):
+    PSX_KERNEL_BLOCK(0x2280u, 7);  // BFC20254 absorbs the one after
+    lw(ctx, V0, A3, 0);
+    lw(ctx, V1, A3, 4);
+    sw(ctx, KAT(BFC20254, 2), V0, A0, 0);
+    addu(ctx, T0, T0, V1);
+    sw(ctx, KAT(BFC20254, 4), T0, A0, 4);
+    {
+        const u32 t = jr(ctx, RA);
+        sw(ctx, KAT(BFC20254, 6), A0, A2, 0);
+        PSX_JUMP_TO(t);
+    }
+PSX_LABEL(BFC20270):
+    PSX_KERNEL_BLOCK(0x229Cu, 3);  // BFC20270 below the first free block
     addu(ctx, V0, A0, T0);
     {
         const bool t = bne(ctx, V0, A2);
         nop(ctx);
-        KBRANCH(t, BFC20208, BFC201F4);
-    }
-PSX_LABEL(BFC201F4):
-    PSX_KERNEL_BLOCK(0x2220u, 6);  // BFC201F4
-    lw(ctx, V0, A2, 4);                          // absorbs the old first block
-    addu(ctx, T0, T0, V0);
-    sw(ctx, KAT(BFC201F4, 2), T0, A0, 4);
-    lw(ctx, V0, A2, 0);
-    j(ctx);
-    sw(ctx, KAT(BFC201F4, 5), V0, A0, 0);
-    KGOTO(BFC20210);
-PSX_LABEL(BFC20208):
-    PSX_KERNEL_BLOCK(0x2234u, 1);  // BFC20208
-    sw(ctx, KAT(BFC20208, 0), A2, A0, 0);
-PSX_LABEL(BFC20210):
-    PSX_KERNEL_BLOCK(0x223Cu, 3);  // BFC20210
-    sw(ctx, KAT(BFC20210, 0), A0, V1, 0);        // the new root
-    {
-        const u32 t = jr(ctx, RA);
-        nop(ctx);
-        PSX_JUMP_TO(t);
-    }
-PSX_LABEL(BFC20228):
-    PSX_KERNEL_BLOCK(0x2254u, 4);  // BFC20228
-    lw(ctx, T0, A2, 4);                          // after the last free block
-    addu(ctx, V0, A2, T0);
-    {
-        const bool t = bne(ctx, V0, A0);
-        nop(ctx);
-        KBRANCH(t, BFC20244, BFC20230);
-    }
-PSX_LABEL(BFC20230):
-    PSX_KERNEL_BLOCK(0x225Cu, 5);  // BFC20230
-    lw(ctx, V0, A0, 4);
-    addu(ctx, T0, T0, V0);
-    {
-        const u32 t = jr(ctx, RA);
-        sw(ctx, KAT(BFC20230, 3), T0, A2, 4);
-        PSX_JUMP_TO(t);
-    }
-PSX_LABEL(BFC20244):
-    PSX_KERNEL_BLOCK(0x2270u, 4);  // BFC20244
-    li(ctx, V0, (s32)kMarker);
-    sw(ctx, KAT(BFC20244, 1), V0, A0, 0);
-    {
-        const u32 t = jr(ctx, RA);
-        sw(ctx, KAT(BFC20244, 3), A0, A2, 0);
-        PSX_JUMP_TO(t);
-    }
-PSX_LABEL(BFC20254):
-    PSX_KERNEL_BLOCK(0x2280u, 4);  // BFC20254
-    lw(ctx, T0, A2, 4);                          // between two free blocks
-    addu(ctx, V0, A2, T0);
-    {
-        const bool t = bne(ctx, V0, A0);
-        nop(ctx);
-        KBRANCH(t, BFC2027C, BFC20270);
-    }
-PSX_LABEL(BFC20270):
-    PSX_KERNEL_BLOCK(0x229Cu, 6);  // BFC20270
-    lw(ctx, V0, A0, 4);                          // the one before absorbs it
-    addu(ctx, T0, T0, V0);
-    sw(ctx, KAT(BFC20270, 2), T0, A2, 4);
-    addu(ctx, V0, A2, T0);
-    {
-        const bool t = bne(ctx, V0, A3);
-        nop(ctx);
-        KBRANCH(t, BFC202B8, BFC2029C);
-    }
-PSX_LABEL(BFC2029C):
-    PSX_KERNEL_BLOCK(0x22C8u, 6);  // BFC2029C
-    lw(ctx, V0, A3, 4);                          // ... and the one after
-    addu(ctx, T0, T0, V0);
-    sw(ctx, KAT(BFC2029C, 2), T0, A2, 4);
-    lw(ctx, V0, A3, 0);
-    {
-        const u32 t = jr(ctx, RA);
-        sw(ctx, KAT(BFC2029C, 5), V0, A2, 0);
-        PSX_JUMP_TO(t);
+        KBRANCH(t, BFC20298, BFC2027C);
     }
 PSX_LABEL(BFC2027C):
-    PSX_KERNEL_BLOCK(0x22A8u, 4);  // BFC2027C
-    lw(ctx, T0, A0, 4);
-    addu(ctx, V0, A0, T0);
-    {
-        const bool t = bne(ctx, V0, A3);
-        nop(ctx);
-        KBRANCH(t, BFC202A4, BFC20298);
-    }
-PSX_LABEL(BFC20298):
-    PSX_KERNEL_BLOCK(0x22C4u, 6);  // BFC20298
-    lw(ctx, V0, A3, 0);                          // absorbs the one after
-    sw(ctx, KAT(BFC20298, 1), V0, A0, 0);
-    lw(ctx, V0, A3, 4);
+    PSX_KERNEL_BLOCK(0x22A8u, 7);  // BFC2027C absorbs the old first block
+    lw(ctx, V0, A2, 4);
+    nop(ctx);
     addu(ctx, T0, T0, V0);
-    sw(ctx, KAT(BFC20298, 4), T0, A0, 4);
-    sw(ctx, KAT(BFC20298, 5), A0, A2, 0);
+    sw(ctx, KAT(BFC2027C, 3), T0, A0, 4);
+    lw(ctx, V0, A2, 0);
+    j(ctx);
+    sw(ctx, KAT(BFC2027C, 6), V0, A0, 0);
+    KGOTO(BFC2029C);
+PSX_LABEL(BFC20298):
+    PSX_KERNEL_BLOCK(0x22C4u, 1);  // BFC20298
+    sw(ctx, KAT(BFC20298, 0), A2, A0, 0);
+PSX_LABEL(BFC2029C):
+    PSX_KERNEL_BLOCK(0x22C8u, 2);  // BFC2029C the new root
     {
         const u32 t = jr(ctx, RA);
-        nop(ctx);
+        sw(ctx, KAT(BFC2029C, 1), A0, V1, 0);
         PSX_JUMP_TO(t);
     }
 PSX_LABEL(BFC202A4):
-    PSX_KERNEL_BLOCK(0x22D0u, 4);  // BFC202A4
-    sw(ctx, KAT(BFC202A4, 0), A3, A0, 0);        // linked between them
-    sw(ctx, KAT(BFC202A4, 1), A0, A2, 0);
+    PSX_KERNEL_BLOCK(0x22D0u, 5);  // BFC202A4 the one before absorbs it
+    addu(ctx, V1, V1, T0);
+    sw(ctx, KAT(BFC202A4, 1), V1, A2, 4);
+    addu(ctx, A1, A2, V1);
+    {
+        const bool t = bne(ctx, A1, A3);
+        lw(ctx, V0, A3, 4);
+        KBRANCH(t, BFC202CC, BFC202B8);
+    }
 PSX_LABEL(BFC202B8):
-    PSX_KERNEL_BLOCK(0x22E4u, 2);  // BFC202B8
+    PSX_KERNEL_BLOCK(0x22E4u, 5);  // BFC202B8 ... and the one after
+    lw(ctx, A1, A3, 0);
+    addu(ctx, V1, V1, V0);
+    sw(ctx, KAT(BFC202B8, 2), V1, A2, 4);
+    {
+        const u32 t = jr(ctx, RA);
+        sw(ctx, KAT(BFC202B8, 4), A1, A2, 0);
+        PSX_JUMP_TO(t);
+    }
+PSX_LABEL(BFC202CC):
+    PSX_KERNEL_BLOCK(0x22F8u, 2);  // BFC202CC nothing to do
+    nop(ctx);
+    nop(ctx);
+PSX_LABEL(BFC202D4):
+    PSX_KERNEL_BLOCK(0x2300u, 2);  // BFC202D4
     {
         const u32 t = jr(ctx, RA);
         nop(ctx);

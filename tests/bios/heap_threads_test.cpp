@@ -89,6 +89,59 @@ TEST_F(HeapThreads, FirstHeapSplitsAndMergesAtTheExactAddresses) {
     EXPECT_EQ(p1, p0 + 8);
 }
 
+// Release through A(34h) on every road it takes: pointer 0, an empty list, a
+// heap never initialised, below the first free block, after the last one and
+// between two, each touching its neighbours or not, and after a walk past
+// two blocks. The block given back is 0x00020100 (0x20 bytes, taken).
+TEST_F(HeapThreads, ReleaseLinksAndMergesOnEveryRoad) {
+    struct Block {
+        u32 at, next, size;
+    };
+    struct Case {
+        const char* name;
+        u32 root;
+        std::vector<Block> free;  // the list before
+        u32 pointer;
+        u32 root_after;
+        std::vector<Block> after;  // every block of the list after, the released one included
+    };
+    const u32 M = kMarker;
+    const std::vector<Case> cases = {
+        {"pointer 0", 0x20000, {{0x20000, M, 0x40}}, 0, 0x20000, {{0x20000, M, 0x40}, {0x20100, 0x11111111u, 0x20}}},
+        {"empty list", M, {}, 0x20108, 0x20100, {{0x20100, M, 0x20}}},
+        {"never initialised", 0, {}, 0x20108, 0, {{0x20100, 0x11111111u, 0x20}}},
+        {"below, touching", 0x20120, {{0x20120, M, 0x18}}, 0x20108, 0x20100, {{0x20100, M, 0x38}}},
+        {"below, apart", 0x20200, {{0x20200, M, 0x100}}, 0x20108, 0x20100,
+         {{0x20100, 0x20200, 0x20}, {0x20200, M, 0x100}}},
+        {"after the last, touching", 0x20000, {{0x20000, M, 0x100}}, 0x20108, 0x20000,
+         {{0x20000, M, 0x120}, {0x20100, 0x11111111u, 0x20}}},
+        {"after the last, apart", 0x20000, {{0x20000, M, 0x40}}, 0x20108, 0x20000,
+         {{0x20000, 0x20100, 0x40}, {0x20100, M, 0x20}}},
+        {"between, touching both", 0x20000, {{0x20000, 0x20120, 0x100}, {0x20120, M, 0x18}}, 0x20108, 0x20000,
+         {{0x20000, M, 0x138}}},
+        {"between, touching the one before", 0x20000, {{0x20000, 0x20200, 0x100}, {0x20200, M, 0x40}}, 0x20108,
+         0x20000, {{0x20000, 0x20200, 0x120}, {0x20200, M, 0x40}}},
+        {"between, touching the one after", 0x20000, {{0x20000, 0x20120, 0x40}, {0x20120, M, 0x18}}, 0x20108,
+         0x20000, {{0x20000, 0x20100, 0x40}, {0x20100, M, 0x38}}},
+        {"between, apart", 0x20000, {{0x20000, 0x20200, 0x40}, {0x20200, M, 0x40}}, 0x20108, 0x20000,
+         {{0x20000, 0x20100, 0x40}, {0x20100, 0x20200, 0x20}, {0x20200, M, 0x40}}},
+        {"after a walk past two", 0x20000, {{0x20000, 0x20080, 0x40}, {0x20080, 0x20200, 0x40}, {0x20200, M, 0x40}},
+         0x20108, 0x20000, {{0x20000, 0x20080, 0x40}, {0x20080, 0x20100, 0x40}, {0x20100, 0x20200, 0x20}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        poke32(kRoot1, c.root);
+        poke32(kRoot2, 0x00030000u);
+        for (const Block& b : c.free) block(b.at, b.next, b.size);
+        block(0x20100, 0x11111111u, 0x20);
+        free_(c.pointer);
+        EXPECT_EQ(ram32(kRoot1), c.root_after);
+        EXPECT_EQ(ram32(kRoot2), 0x00030000u) << "the second heap untouched";
+        for (const Block& b : c.after) expect_block(b.at, b.next, b.size);
+    }
+}
+
 TEST_F(HeapThreads, InitialiserAlignsAndRefusesShortRegions) {
     struct Row {
         u32 start, len, root, size;
