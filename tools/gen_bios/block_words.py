@@ -189,7 +189,6 @@ LISTED = {
     0x000029CC: UNCOUNTED,  # bios/kernel/exceptions.cpp
     0x00001EB8: UNCOUNTED,  # bios/kernel/exceptions.cpp
     0x000027AC: UNCOUNTED,  # bios/kernel/exceptions.cpp
-    0x00002308: ESTIMATED,  # bios/kernel/heap.cpp
     0x00002598: SHORT_REGION,  # bios/kernel/heap.cpp
     0x000025E0: SHORT_REGION,  # bios/kernel/heap.cpp
     0x1FC091EC: ESTIMATED,  # bios/libc/debug_console.cpp
