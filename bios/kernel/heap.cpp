@@ -520,7 +520,7 @@ PSX_BIOS_ROUTINE(00002308, 0x218) {
     PSX_KERNEL_BLOCK(0x2308u, 3);  // BFC202DC
     move(ctx, T5, A1);                           // 2308 the length
     {
-        const bool t = bne(ctx, A0, ZERO);  // pointer given: reallocate
+        const bool t = bne(ctx, A0, ZERO);       // a pointer; 0 allocates
         move(ctx, A1, A2);                           // the selector, both ways
         KBRANCH(t, BFC202F0, BFC202E8);
     }
@@ -533,7 +533,7 @@ PSX_LABEL(BFC202F0):
     PSX_KERNEL_BLOCK(0x231Cu, 3);  // BFC202F0
     addiu(ctx, SP, SP, -32);
     {
-        const bool t = bne(ctx, T5, ZERO);  // length 0: release, result 0
+        const bool t = bne(ctx, T5, ZERO);       // a length; 0 releases, result 0
         sw(ctx, KAT(BFC202F0, 2), RA, SP, 28);
         KBRANCH(t, BFC20318, BFC202FC);
     }
@@ -573,7 +573,7 @@ PSX_LABEL(BFC20338):
     PSX_KERNEL_BLOCK(0x2364u, 3);  // BFC20338
     sltu(ctx, V0, ZERO, A1);
     {
-        const bool t = beq(ctx, T4, T1);  // same size: unchanged
+        const bool t = beq(ctx, T4, T1);       // same size: unchanged
         sll(ctx, V0, V0, 2);
         KBRANCH(t, BFC20404, BFC20344);
     }
@@ -586,21 +586,21 @@ PSX_LABEL(BFC20350):
     PSX_KERNEL_BLOCK(0x237Cu, 3);  // BFC20350
     li(ctx, V0, (s32)kMarker);
     {
-        const bool t = beq(ctx, T0, V0);  // empty list
+        const bool t = beq(ctx, T0, V0);       // empty list
         sltu(ctx, T2, T4, T1);                       // shrinking
         KBRANCH(t, BFC204D8, BFC2035C);
     }
 PSX_LABEL(BFC2035C):
     PSX_KERNEL_BLOCK(0x2388u, 2);  // BFC2035C
     {
-        const bool t = beq(ctx, T0, ZERO);  // a heap never initialised: empty
+        const bool t = beq(ctx, T0, ZERO);       // a heap never initialised: empty
         sltu(ctx, T7, T3, T0);
         KBRANCH(t, BFC204D8, BFC20364);
     }
 PSX_LABEL(BFC20364):
     PSX_KERNEL_BLOCK(0x2390u, 2);  // BFC20364
     {
-        const bool t = beq(ctx, T7, ZERO);  // not below the head: walk
+        const bool t = beq(ctx, T7, ZERO);       // not below the head: walk
         move(ctx, A0, T5);                           // the length, for a move
         KBRANCH(t, BFC2040C, BFC2036C);
     }
@@ -608,7 +608,7 @@ PSX_LABEL(BFC2036C):
     PSX_KERNEL_BLOCK(0x2398u, 3);  // BFC2036C
     addu(ctx, T7, T3, T1);                       // where the block ends
     {
-        const bool t = beq(ctx, T2, ZERO);  // growing
+        const bool t = beq(ctx, T2, ZERO);       // growing
         addu(ctx, V0, T3, T4);                       // the tail
         KBRANCH(t, BFC203B8, BFC20378);
     }
@@ -617,7 +617,7 @@ PSX_LABEL(BFC20378):
     subu(ctx, A2, T1, T4);
     nop(ctx);
     {
-        const bool t = bne(ctx, T7, T0);  // the head does not follow
+        const bool t = bne(ctx, T7, T0);       // the head does not follow
         nop(ctx);
         KBRANCH(t, BFC203A0, BFC20388);
     }
@@ -647,7 +647,7 @@ PSX_LABEL(BFC203B8):
     PSX_KERNEL_BLOCK(0x23E4u, 3);  // BFC203B8
     subu(ctx, A2, T4, T1);                       // the extra bytes
     {
-        const bool t = bne(ctx, T7, T0);  // the head does not follow: move
+        const bool t = bne(ctx, T7, T0);       // the head does not follow: move
         lw(ctx, T6, T0, 4);
         KBRANCH(t, BFC20464, BFC203C4);
     }
@@ -658,7 +658,7 @@ PSX_LABEL(BFC203C4):
 PSX_LABEL(BFC203CC):
     PSX_KERNEL_BLOCK(0x23F8u, 2);  // BFC203CC
     {
-        const bool t = bne(ctx, T7, ZERO);  // too small: move
+        const bool t = bne(ctx, T7, ZERO);       // too small: move
         subu(ctx, T6, T6, A2);                       // what is left of the head
         KBRANCH(t, BFC20464, BFC203D4);
     }
@@ -668,7 +668,7 @@ PSX_LABEL(BFC203D4):
     addu(ctx, V0, T3, T4);
     nop(ctx);
     {
-        const bool t = bne(ctx, T6, ZERO);  // what is left moves up
+        const bool t = bne(ctx, T6, ZERO);       // what is left moves up
         nop(ctx);
         KBRANCH(t, BFC2049C, BFC203E8);
     }
@@ -703,7 +703,7 @@ PSX_LABEL(BFC20418):
     li(ctx, V0, (s32)kMarker);
     sltu(ctx, T7, T3, T0);
     {
-        const bool t = beq(ctx, T0, ZERO);  // a link of 0
+        const bool t = beq(ctx, T0, ZERO);       // a link of 0
         nop(ctx);
         KBRANCH(t, BFC20444, BFC20428);
     }
@@ -711,14 +711,14 @@ PSX_LABEL(BFC20428):
     PSX_KERNEL_BLOCK(0x2454u, 3);  // BFC20428
     nop(ctx);
     {
-        const bool t = bne(ctx, T7, ZERO);  // the block is below next
+        const bool t = bne(ctx, T7, ZERO);       // the block is below next
         nop(ctx);
         KBRANCH(t, BFC20444, BFC20434);
     }
 PSX_LABEL(BFC20434):
     PSX_KERNEL_BLOCK(0x2460u, 2);  // BFC20434
     {
-        const bool t = beq(ctx, T0, V0);  // the end of the list
+        const bool t = beq(ctx, T0, V0);       // the end of the list
         nop(ctx);
         KBRANCH(t, BFC20444, BFC2043C);
     }
@@ -735,7 +735,7 @@ PSX_LABEL(BFC20448):
     addu(ctx, A2, T3, T1);                       // where the block ends
     subu(ctx, T6, T1, T4);
     {
-        const bool t = bne(ctx, T2, ZERO);  // shrinking
+        const bool t = bne(ctx, T2, ZERO);       // shrinking
         nop(ctx);
         KBRANCH(t, BFC204A8, BFC20458);
     }
@@ -743,7 +743,9 @@ PSX_LABEL(BFC20458):
     PSX_KERNEL_BLOCK(0x2484u, 3);  // BFC20458
     nop(ctx);
     {
-        const bool t = bne(ctx, T7, ZERO);  // growing into next (a link of 0 or the end move)
+        // Growing: next above the block (t7 from the walk) is grown into;
+        // at a link of 0 or at the marker (below every block) the block moves.
+        const bool t = bne(ctx, T7, ZERO);
         nop(ctx);
         KBRANCH(t, BFC204EC, BFC20464);
     }
@@ -761,14 +763,14 @@ PSX_LABEL(BFC20470):
     addu(ctx, T2, T3, T6);                       // where the source ends
     addiu(ctx, T0, T3, 8);                       // source
     {
-        const bool t = beq(ctx, V0, ZERO);  // nothing to be had: 0, old kept
+        const bool t = beq(ctx, V0, ZERO);       // nothing to be had: 0, old kept
         move(ctx, V1, V0);                           // destination
         KBRANCH(t, BFC20308, BFC20484);
     }
 PSX_LABEL(BFC20484):
     PSX_KERNEL_BLOCK(0x24B0u, 2);  // BFC20484
     {
-        const bool t = bne(ctx, T0, T2);  // 24B0 a word left to copy
+        const bool t = bne(ctx, T0, T2);       // 24B0 a word left to copy
         lw(ctx, A1, SP, 16);
         PSX_BRANCH_OUT(t, 0x256Cu, ram_of(0xBFC2048Cu));
     }
@@ -792,7 +794,7 @@ PSX_LABEL(BFC204A8):
     PSX_KERNEL_BLOCK(0x24D4u, 3);  // BFC204A8
     li(ctx, T7, (s32)kMarker);
     {
-        const bool t = beq(ctx, T0, T7);  // shrinking at the end of the list
+        const bool t = beq(ctx, T0, T7);       // shrinking at the end of the list
         nop(ctx);
         KBRANCH(t, BFC203F4, BFC204B4);
     }
@@ -800,7 +802,7 @@ PSX_LABEL(BFC204B4):
     PSX_KERNEL_BLOCK(0x24E0u, 3);  // BFC204B4
     nop(ctx);
     {
-        const bool t = bne(ctx, A2, T0);  // next does not follow
+        const bool t = bne(ctx, A2, T0);       // next does not follow
         nop(ctx);
         KBRANCH(t, BFC203F4, BFC204C0);
     }
@@ -817,7 +819,7 @@ PSX_LABEL(BFC204D8):
     PSX_KERNEL_BLOCK(0x2504u, 3);  // BFC204D8
     subu(ctx, A2, T1, T4);                       // empty list
     {
-        const bool t = beq(ctx, T2, ZERO);  // growing: 0
+        const bool t = beq(ctx, T2, ZERO);       // growing: 0
         addu(ctx, V0, T3, T4);
         KBRANCH(t, BFC20304, BFC204E4);
     }
