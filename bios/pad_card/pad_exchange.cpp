@@ -7,11 +7,13 @@
 // Registers through the exchange: s0 port, s1 select bits (port << 13),
 // s2 receive cursor, s3 send cursor, s4 enable mask, s5 0x1F800000, s6 word
 // count, later the end of the data, s7 poll count, fp I_STAT (0xBF801070),
-// t9 where a header acknowledge wait goes on. Frame: s0-s7 at 0x10-0x2C, fp
-// 0x30, ra 0x34; 0($sp) is the delay loop's count slot.
+// t9 where an acknowledge wait goes on. Frame: s0-s7 at 0x10-0x2C, fp 0x30,
+// ra 0x34; 0($sp) is the delay loop's count slot.
 //
 // A port whose receive buffer word is 0 is not exchanged: nothing would be
-// stored at guest address 0.
+// stored at guest address 0. The entry tests the word before it touches the
+// port or the buffer and leaves through the register restore of the failure
+// exit, back to the caller.
 #include "runtime/cpu/translated_kit.h"
 
 using namespace psx_kit;
@@ -66,7 +68,6 @@ PSX_BIOS_ROUTINE(00003A4C, 0x1B4) {
         PSX_BIOS_RESUME_DEFAULT();
     }
     PSX_KERNEL_BLOCK(0x3A4Cu, 30);
-    if (ctx->read32(0xAEDCu + 4 * ctx->gpr[A0]) == 0) PSX_JUMP_TO(ctx->gpr[RA]);
     addiu(ctx, SP, SP, -0x38);                   // 3A4C
     sw(ctx, 0x3A50u, S0, SP, 0x10);
     sw(ctx, 0x3A54u, S1, SP, 0x14);
@@ -82,30 +83,30 @@ PSX_BIOS_ROUTINE(00003A4C, 0x1B4) {
     sll(ctx, T0, A0, 2);
     ori(ctx, T1, ZERO, 0xAEDC);
     addu(ctx, T1, T1, T0);
-    lw(ctx, S2, T1, 0);                          // receive buffer
-    ori(ctx, T1, ZERO, 0xAEC0);
-    addu(ctx, T1, T1, T0);
-    lw(ctx, S3, T1, 0);                          // send buffer
+    lw(ctx, S2, T1, 0);                          // 3A88 receive buffer
+    lw(ctx, S3, T1, -0x1C);                      // send buffer (0xAEC0 + 4 * port)
     sll(ctx, S1, A0, 13);
+    lbu(ctx, T0, S3, 0);                         // 3A94 enable byte (a low RAM byte when none)
     andi(ctx, S1, S1, 0xFFFF);                   // select bits
+    sltu(ctx, T1, ZERO, S3);                     // a send buffer at all
     lui(ctx, S5, 0x1F80);
     lui(ctx, FP, 0xBF80);
     ori(ctx, FP, FP, 0x1070);
     addiu(ctx, T2, ZERO, 0xFF);
-    sb(ctx, 0x3AB0u, T2, S2, 0);                 // 3AB0 status: running
     ori(ctx, T3, S1, 2);
-    sh(ctx, 0x3AB8u, T3, S5, 0x104A);            // select output
+    sltu(ctx, T0, ZERO, T0);
+    and_(ctx, T0, T0, T1);                       // enabled: 1, else 0
     {
-        const bool t = beq(ctx, S3, ZERO);       // 3ABC no send buffer
-        move(ctx, S4, ZERO);                     // 3AC0 mask 0
-        PSX_BRANCH_AT(t, BFC21AA8, 0x3AD4u, 0x3AC4u);
+        const bool t = beq(ctx, S2, ZERO);       // 3ABC no receive buffer: restore, return
+        move(ctx, T9, RA);                       // 3AC0 where the restore returns to
+        PSX_BRANCH_OUT(t, 0x3E14u, 0x3AC4u);
     }
 PSX_LABEL(BFC21A98):
     PSX_KERNEL_BLOCK(0x3AC4u, 4);
-    lbu(ctx, T0, S3, 0);                         // 3AC4 enable byte
+    sb(ctx, 0x3AC4u, T2, S2, 0);                 // 3AC4 status: running
+    sh(ctx, 0x3AC8u, T3, S5, 0x104A);            // select output
+    subu(ctx, S4, ZERO, T0);                     // mask 0 or 0xFFFFFFFF
     addiu(ctx, S3, S3, 1);                       // data bytes from byte 1
-    sltu(ctx, T0, ZERO, T0);
-    subu(ctx, S4, ZERO, T0);                     // 0 or 0xFFFFFFFF
 PSX_LABEL(BFC21AA8):
     PSX_KERNEL_BLOCK(0x3AD4u, 5);
     lbu(ctx, T0, S5, 0x1040);                    // 3AD4 discard a byte
@@ -159,12 +160,15 @@ PSX_LABEL(BFC21B20):
     addiu(ctx, A0, ZERO, 40);
     PSX_CALL(kDelay);
 PSX_LABEL(BFC21B30):
-    PSX_KERNEL_BLOCK(0x3B5Cu, 4);
+    PSX_KERNEL_BLOCK(0x3B5Cu, 1);
     addiu(ctx, S7, ZERO, 82);                    // 3B5C acknowledge wait
 PSX_LABEL(BFC21B34):
+    PSX_KERNEL_BLOCK(0x3B60u, 5);
     lui(ctx, T9, 0);                             // 3B60 then on at 0x3B74
-    j(ctx);
     ori(ctx, T9, T9, 0x3B74);
+    nop(ctx);
+    j(ctx);
+    nop(ctx);
     PSX_JUMP_TO(0x3D9Cu);
 PSX_LABEL(BFC21B48):
     PSX_KERNEL_BLOCK(0x3B74u, 6);
@@ -203,12 +207,15 @@ PSX_LABEL(BFC21BA4):
     PSX_KERNEL_BLOCK(0x3BD0u, 1);
     addiu(ctx, S6, ZERO, 16);                    // 3BD0 0 means 16
 PSX_LABEL(BFC21BA8):
-    PSX_KERNEL_BLOCK(0x3BD4u, 4);
+    PSX_KERNEL_BLOCK(0x3BD4u, 1);
     addiu(ctx, S7, ZERO, 82);                    // 3BD4 acknowledge wait
 PSX_LABEL(BFC21BAC):
+    PSX_KERNEL_BLOCK(0x3BD8u, 5);
     lui(ctx, T9, 0);                             // 3BD8 then on at 0x3BEC
-    j(ctx);
     ori(ctx, T9, T9, 0x3BEC);
+    nop(ctx);
+    j(ctx);
+    nop(ctx);
     PSX_JUMP_TO(0x3D9Cu);
 PSX_LABEL(BFC21BC0):
     PSX_KERNEL_BLOCK(0x3BECu, 5);
@@ -245,7 +252,8 @@ PSX_BIOS_ROUTINE(00003C10, 0x8) {
     PSX_FALLTHROUGH_BIOS(0x3C18u);
 }
 
-// Wait for the reply to 0x00.
+// Wait for the reply to 0x00; the branch's delay slot is the next piece's
+// first word (twice the word count, ready for the end of the data).
 PSX_BIOS_ROUTINE(00003C18, 0x10) {
     enter_bios(ctx, 0x3C18u);
 PSX_LABEL(BFC21BEC):
@@ -255,10 +263,10 @@ PSX_LABEL(BFC21BEC):
     andi(ctx, T0, T0, 2);
     {
         const bool t = beq(ctx, T0, ZERO);
-        nop(ctx);
-        PSX_BRANCH_AT(t, BFC21BEC, 0x3C18u, 0x3C28u);
+        sll(ctx, T2, S6, 1);                     // 3C28
+        PSX_BRANCH_AT(t, BFC21BEC, 0x3C18u, 0x3C2Cu);
     }
-    PSX_FALLTHROUGH_BIOS(0x3C28u);
+    PSX_FALLTHROUGH_BIOS(0x3C2Cu);
 }
 
 // The third reply, to be 0x5A.
@@ -267,22 +275,26 @@ PSX_BIOS_ROUTINE(00003C28, 0x8) {
         PSX_RESUME_AT(BFC21C00);
         PSX_BIOS_RESUME_DEFAULT();
     }
-    PSX_KERNEL_BLOCK(0x3C28u, 2);
-    lbu(ctx, T0, S5, 0x1040);                    // 3C28
+    PSX_KERNEL_BLOCK(0x3C28u, 1);
+    sll(ctx, T2, S6, 1);                         // 3C28 2n
 PSX_LABEL(BFC21C00):
-    addiu(ctx, T1, ZERO, 0x5A);                  // 3C2C
+    PSX_KERNEL_BLOCK(0x3C2Cu, 1);
+    lbu(ctx, T0, S5, 0x1040);                    // 3C2C
     PSX_FALLTHROUGH_BIOS(0x3C30u);
 }
 
+// Not 0x5A: failed. The delay slot, the next piece's first word, moves the
+// cursor to the data (the failure exit restores it).
 PSX_BIOS_ROUTINE(00003C30, 0x8) {
     enter_bios(ctx, 0x3C30u);
-    PSX_KERNEL_BLOCK(0x3C30u, 2);
+    PSX_KERNEL_BLOCK(0x3C30u, 3);
+    addiu(ctx, T1, ZERO, 0x5A);                  // 3C30
     {
-        const bool t = bne(ctx, T0, T1);         // 3C30 not 0x5A: failed
-        nop(ctx);
-        PSX_BRANCH_OUT(t, 0x3DD8u, 0x3C38u);
+        const bool t = bne(ctx, T0, T1);         // 3C34
+        addiu(ctx, S2, S2, 2);                   // 3C38
+        PSX_BRANCH_OUT(t, 0x3DE0u, 0x3C3Cu);
     }
-    PSX_FALLTHROUGH_BIOS(0x3C38u);
+    PSX_FALLTHROUGH_BIOS(0x3C3Cu);
 }
 
 // Data cursor and end: the data from byte 2, 2n bytes.
@@ -291,22 +303,22 @@ PSX_BIOS_ROUTINE(00003C38, 0x8) {
         PSX_RESUME_AT(BFC21C10);
         PSX_BIOS_RESUME_DEFAULT();
     }
-    PSX_KERNEL_BLOCK(0x3C38u, 3);
-    sll(ctx, T2, S6, 1);                         // 3C38
+    PSX_KERNEL_BLOCK(0x3C38u, 1);
+    addiu(ctx, S2, S2, 2);                       // 3C38
 PSX_LABEL(BFC21C10):
-    addiu(ctx, S2, S2, 2);                       // 3C3C
-    addu(ctx, S6, S2, T2);
+    PSX_KERNEL_BLOCK(0x3C3Cu, 1);
+    addu(ctx, S6, S2, T2);                       // 3C3C
     PSX_FALLTHROUGH_BIOS(0x3C40u);
 }
 
-// Loop top: all words read ends the exchange.
+// Loop top: all words read ends the exchange (t0 = 4 * port for the end).
 PSX_BIOS_ROUTINE(00003C40, 0x8) {
     enter_bios(ctx, 0x3C40u);
     PSX_KERNEL_BLOCK(0x3C40u, 2);
     {
         const bool t = beq(ctx, S2, S6);         // 3C40
-        nop(ctx);
-        PSX_BRANCH_OUT(t, 0x3CECu, 0x3C48u);
+        sll(ctx, T0, S0, 2);
+        PSX_BRANCH_OUT(t, 0x3D58u, 0x3C48u);
     }
     PSX_FALLTHROUGH_BIOS(0x3C48u);
 }
@@ -319,27 +331,31 @@ PSX_BIOS_ROUTINE(00003C48, 0x4) {
     PSX_FALLTHROUGH_BIOS(0x3C4Cu);
 }
 
+// One poll; none yet: 0x3DD8 polls again through t9 (this poll) until the
+// count runs out. The delay slot is the word the resume point runs alone.
 PSX_BIOS_ROUTINE(00003C4C, 0x14) {
     PSX_BIOS_ENTRY(00003C4C) {
         PSX_RESUME_AT(BFC21C30);
         PSX_BIOS_RESUME_DEFAULT();
     }
     PSX_KERNEL_BLOCK(0x3C4Cu, 5);
-    lw(ctx, T0, FP, 0);                          // 3C4C first poll
-    nop(ctx);
+    lw(ctx, T0, FP, 0);                          // 3C4C
+    addiu(ctx, S7, S7, -1);
     andi(ctx, T0, T0, 0x80);
     {
-        const bool t = beq(ctx, T0, ZERO);       // not yet: the repeated polls
-        addiu(ctx, S7, S7, -1);
-        PSX_BRANCH_OUT(t, 0x3DE8u, 0x3C5Cu);
+        const bool t = beq(ctx, T0, ZERO);       // 3C58
+        ori(ctx, T9, ZERO, 0x3C4C);              // 3C5C
+        PSX_BRANCH_OUT(t, 0x3DD8u, 0x3C60u);
     }
+    PSX_FALLTHROUGH_BIOS(0x3C60u);
 PSX_LABEL(BFC21C30):
     PSX_KERNEL_BLOCK(0x3C5Cu, 1);
-    nop(ctx);                                    // 3C5C
+    ori(ctx, T9, ZERO, 0x3C4C);                  // 3C5C
     PSX_FALLTHROUGH_BIOS(0x3C60u);
 }
 
-// First byte of a pair: the raw send bytes switch picks the byte's form.
+// First byte of a pair: the raw send bytes switch picks the byte's form; the
+// delay slot, the data loop's first word, masks the stored byte.
 PSX_BIOS_ROUTINE(00003C60, 0x10) {
     enter_bios(ctx, 0x3C60u);
     PSX_KERNEL_BLOCK(0x3C60u, 5);
@@ -347,14 +363,16 @@ PSX_BIOS_ROUTINE(00003C60, 0x10) {
     lw(ctx, T3, T3, 0);
     lbu(ctx, T4, S3, 0);                         // the send-buffer byte
     {
-        const bool t = beq(ctx, T3, ZERO);       // switch off: 1 or 0
-        addiu(ctx, S3, S3, 1);
-        PSX_BRANCH_OUT(t, 0x3E28u, 0x3C70u);
+        const bool t = beq(ctx, T3, ZERO);       // 3C6C switch off: 1 or 0
+        and_(ctx, T5, T4, S4);                   // 3C70
+        PSX_BRANCH_OUT(t, 0x3DE8u, 0x3C74u);
     }
-    PSX_FALLTHROUGH_BIOS(0x3C70u);
+    PSX_FALLTHROUGH_BIOS(0x3C74u);
 }
 
-// Data loop: both bytes of a pair, and the successful end.
+// Data loop: both bytes of a pair, and the successful end. Registers: t3 the
+// switch word's address, then the switch; t4 the stored byte, t5 the byte
+// sent; t9 where a repeated poll goes on.
 PSX_BIOS_ROUTINE(00003C70, 0x12C) {
     PSX_BIOS_ENTRY(00003C70) {
         PSX_RESUME_AT(BFC21C48);
@@ -407,35 +425,72 @@ PSX_LABEL(BFC21C88):
         PSX_BRANCH_OUT(t, 0x3E48u, 0x3CC8u);
     }
 PSX_LABEL(BFC21C9C):
-    PSX_KERNEL_BLOCK(0x3CC8u, 2);
-    j(ctx);                                      // 3CC8 wait on
+    PSX_KERNEL_BLOCK(0x3CC8u, 4);
+    nop(ctx);                                    // 3CC8 wait on
+    nop(ctx);
+    j(ctx);
     nop(ctx);
     PSX_GOTO_AT(BFC21C68, 0x3C94u);
 PSX_LABEL(BFC21CAC):
-    PSX_KERNEL_BLOCK(0x3CD8u, 9);
+    PSX_KERNEL_BLOCK(0x3CD8u, 5);
     lbu(ctx, T0, S5, 0x1040);                    // 3CD8 first byte of the word
-    addiu(ctx, S7, ZERO, 82);
+    ori(ctx, T3, ZERO, 0xAEEC);
     sb(ctx, 0x3CE0u, T0, S2, 0);
     addiu(ctx, S2, S2, 1);
-    lw(ctx, T0, FP, 0);                          // acknowledge wait, first poll
-    nop(ctx);
+    addiu(ctx, S7, ZERO, 82);                    // acknowledge wait
+PSX_LABEL(BFC21CC0):
+    PSX_KERNEL_BLOCK(0x3CECu, 5);
+    lw(ctx, T0, FP, 0);                          // 3CEC one poll
+    addiu(ctx, S7, S7, -1);
     andi(ctx, T0, T0, 0x80);
     {
-        const bool t = beq(ctx, T0, ZERO);
-        addiu(ctx, S7, S7, -1);
-        PSX_BRANCH_OUT(t, 0x3E00u, 0x3D00u);
+        const bool t = beq(ctx, T0, ZERO);       // none yet: polled again from here
+        ori(ctx, T9, ZERO, 0x3CEC);
+        PSX_BRANCH_OUT(t, 0x3DD8u, 0x3D00u);
     }
-    goto L_BFC21CD4;
-PSX_LABEL(BFC21CC0):
-    // All words read: status 0x00, control 0, return.
-    PSX_KERNEL_BLOCK(0x3CECu, 17);
-    sll(ctx, T0, S0, 2);                         // 3CEC
-    ori(ctx, T1, ZERO, 0xAEDC);
+PSX_LABEL(BFC21CD4):
+    PSX_KERNEL_BLOCK(0x3D00u, 4);
+    lw(ctx, T3, T3, 0);                          // 3D00 second byte's form
+    lbu(ctx, T4, S3, 1);
+    {
+        const bool t = bne(ctx, T3, ZERO);       // switch on: the masked byte
+        and_(ctx, T5, T4, S4);
+        PSX_BRANCH_AT(t, BFC21CF0, 0x3D1Cu, 0x3D10u);
+    }
+PSX_LABEL(BFC21CE4):
+    PSX_KERNEL_BLOCK(0x3D10u, 3);
+    sltu(ctx, T5, ZERO, T5);                     // 3D10 switch off: 1 or 0
+    nop(ctx);
+    nop(ctx);
+PSX_LABEL(BFC21CF0):
+    PSX_KERNEL_BLOCK(0x3D1Cu, 6);
+    sb(ctx, 0x3D1Cu, T5, S5, 0x1040);            // 3D1C second byte
+    addiu(ctx, S3, S3, 2);                       // the next pair
+    nop(ctx);
+    nop(ctx);
+    jal(ctx, 0x3D2Cu);
+    addiu(ctx, A0, ZERO, 10);
+    PSX_CALL(kDelay);
+PSX_LABEL(BFC21D08):
+    PSX_KERNEL_BLOCK(0x3D34u, 5);
+    acknowledge(ctx, 0x3D34u);                   // 3D34
+PSX_LABEL(BFC21D1C):
+    PSX_KERNEL_BLOCK(0x3D48u, 4);
+    lhu(ctx, T0, S5, 0x1044);                    // 3D48 the second byte arrived?
+    nop(ctx);
+    j(ctx);
+    andi(ctx, T0, T0, 2);
+    PSX_JUMP_TO(0x3DF8u);
+PSX_LABEL(BFC21D2C):
+    // All words read: status 0x00 (through the buffer word read again),
+    // control 0, registers back, return.
+    PSX_KERNEL_BLOCK(0x3D58u, 17);
+    ori(ctx, T1, ZERO, 0xAEDC);                  // 3D58
     addu(ctx, T1, T1, T0);
     lw(ctx, T1, T1, 0);
-    nop(ctx);
-    sb(ctx, 0x3D00u, ZERO, T1, 0);
-    sh(ctx, 0x3D04u, ZERO, S5, 0x104A);
+    lw(ctx, RA, SP, 0x34);
+    sb(ctx, 0x3D68u, ZERO, T1, 0);
+    sh(ctx, 0x3D6Cu, ZERO, S5, 0x104A);
     lw(ctx, S0, SP, 0x10);
     lw(ctx, S1, SP, 0x14);
     lw(ctx, S2, SP, 0x18);
@@ -445,52 +500,11 @@ PSX_LABEL(BFC21CC0):
     lw(ctx, S6, SP, 0x28);
     lw(ctx, S7, SP, 0x2C);
     lw(ctx, FP, SP, 0x30);
-    lw(ctx, RA, SP, 0x34);
     {
-        const u32 t = jr(ctx, RA);
+        const u32 t = jr(ctx, RA);               // 3D94
         addiu(ctx, SP, SP, 0x38);
         PSX_JUMP_TO(t);
     }
-PSX_LABEL(BFC21CD4):
-    PSX_KERNEL_BLOCK(0x3D00u, 5);
-    ori(ctx, T3, ZERO, 0xAEEC);                  // 3D00 second byte's form
-    lw(ctx, T3, T3, 0);
-    lbu(ctx, T4, S3, 0);
-    {
-        const bool t = beq(ctx, T3, ZERO);
-        addiu(ctx, S3, S3, 1);
-        PSX_BRANCH_OUT(t, 0x3E40u, 0x3D10u);
-    }
-PSX_LABEL(BFC21CE4):
-    PSX_KERNEL_BLOCK(0x3D10u, 1);
-    and_(ctx, T5, T4, S4);                       // 3D10
-PSX_LABEL(BFC21CF0):
-    PSX_KERNEL_BLOCK(0x3D1Cu, 3);
-    sb(ctx, 0x3D1Cu, T5, S5, 0x1040);            // 3D1C second byte
-    jal(ctx, 0x3D2Cu);
-    addiu(ctx, A0, ZERO, 10);
-    PSX_CALL(kDelay);
-PSX_LABEL(BFC21D08):
-    PSX_KERNEL_BLOCK(0x3D34u, 5);
-    acknowledge(ctx, 0x3D34u);                   // 3D34
-PSX_LABEL(BFC21D1C):
-    PSX_KERNEL_BLOCK(0x3D48u, 5);
-    lhu(ctx, T0, S5, 0x1044);                    // 3D48
-    nop(ctx);
-    andi(ctx, T0, T0, 2);
-    {
-        const bool t = beq(ctx, T0, ZERO);
-        nop(ctx);
-        PSX_BRANCH_AT(t, BFC21D1C, 0x3D48u, 0x3D58u);
-    }
-PSX_LABEL(BFC21D2C):
-    PSX_KERNEL_BLOCK(0x3D58u, 4);
-    lbu(ctx, T0, S5, 0x1040);                    // 3D58 second byte of the word
-    nop(ctx);
-    sb(ctx, 0x3D60u, T0, S2, 0);
-    j(ctx);                                      // next word
-    addiu(ctx, S2, S2, 1);
-    PSX_JUMP_TO(0x3C40u);
 }
 
 // Repeated polls of the header acknowledge waits (s7 polls left, on at t9).
@@ -506,52 +520,50 @@ PSX_BIOS_ROUTINE(00003D9C, 0x3C) {
         PSX_BRANCH_OUT(t, 0x3DE0u, 0x3DA4u);
     }
 PSX_LABEL(BFC21D78):
-    PSX_KERNEL_BLOCK(0x3DA4u, 11);
+    PSX_KERNEL_BLOCK(0x3DA4u, 13);
     lw(ctx, T0, FP, 0);                          // 3DA4 poll
-    nop(ctx);
+    lui(ctx, T1, 0);
+    ori(ctx, T1, T1, 0x3D9C);                    // poll again
     andi(ctx, T0, T0, 0x80);
     sltu(ctx, T0, ZERO, T0);
     subu(ctx, T0, ZERO, T0);                     // pulse: all ones
-    addiu(ctx, T1, ZERO, 0x3D9C);
     xor_(ctx, T2, T9, T1);
     and_(ctx, T2, T2, T0);
     xor_(ctx, T2, T2, T1);                       // pulse ? t9 : poll again
+    nop(ctx);
+    nop(ctx);
     {
-        const u32 t = jr(ctx, T2);
+        const u32 t = jr(ctx, T2);               // 3DCC
         nop(ctx);
         PSX_JUMP_TO(t);
     }
 }
 
-// Failure exit: registers restored, then the exchange end with a0 = port.
+// The data-loop waits polled again (0x3DD8: s7 polls left, at t9), and the
+// failure exit (0x3DE0): the registers restored at 0x3E14, then the
+// exchange end with a0 = port.
 PSX_BIOS_ROUTINE(00003DD8, 0x10) {
     PSX_BIOS_ENTRY(00003DD8) {
         PSX_RESUME_AT(BFC21DB4);
         PSX_BIOS_RESUME_DEFAULT();
     }
     PSX_KERNEL_BLOCK(0x3DD8u, 2);
-    nop(ctx);                                    // 3DD8
-    nop(ctx);
+    {
+        const bool t = bne(ctx, S7, ZERO);       // 3DD8 polls left: once more
+        nop(ctx);
+        PSX_BRANCH_OUT(t, 0x3DF0u, 0x3DE0u);
+    }
 PSX_LABEL(BFC21DB4):
     PSX_KERNEL_BLOCK(0x3DE0u, 2);
-    move(ctx, A0, S0);                           // 3DE0
-    lw(ctx, S0, SP, 0x10);
-    lw(ctx, S1, SP, 0x14);
-    lw(ctx, S2, SP, 0x18);
-    lw(ctx, S3, SP, 0x1C);
-    lw(ctx, S4, SP, 0x20);
-    lw(ctx, S5, SP, 0x24);
-    lw(ctx, S6, SP, 0x28);
-    lw(ctx, S7, SP, 0x2C);
-    lw(ctx, FP, SP, 0x30);
-    lw(ctx, RA, SP, 0x34);
-    j(ctx);
-    addiu(ctx, SP, SP, 0x38);
-    PSX_JUMP_TO(0x3748u);
+    j(ctx);                                      // 3DE0 failed
+    ori(ctx, T9, ZERO, 0x3748);
+    PSX_JUMP_TO(0x3E14u);
 }
 
-// Repeated polls of the data-loop acknowledge waits, the byte forms with the
-// raw send bytes switch off, and the pulse seen before a byte.
+// The first byte's form with the raw send bytes switch off, the poll that
+// goes on at t9, the second byte's wait and store, the register restore of
+// the failure exit and of a port without a receive buffer (on at t9), and
+// the pulse seen before a byte.
 PSX_BIOS_ROUTINE(00003DE8, 0x64) {
     PSX_BIOS_ENTRY(00003DE8) {
         PSX_RESUME_AT(BFC21DC4);
@@ -565,64 +577,58 @@ PSX_BIOS_ROUTINE(00003DE8, 0x64) {
         PSX_RESUME_AT(BFC21E1C);
         PSX_BIOS_RESUME_DEFAULT();
     }
-PSX_LABEL(BFC21DBC):
     PSX_KERNEL_BLOCK(0x3DE8u, 2);
-    {
-        const bool t = beq(ctx, S7, ZERO);       // 3DE8 top-of-loop wait
-        addiu(ctx, S7, S7, -1);
-        PSX_BRANCH_OUT(t, 0x3DE0u, 0x3DF0u);
-    }
+    j(ctx);                                      // 3DE8 first byte: 1 or 0
+    sltu(ctx, T5, ZERO, T5);
+    PSX_JUMP_TO(0x3C74u);
 PSX_LABEL(BFC21DC4):
-    PSX_KERNEL_BLOCK(0x3DF0u, 5);
-    lw(ctx, T0, FP, 0);                          // 3DF0
-    nop(ctx);
-    andi(ctx, T0, T0, 0x80);
+    PSX_KERNEL_BLOCK(0x3DF0u, 2);
     {
-        const bool t = beq(ctx, T0, ZERO);
+        const u32 t = jr(ctx, T9);               // 3DF0 poll again
         nop(ctx);
-        PSX_BRANCH_AT(t, BFC21DBC, 0x3DE8u, 0x3DF8u);
+        PSX_JUMP_TO(t);
     }
 PSX_LABEL(BFC21DCC):
     PSX_KERNEL_BLOCK(0x3DF8u, 2);
-    j(ctx);                                      // 3DF8 pulse seen
-    nop(ctx);
-    PSX_JUMP_TO(0x3C5Cu);
+    {
+        const bool t = beq(ctx, T0, ZERO);       // 3DF8 the second byte not yet
+        nop(ctx);
+        PSX_BRANCH_OUT(t, 0x3D48u, 0x3E00u);
+    }
 PSX_LABEL(BFC21DD4):
     PSX_KERNEL_BLOCK(0x3E00u, 2);
-    {
-        const bool t = beq(ctx, S7, ZERO);       // 3E00 mid-word wait
-        addiu(ctx, S7, S7, -1);
-        PSX_BRANCH_OUT(t, 0x3DE0u, 0x3E08u);
-    }
+    lbu(ctx, T0, S5, 0x1040);                    // 3E00 second byte of the word
+    nop(ctx);
 PSX_LABEL(BFC21DDC):
-    PSX_KERNEL_BLOCK(0x3E08u, 5);
-    lw(ctx, T0, FP, 0);                          // 3E08
-    nop(ctx);
-    andi(ctx, T0, T0, 0x80);
-    {
-        const bool t = beq(ctx, T0, ZERO);
-        nop(ctx);
-        PSX_BRANCH_AT(t, BFC21DD4, 0x3E00u, 0x3E14u);
-    }
+    PSX_KERNEL_BLOCK(0x3E08u, 3);
+    sb(ctx, 0x3E08u, T0, S2, 0);                 // 3E08
+    j(ctx);                                      // next word
+    addiu(ctx, S2, S2, 1);
+    PSX_JUMP_TO(0x3C40u);
 PSX_LABEL(BFC21DE8):
-    PSX_KERNEL_BLOCK(0x3E14u, 2);
-    j(ctx);                                      // 3E14 pulse seen
-    nop(ctx);
-    PSX_JUMP_TO(0x3D00u);
+    PSX_KERNEL_BLOCK(0x3E14u, 5);
+    move(ctx, A0, S0);                           // 3E14 the port
+    lw(ctx, S0, SP, 0x10);
+    lw(ctx, S1, SP, 0x14);
+    lw(ctx, S2, SP, 0x18);
+    lw(ctx, S3, SP, 0x1C);
 PSX_LABEL(BFC21DFC):
-    PSX_KERNEL_BLOCK(0x3E28u, 4);
-    sltu(ctx, T5, ZERO, T4);                     // 3E28 first byte: 1 or 0
+    PSX_KERNEL_BLOCK(0x3E28u, 1);
+    lw(ctx, S4, SP, 0x20);                       // 3E28
 PSX_LABEL(BFC21E00):
-    and_(ctx, T5, T5, S4);                       // 3E2C
-    j(ctx);
-    nop(ctx);
-    PSX_JUMP_TO(0x3C74u);
+    PSX_KERNEL_BLOCK(0x3E2Cu, 5);
+    lw(ctx, S5, SP, 0x24);                       // 3E2C
+    lw(ctx, S6, SP, 0x28);
+    lw(ctx, S7, SP, 0x2C);
+    lw(ctx, FP, SP, 0x30);
+    lw(ctx, RA, SP, 0x34);
 PSX_LABEL(BFC21E14):
-    PSX_KERNEL_BLOCK(0x3E40u, 4);
-    sltu(ctx, T5, ZERO, T4);                     // 3E40 second byte: 1 or 0
-    j(ctx);
-    and_(ctx, T5, T5, S4);
-    PSX_JUMP_TO(0x3D1Cu);
+    PSX_KERNEL_BLOCK(0x3E40u, 2);
+    {
+        const u32 t = jr(ctx, T9);               // 3E40
+        addiu(ctx, SP, SP, 0x38);
+        PSX_JUMP_TO(t);
+    }
 PSX_LABEL(BFC21E1C):
     PSX_KERNEL_BLOCK(0x3E48u, 1);
     nop(ctx);                                    // 3E48 pulse before the byte
@@ -638,22 +644,23 @@ PSX_BIOS_ROUTINE(00003E4C, 0x20) {
         PSX_BIOS_RESUME_DEFAULT();
     }
 PSX_LABEL(BFC21E20):
-    PSX_KERNEL_BLOCK(0x3E4Cu, 5);
+    PSX_KERNEL_BLOCK(0x3E4Cu, 1);
     lhu(ctx, T0, S5, 0x1044);                    // 3E4C
 PSX_LABEL(BFC21E24):
+    PSX_KERNEL_BLOCK(0x3E50u, 2);
     nop(ctx);                                    // 3E50
     andi(ctx, T0, T0, 2);
-    {
-        const bool t = beq(ctx, T0, ZERO);
-        nop(ctx);
-        PSX_BRANCH_AT(t, BFC21E20, 0x3E4Cu, 0x3E58u);
-    }
 PSX_LABEL(BFC21E2C):
-    PSX_KERNEL_BLOCK(0x3E58u, 4);
-    lbu(ctx, T0, S5, 0x1040);                    // 3E58 not stored
-    nop(ctx);
+    PSX_KERNEL_BLOCK(0x3E58u, 2);
+    {
+        const bool t = beq(ctx, T0, ZERO);       // 3E58
+        nop(ctx);
+        PSX_BRANCH_AT(t, BFC21E20, 0x3E4Cu, 0x3E60u);
+    }
 PSX_LABEL(BFC21E34):
-    j(ctx);                                      // 3E60
+    PSX_KERNEL_BLOCK(0x3E60u, 3);
+    lbu(ctx, T0, S5, 0x1040);                    // 3E60 not stored
+    j(ctx);
     nop(ctx);
     PSX_JUMP_TO(0x3DE0u);
 }

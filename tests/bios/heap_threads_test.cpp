@@ -89,6 +89,137 @@ TEST_F(HeapThreads, FirstHeapSplitsAndMergesAtTheExactAddresses) {
     EXPECT_EQ(p1, p0 + 8);
 }
 
+// Release through A(34h) on every road it takes: pointer 0, an empty list, a
+// heap never initialised, below the first free block, after the last one and
+// between two, each touching its neighbours or not, and after a walk past
+// two blocks. The block given back is 0x00020100 (0x20 bytes, taken).
+TEST_F(HeapThreads, ReleaseLinksAndMergesOnEveryRoad) {
+    struct Block {
+        u32 at, next, size;
+    };
+    struct Case {
+        const char* name;
+        u32 root;
+        std::vector<Block> free;  // the list before
+        u32 pointer;
+        u32 root_after;
+        std::vector<Block> after;  // every block of the list after, the released one included
+    };
+    const u32 M = kMarker;
+    const std::vector<Case> cases = {
+        {"pointer 0", 0x20000, {{0x20000, M, 0x40}}, 0, 0x20000, {{0x20000, M, 0x40}, {0x20100, 0x11111111u, 0x20}}},
+        {"empty list", M, {}, 0x20108, 0x20100, {{0x20100, M, 0x20}}},
+        {"never initialised", 0, {}, 0x20108, 0, {{0x20100, 0x11111111u, 0x20}}},
+        {"below, touching", 0x20120, {{0x20120, M, 0x18}}, 0x20108, 0x20100, {{0x20100, M, 0x38}}},
+        {"below, apart", 0x20200, {{0x20200, M, 0x100}}, 0x20108, 0x20100,
+         {{0x20100, 0x20200, 0x20}, {0x20200, M, 0x100}}},
+        {"after the last, touching", 0x20000, {{0x20000, M, 0x100}}, 0x20108, 0x20000,
+         {{0x20000, M, 0x120}, {0x20100, 0x11111111u, 0x20}}},
+        {"after the last, apart", 0x20000, {{0x20000, M, 0x40}}, 0x20108, 0x20000,
+         {{0x20000, 0x20100, 0x40}, {0x20100, M, 0x20}}},
+        {"between, touching both", 0x20000, {{0x20000, 0x20120, 0x100}, {0x20120, M, 0x18}}, 0x20108, 0x20000,
+         {{0x20000, M, 0x138}}},
+        {"between, touching the one before", 0x20000, {{0x20000, 0x20200, 0x100}, {0x20200, M, 0x40}}, 0x20108,
+         0x20000, {{0x20000, 0x20200, 0x120}, {0x20200, M, 0x40}}},
+        {"between, touching the one after", 0x20000, {{0x20000, 0x20120, 0x40}, {0x20120, M, 0x18}}, 0x20108,
+         0x20000, {{0x20000, 0x20100, 0x40}, {0x20100, M, 0x38}}},
+        {"between, apart", 0x20000, {{0x20000, 0x20200, 0x40}, {0x20200, M, 0x40}}, 0x20108, 0x20000,
+         {{0x20000, 0x20100, 0x40}, {0x20100, 0x20200, 0x20}, {0x20200, M, 0x40}}},
+        {"after a walk past two", 0x20000, {{0x20000, 0x20080, 0x40}, {0x20080, 0x20200, 0x40}, {0x20200, M, 0x40}},
+         0x20108, 0x20000, {{0x20000, 0x20080, 0x40}, {0x20080, 0x20100, 0x40}, {0x20100, 0x20200, 0x20}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        poke32(kRoot1, c.root);
+        poke32(kRoot2, 0x00030000u);
+        for (const Block& b : c.free) block(b.at, b.next, b.size);
+        block(0x20100, 0x11111111u, 0x20);
+        free_(c.pointer);
+        EXPECT_EQ(ram32(kRoot1), c.root_after);
+        EXPECT_EQ(ram32(kRoot2), 0x00030000u) << "the second heap untouched";
+        for (const Block& b : c.after) expect_block(b.at, b.next, b.size);
+    }
+}
+
+// Reallocation through A(38h) on every road it takes, the block being
+// 0x00020100 (0x40 bytes, its payload words marked): pointer 0, length 0,
+// the same size, a wrapping length, an empty list, below the head and after a
+// walk, shrinking (touching the next free block or not) and growing (exactly,
+// with a rest, too small, not touching), and the moves that follow, one of
+// them with an allocation that fails.
+TEST_F(HeapThreads, ReallocationOnEveryRoad) {
+    struct Block {
+        u32 at, next, size;
+    };
+    struct Case {
+        const char* name;
+        u32 root;
+        std::vector<Block> free;  // the list before
+        u32 pointer, length, result, root_after;
+        std::vector<Block> after;  // blocks after (the reallocated one's size included)
+    };
+    const u32 M = kMarker, P = 0x20108;
+    const std::vector<Case> cases = {
+        {"pointer 0: allocation", 0x20200, {{0x20200, M, 0x100}}, 0, 0x10, 0x20208, 0x20218, {{0x20218, M, 0xE8}}},
+        {"length 0: release", M, {}, P, 0, 0, 0x20100, {{0x20100, M, 0x40}}},
+        {"the same size", 0x20200, {{0x20200, M, 0x100}}, P, 0x31, P, 0x20200, {{0x20200, M, 0x100}}},
+        {"a wrapping length", 0x20200, {{0x20200, M, 0x100}}, P, 0xFFFFFFF8u, 0, 0x20200, {{0x20200, M, 0x100}}},
+        {"empty list, shrinking", M, {}, P, 0x10, P, 0x20118, {{0x20118, M, 0x28}}},
+        {"empty list, growing", M, {}, P, 0x80, 0, M, {}},
+        {"below the head, shrinking, touching", 0x20140, {{0x20140, M, 0x100}}, P, 0x10, P, 0x20118,
+         {{0x20118, M, 0x128}}},
+        {"below the head, shrinking, apart", 0x20200, {{0x20200, M, 0x100}}, P, 0x10, P, 0x20118,
+         {{0x20118, 0x20200, 0x28}}},
+        {"below the head, growing exactly", 0x20140, {{0x20140, 0x20300, 0x20}, {0x20300, M, 0x10}}, P, 0x51, P,
+         0x20300, {{0x20300, M, 0x10}}},
+        {"below the head, growing, a rest", 0x20140, {{0x20140, M, 0x100}}, P, 0x50, P, 0x20158,
+         {{0x20158, M, 0xE8}}},
+        {"below the head, too small: moved", 0x20140, {{0x20140, 0x20400, 0x10}, {0x20400, M, 0x100}}, P, 0x60,
+         0x20408, 0x20100, {{0x20100, 0x20468, 0x50}, {0x20468, M, 0x98}}},
+        {"walk, shrinking, touching next", 0x20000, {{0x20000, 0x20140, 0x40}, {0x20140, M, 0x100}}, P, 0x10, P,
+         0x20000, {{0x20000, 0x20118, 0x40}, {0x20118, M, 0x128}}},
+        {"walk, shrinking, apart", 0x20000, {{0x20000, 0x20200, 0x40}, {0x20200, M, 0x100}}, P, 0x10, P, 0x20000,
+         {{0x20000, 0x20118, 0x40}, {0x20118, 0x20200, 0x28}}},
+        {"walk, shrinking after the last", 0x20000, {{0x20000, M, 0x40}}, P, 0x10, P, 0x20000,
+         {{0x20000, 0x20118, 0x40}, {0x20118, M, 0x28}}},
+        {"walk, growing into next exactly", 0x20000,
+         {{0x20000, 0x20140, 0x40}, {0x20140, 0x20300, 0x20}, {0x20300, M, 0x10}}, P, 0x51, P, 0x20000,
+         {{0x20000, 0x20300, 0x40}}},
+        {"walk, growing into next, a rest", 0x20000, {{0x20000, 0x20140, 0x40}, {0x20140, M, 0x100}}, P, 0x50, P,
+         0x20000, {{0x20000, 0x20158, 0x40}, {0x20158, M, 0xE8}}},
+        {"walk, next apart: moved", 0x20000, {{0x20000, 0x20200, 0x40}, {0x20200, M, 0x100}}, P, 0x50, 0x20208,
+         0x20000, {{0x20000, 0x20100, 0x40}, {0x20100, 0x20258, 0x40}, {0x20258, M, 0xA8}}},
+        {"walk, after the last, no block to move to", 0x20000, {{0x20000, M, 0x40}}, P, 0x50, 0, 0x20000,
+         {{0x20000, M, 0x40}}},
+        {"walk, next too small, no block to move to", 0x20000, {{0x20000, 0x20140, 0x40}, {0x20140, M, 0x10}}, P,
+         0x50, 0, 0x20000, {{0x20000, 0x20140, 0x40}, {0x20140, M, 0x10}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        poke32(kRoot1, c.root);
+        poke32(kRoot2, 0x00030000u);
+        for (const Block& b : c.free) block(b.at, b.next, b.size);
+        block(0x20100, 0x11111111u, 0x40);
+        for (u32 i = 0; i < 0x38; i += 4) poke32(P + i, 0xC0DE0000u + i);
+        EXPECT_EQ(realloc_(c.pointer, c.length), c.result);
+        EXPECT_EQ(ram32(kRoot1), c.root_after);
+        EXPECT_EQ(ram32(kRoot2), 0x00030000u) << "the second heap untouched";
+        for (const Block& b : c.after) expect_block(b.at, b.next, b.size);
+        const u32 need = (c.length + 15) & ~7u;
+        if (c.pointer != 0 && c.length != 0 && c.result == P) {
+            EXPECT_EQ(ram32(0x20104), need) << "the block's new size";
+        } else if (c.result != 0 && c.result != P && c.pointer != 0) {
+            EXPECT_EQ(ram32(c.result - 4), need) << "the new block's size";
+            for (u32 i = 0; i < 0x38; i += 4) EXPECT_EQ(ram32(c.result + i), 0xC0DE0000u + i) << "word " << i;
+        } else if (c.result == 0 && c.length != 0 && c.pointer != 0) {
+            EXPECT_EQ(ram32(0x20104), 0x40u) << "the old block kept";
+            EXPECT_EQ(ram32(P), 0xC0DE0000u);
+        }
+    }
+}
+
 TEST_F(HeapThreads, InitialiserAlignsAndRefusesShortRegions) {
     struct Row {
         u32 start, len, root, size;

@@ -611,11 +611,6 @@ DIRECTORY_REPAIR = ("the directory repair runs host loops left by break and alte
                     "blocks declared by estimate, which share words and go on at other words than they end at")
 FORMATTER = ("blocks declared by estimate: counts off by one or more, shared words, continuations and resume "
              "points that are no block starts, a while loop and alternatives of unequal arms")
-# The pad exchange's failure exit: ten registers and the frame restored and the
-# jump to the exchange end, thirteen instructions, in the four words
-# 0x3DD8-0x3DE7 between the header waits and the data-loop waits; laying it
-# one for one needs the whole exchange 0x3A4C-0x3E6B laid anew.
-FAILURE_EXIT = "thirteen instructions of the failure exit in the four words 0x3DD8-0x3DE7"
 # The directory commit: its frame of ra, s0 and s1, the setjmp guard, the two
 # write-back passes (each a port, the buffer, a selector address built by lui
 # and ori, the marks), the result and the return are at least 28 instructions,
@@ -658,9 +653,6 @@ LISTED = {
     0x1FC02640: ESTIMATED,  # bios/card_fs/file_transfer.cpp
     0x1FC029A4: ESTIMATED,  # bios/card_fs/file_transfer.cpp
     0x1FC003F8: ESTIMATED,  # bios/card_fs/frame_checks.cpp
-    0x000021B0: ESTIMATED,  # bios/kernel/heap.cpp
-    0x00002308: ESTIMATED,  # bios/kernel/heap.cpp
-    0x00002088: ESTIMATED,  # bios/kernel/heap.cpp
     0x00002598: SHORT_REGION,  # bios/kernel/heap.cpp
     0x000025E0: SHORT_REGION,  # bios/kernel/heap.cpp
     0x1FC091EC: ESTIMATED,  # bios/libc/debug_console.cpp
@@ -669,20 +661,9 @@ LISTED = {
     0x1FC06180: BSEARCH_PROBE_CALL,  # bios/libc/sort_search_random.cpp
     0x1FC0611C: LSEARCH_CALLBACK_CALL,  # bios/libc/sort_search_random.cpp
     0x1FC086E8: STRTOL_RANGE_TEST,  # bios/libc/string_to_integer.cpp
-    0x00003C70: ESTIMATED,  # bios/pad_card/pad_exchange.cpp
-    0x00003DD8: FAILURE_EXIT,  # bios/pad_card/pad_exchange.cpp
-    0x00003DE8: ESTIMATED,  # bios/pad_card/pad_exchange.cpp
     0x1FC07E84: PATCH_SELECTION,  # bios/pad_card/patch_dispatcher.cpp
     0x1FC025EC: "block 0x1FC02618 of 5 words overlaps the blocks 0x1FC0261C and 0x1FC02624 and goes on at 0x1FC0261C: the search loop's load, compare, step and bound test have not been fitted to the four words 0x1FC0260C-0x1FC0261B between its resume points",  # bios/card_fs/frame_checks.cpp
-    0x00002520: "block 0x2540 of 2 words goes on at 0x254C, and the blocks 0x254C, 0x2564 and 0x256C share a word each",  # bios/kernel/heap.cpp
     0x1FC06008: "the delimiter's 0 byte and the saved position v0 + 1 (sb, addiu, sw) are three instructions in the one word 0xBFC06038 before the return block at 0xBFC0603C, so the block 0x1FC06038 of 3 words overlaps it",  # bios/libc/char_token_span.cpp
     0x1FC09028: "block 0x1FC09028 of 4 words runs on at 0x1FC0903C, leaving the word 0x1FC09038 unfetched, and eight resume points 0xBFC090B8-0xBFC09100 stand where no block starts",  # bios/libc/formatted_output.cpp
-    0x00003A4C: "resume points 0xBFC21B34 and 0xBFC21BAC lie inside the blocks 0x3B5C and 0x3BD4 of 4 words",  # bios/pad_card/pad_exchange.cpp
-    0x00003C18: "block 0x3C18 of 5 words ends on the next routine's first word 0x3C28 but lays it as nop, not as its lbu",  # bios/pad_card/pad_exchange.cpp
-    0x00003C28: "resume point 0xBFC21C00 lies inside the block 0x3C28 of 2 words",  # bios/pad_card/pad_exchange.cpp
-    0x00003C38: "block 0x3C38 of 3 words ends past its routine on 0x3C40 without a jump or branch before it; resume point 0xBFC21C10 inside it",  # bios/pad_card/pad_exchange.cpp
-    0x00003C4C: "block 0x3C4C of 5 words overlaps the block 0x3C5C and goes on at it",  # bios/pad_card/pad_exchange.cpp
-    0x00003C60: "block 0x3C60 of 5 words ends on the next routine's first word 0x3C70 but lays it as addiu, not as its and",  # bios/pad_card/pad_exchange.cpp
-    0x00003E4C: "block 0x3E4C of 5 words overlaps the block 0x3E58 by 2 words; resume points 0xBFC21E24 and 0xBFC21E34 inside blocks",  # bios/pad_card/pad_exchange.cpp
     0x00003E6C: "overlaps at 0x3E88, 0x3ED8, 0x3EE0, 0x3EF4 and 0x3FDC, continuations at other words than the blocks end at, and the return's delay slot 0x4000 laid as addiu, not as the routine 0x4000's port store: the return (s0, s1, ra, the frame, jr) needs five instructions in the four words 0x3FF0-0x3FFF, and the SIO0 reset eight in the seven words 0x3FC0-0x3FDB",  # bios/pad_card/vblank_service.cpp
 }

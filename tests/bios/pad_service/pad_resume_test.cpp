@@ -187,6 +187,14 @@ const std::vector<Scenario>& scenarios() {
              m.put(T + 0x180, {1, 0x40, 0, 7, 8, 9, 10});
              m.regs(1);
          }},
+        {"pad exchange, no receive buffer", 0x3A4C,
+         [](PadResume& m) {
+             pads();
+             m.word(0xAEDC, 0);
+             m.word(0xAEC0, T + 0x180);
+             m.put(T + 0x180, {1, 0x40, 0});
+             m.regs(0);
+         }},
         {"pad exchange, empty port", 0x3A4C,
          [](PadResume& m) {
              m.word(0xAEDC, T + 0x100);

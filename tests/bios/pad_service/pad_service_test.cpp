@@ -80,6 +80,40 @@ TEST_F(PadService, NoReceiveBufferStoresNothing) {
     EXPECT_EQ(bytes(kRx1, 4), (std::vector<u8>{0x00, 0x41, 0xFF, 0xFF}));
 }
 
+// Called directly on a port whose receive buffer word is 0, the exchange
+// leaves at once through guest code: no byte reaches the port, the port
+// select word and the control register stay as they were, nothing is stored
+// at address 0, and it returns to its caller. The other port is read after it.
+TEST_F(PadService, NoReceiveBufferLeavesThePortAlone) {
+    sio_set_pad_connected(0, 1);
+    sio_set_pad_connected(1, 1);
+    poke32(0xAEDC, 0);
+    poke32(0xAEC0, kRx1);
+    poke_bytes(kRx1, {1, 0x40, 0x00});
+    poke32(0x4C60, 0x5A5Au);
+    const std::vector<u8> low = bytes(0x80000000u, 0x40);
+    const u16 control = psx_read_half(0x1F80104Au);
+    const SioTraceRecord* trace = nullptr;
+    u32 start = 0, at = 0;
+    sio_get_trace(&trace, &start);
+    ctx.gpr[4] = 0;
+    ctx.gpr[29] = 0x801FFF00u;
+    call(0x3A4C);
+    sio_get_trace(&trace, &at);
+    EXPECT_EQ(at, start) << "no byte exchanged";
+    EXPECT_EQ(ram32(0x4C60), 0x5A5Au);
+    EXPECT_EQ(psx_read_half(0x1F80104Au), control);
+    EXPECT_TRUE(bytes(0x80000000u, 0x40) == low) << "nothing written at address 0";
+    EXPECT_EQ(ctx.gpr[4], 0u) << "a0 still the port";
+
+    poke32(0xAEE0, kRx0);
+    ctx.gpr[4] = 1;
+    ctx.gpr[29] = 0x801FFF00u;
+    call(0x3A4C);
+    EXPECT_EQ(bytes(kRx0, 4), (std::vector<u8>{0x00, 0x41, 0xFF, 0xFF}));
+    EXPECT_EQ(ram32(0x4C60), 0x2000u);
+}
+
 // An empty port: 0xFF in the status byte, the rest as the set-up cleared it.
 TEST_F(PadService, EmptyPort) {
     sio_set_pad_connected(0, 1);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bios/pad_service/pad_machine.h"
+#include "devices/sio/sio.h"
 
 namespace bios_test {
 namespace {
@@ -61,6 +62,29 @@ TEST_F(SavedRegisters, RoutinesKeepTheCallersRegisters) {
          [](SavedRegisters& m) {
              m.word(0xAEDC, kArea + 0x100);
              m.word(0xAEF0, 1);
+             m.cpu().gpr[4] = 0;
+         },
+         false, 0},
+        // The pad exchange's three ways out: the return after the data, the
+        // failure exit into the exchange end (no pad answers), and the return
+        // of a port without a receive buffer.
+        {"pad exchange, complete", 0x3A4C,
+         [](SavedRegisters& m) {
+             sio_set_pad_connected(0, 1);
+             m.word(0xAEDC, kArea + 0x100);
+             m.cpu().gpr[4] = 0;
+         },
+         false, 0},
+        {"pad exchange, failed", 0x3A4C,
+         [](SavedRegisters& m) {
+             m.word(0xAEE0, kArea + 0x100);
+             m.cpu().gpr[4] = 1;
+         },
+         false, 0},
+        {"pad exchange, no receive buffer", 0x3A4C,
+         [](SavedRegisters& m) {
+             sio_set_pad_connected(0, 1);
+             m.word(0xAEDC, 0);
              m.cpu().gpr[4] = 0;
          },
          false, 0},
