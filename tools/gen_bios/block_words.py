@@ -180,15 +180,22 @@ SHORT_REGION = "the refusal of a short region does not fit the twelve words of t
 # test of the selector, in the fourteen words 0x7EB4-0x7EEB before the hash
 # call at 0x7EEC; the blocks after it are placed by estimate as well.
 PATCH_SELECTION = "at least seventeen instructions of the table selection in the fourteen words 0xBFC07EB4-0xBFC07EEB"
+# The directory repair of the synchronous and the asynchronous directory
+# load: host loops over the port's 15 entries, one block each, that stand for
+# guest loops whose passes depend on the directory read. The link pass is ours
+# beside the counting pass: a chain that reaches an entry another chain holds
+# is cut there, so that no read, write or delete runs into another file's
+# blocks, and an entry whose frame failed its checksum is kept as unusable. The
+# load's failure path clears the cache and the list by loops of one block too;
+# the routines' other blocks are declared by estimate.
+DIR_REPAIR = ("the directory repair (the counting pass and our link pass that cuts a chain at an entry another "
+              "chain holds) runs as host loops over the 15 entries in one block each; the other blocks are estimated")
 LISTED = {
     0x1FC06C7C: ESTIMATED,  # bios/boot/boot_main.cpp
     0x1FC001AC: UNCOUNTED,  # bios/boot/reset_startup.cpp
-    0x1FC011E0: UNCOUNTED,  # bios/card_fs/completion.cpp
-    0x1FC00894: UNCOUNTED,  # bios/card_fs/dir_load.cpp
+    0x1FC011E0: DIR_REPAIR,  # bios/card_fs/completion.cpp
+    0x1FC00894: DIR_REPAIR,  # bios/card_fs/dir_load.cpp
     0x1FC0175C: COMMIT_WORDS,  # bios/card_fs/dir_write.cpp
-    0x1FC02640: ESTIMATED,  # bios/card_fs/file_transfer.cpp
-    0x1FC029A4: ESTIMATED,  # bios/card_fs/file_transfer.cpp
-    0x1FC003F8: ESTIMATED,  # bios/card_fs/frame_checks.cpp
     0x00002810: UNCOUNTED,  # bios/kernel/exceptions.cpp
     0x0000296C: UNCOUNTED,  # bios/kernel/exceptions.cpp
     0x000029CC: UNCOUNTED,  # bios/kernel/exceptions.cpp
