@@ -190,8 +190,15 @@ PATCH_SELECTION = "at least seventeen instructions of the table selection in the
 # the routines' other blocks are declared by estimate.
 DIR_REPAIR = ("the directory repair (the counting pass and our link pass that cuts a chain at an entry another "
               "chain holds) runs as host loops over the 15 entries in one block each; the other blocks are estimated")
+# The boot main's counts of 0 after parsing take their ROM defaults (without
+# it a configuration text that lacks TCB or EVENT sets up no thread or no
+# event blocks): the two selects are twenty instructions, between the third
+# key parse's return 0xBFC07220 and the line search 0xBFC07238, whose six
+# words the line search's own set-up fills; the other blocks are declared by
+# estimate around the return addresses and targets the boot fixes.
+BOOT_ZERO_COUNTS = "twenty instructions of the zero-count defaults in the six words 0xBFC07220-0xBFC07237"
 LISTED = {
-    0x1FC06C7C: ESTIMATED,  # bios/boot/boot_main.cpp
+    0x1FC06C7C: BOOT_ZERO_COUNTS,  # bios/boot/boot_main.cpp
     0x1FC001AC: UNCOUNTED,  # bios/boot/reset_startup.cpp
     0x1FC011E0: DIR_REPAIR,  # bios/card_fs/completion.cpp
     0x1FC00894: DIR_REPAIR,  # bios/card_fs/dir_load.cpp
