@@ -197,14 +197,6 @@ DIR_REPAIR = ("the directory repair (the counting pass and our link pass that cu
 # words the line search's own set-up fills; the other blocks are declared by
 # estimate around the return addresses and targets the boot fixes.
 BOOT_ZERO_COUNTS = "twenty instructions of the zero-count defaults in the six words 0xBFC07220-0xBFC07237"
-# The debug printf's width loop: the digit test of the signed byte (load,
-# the subtraction of '0', the byte mask, the range test and the exit branch),
-# the accumulation s4 = 10 x s4 + d (two shifts and two adds), the step of s1
-# and the branch back are at least eleven instructions, in the seven words
-# 0xBFC09274-0xBFC0928F between the loop's start and the dispatch at
-# 0xBFC09290, both return or branch points the routine keeps; the other
-# blocks are declared by estimate around its 77 points.
-DEBUG_WIDTH_LOOP = "at least eleven instructions of the width loop in the seven words 0xBFC09274-0xBFC0928F"
 # The integer step's ordinal suffix: the two range tests (magnitude mod 10 in
 # 1-3, magnitude mod 100 not in 11-13), their combination, the choice among
 # the four letter pairs and the halfword store are at least seven
@@ -228,7 +220,6 @@ LISTED = {
     0x00002088: ESTIMATED,  # bios/kernel/heap.cpp
     0x00002598: SHORT_REGION,  # bios/kernel/heap.cpp
     0x000025E0: SHORT_REGION,  # bios/kernel/heap.cpp
-    0x1FC091EC: DEBUG_WIDTH_LOOP,  # bios/libc/debug_console.cpp
     0x1FC08C9C: ORDINAL_SUFFIX,  # bios/libc/formatted_output.cpp
     0x1FC088F0: UNCOUNTED,  # bios/libc/formatted_output.cpp
     0x1FC06180: BSEARCH_PROBE_CALL,  # bios/libc/sort_search_random.cpp
