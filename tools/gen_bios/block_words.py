@@ -197,13 +197,6 @@ DIR_REPAIR = ("the directory repair (the counting pass and our link pass that cu
 # words the line search's own set-up fills; the other blocks are declared by
 # estimate around the return addresses and targets the boot fixes.
 BOOT_ZERO_COUNTS = "twenty instructions of the zero-count defaults in the six words 0xBFC07220-0xBFC07237"
-# The integer step's ordinal suffix: the two range tests (magnitude mod 10 in
-# 1-3, magnitude mod 100 not in 11-13), their combination, the choice among
-# the four letter pairs and the halfword store are at least seven
-# instructions, in the six words 0xBFC08D64-0xBFC08D7B between the guard of
-# the division by 100 and the digit loop at 0xBFC08D7C; the step's and the
-# field writer's other blocks run host loops as well.
-ORDINAL_SUFFIX = "at least seven instructions of the ordinal suffix in the six words 0xBFC08D64-0xBFC08D7B"
 LISTED = {
     0x1FC06C7C: BOOT_ZERO_COUNTS,  # bios/boot/boot_main.cpp
     0x1FC001AC: UNCOUNTED,  # bios/boot/reset_startup.cpp
@@ -220,7 +213,7 @@ LISTED = {
     0x00002088: ESTIMATED,  # bios/kernel/heap.cpp
     0x00002598: SHORT_REGION,  # bios/kernel/heap.cpp
     0x000025E0: SHORT_REGION,  # bios/kernel/heap.cpp
-    0x1FC08C9C: ORDINAL_SUFFIX,  # bios/libc/formatted_output.cpp
+    0x1FC08C9C: UNCOUNTED,  # bios/libc/formatted_output.cpp
     0x1FC088F0: UNCOUNTED,  # bios/libc/formatted_output.cpp
     0x1FC06180: BSEARCH_PROBE_CALL,  # bios/libc/sort_search_random.cpp
     0x1FC0611C: LSEARCH_CALLBACK_CALL,  # bios/libc/sort_search_random.cpp
