@@ -105,9 +105,10 @@ PSX_BIOS_ROUTINE(1FC091E0, 0xC) {
 }
 
 // Debug printf. Frame of 104 bytes: ra at sp+100, s7-s0 at sp+96 down to
-// sp+68, the argument pointer at sp+56, the conversion-c word at sp+52 and the
-// decimal digits below sp+48; a1-a3 go to the caller's argument slots so that
-// every argument word lies in one ascending array.
+// sp+68, the argument pointer at sp+56, the conversion-c word (for s the
+// string's length) at sp+52 and the decimal digits below sp+48; a1-a3 go to
+// the caller's argument slots so that every argument word lies in one
+// ascending array.
 PSX_BIOS_ROUTINE(1FC091EC, 0x40C) {
     PSX_BIOS_ENTRY(1FC091EC) {
         PSX_RESUME_AT(BFC09224);
