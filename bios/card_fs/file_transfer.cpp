@@ -23,42 +23,48 @@ PSX_CPS_UNIT_BIOS
 // s6 frames left in the run, s7 card frame.
 PSX_BIOS_ROUTINE(1FC02640, 0x364) {
     PSX_BIOS_ENTRY(1FC02640) {
-        PSX_RESUME_AT(BFC02674);
-        PSX_RESUME_AT(BFC02684);
-        PSX_RESUME_AT(BFC0268C);
-        PSX_RESUME_AT(BFC026A8);
-        PSX_RESUME_AT(BFC026B4);
-        PSX_RESUME_AT(BFC026D8);
-        PSX_RESUME_AT(BFC026E0);
-        PSX_RESUME_AT(BFC02710);
-        PSX_RESUME_AT(BFC02718);
-        PSX_RESUME_AT(BFC02724);
+        PSX_RESUME_AT(BFC02688);
+        PSX_RESUME_AT(BFC02698);
+        PSX_RESUME_AT(BFC026A0);
+        PSX_RESUME_AT(BFC026C0);
+        PSX_RESUME_AT(BFC026CC);
+        PSX_RESUME_AT(BFC026FC);
+        PSX_RESUME_AT(BFC02704);
+        PSX_RESUME_AT(BFC0271C);
+        PSX_RESUME_AT(BFC02720);
+        PSX_RESUME_AT(BFC02738);
         PSX_RESUME_AT(BFC02740);
-        PSX_RESUME_AT(BFC02748);
-        PSX_RESUME_AT(BFC02750);
+        PSX_RESUME_AT(BFC0274C);
         PSX_RESUME_AT(BFC02758);
-        PSX_RESUME_AT(BFC02764);
-        PSX_RESUME_AT(BFC02774);
-        PSX_RESUME_AT(BFC02784);
-        PSX_RESUME_AT(BFC027A8);
+        PSX_RESUME_AT(BFC0275C);
+        PSX_RESUME_AT(BFC02770);
+        PSX_RESUME_AT(BFC02778);
+        PSX_RESUME_AT(BFC02780);
+        PSX_RESUME_AT(BFC02788);
+        PSX_RESUME_AT(BFC02790);
+        PSX_RESUME_AT(BFC027A0);
         PSX_RESUME_AT(BFC027B4);
-        PSX_RESUME_AT(BFC027C0);
-        PSX_RESUME_AT(BFC027E0);
+        PSX_RESUME_AT(BFC027DC);
         PSX_RESUME_AT(BFC027E8);
-        PSX_RESUME_AT(BFC02800);
-        PSX_RESUME_AT(BFC02808);
+        PSX_RESUME_AT(BFC027F8);
         PSX_RESUME_AT(BFC02818);
-        PSX_RESUME_AT(BFC02828);
         PSX_RESUME_AT(BFC02820);
-        PSX_RESUME_AT(BFC02858);
-        PSX_RESUME_AT(BFC0285C);
+        PSX_RESUME_AT(BFC02838);
+        PSX_RESUME_AT(BFC02840);
+        PSX_RESUME_AT(BFC02850);
         PSX_RESUME_AT(BFC02864);
         PSX_RESUME_AT(BFC02870);
-        PSX_RESUME_AT(BFC02878);
         PSX_RESUME_AT(BFC0287C);
+        PSX_RESUME_AT(BFC02880);
+        PSX_RESUME_AT(BFC028A0);
+        PSX_RESUME_AT(BFC028A8);
+        PSX_RESUME_AT(BFC028B0);
+        PSX_RESUME_AT(BFC028BC);
+        PSX_RESUME_AT(BFC028C4);
+        PSX_RESUME_AT(BFC028C8);
         PSX_BIOS_RESUME_DEFAULT();
     }
-    PSX_BIOS_BLOCK(BFC02640, 13);
+    PSX_BIOS_BLOCK(BFC02640, 18);
     addiu(ctx, SP, SP, -0x40);
     sw(ctx, 0xBFC02644u, RA, SP, 0x18);
     sw(ctx, 0xBFC02648u, S0, SP, 0x1C);
@@ -71,29 +77,28 @@ PSX_BIOS_ROUTINE(1FC02640, 0x364) {
     sw(ctx, 0xBFC02664u, S7, SP, 0x38);
     move(ctx, S0, A0);
     move(ctx, S1, A1);
-    sw(ctx, 0xBFC02668u, A2, SP, 0x14);
+    sw(ctx, 0xBFC02670u, A2, SP, 0x14);
     lw(ctx, T4, S0, 4);
     card_port_index(ctx, T3, T0, T4);
     {
         const bool t = beq(ctx, T0, ZERO);      // a unit of no slot
-        nop(ctx);
-        PSX_BRANCH(t, BFC02870, 0xBFC02674u);
+        move(ctx, S4, T3);
+        PSX_BRANCH(t, BFC028BC, 0xBFC02688u);
     }
-PSX_LABEL(BFC02674):
-    PSX_BIOS_BLOCK(BFC02674, 4);
-    move(ctx, S4, T3);
+PSX_LABEL(BFC02688):
+    PSX_BIOS_BLOCK(BFC02688, 4);
     sll(ctx, T1, S4, 2);
     lw(ctx, T2, T1, 0x4BA4);
     {
         const bool t = bne(ctx, T2, ZERO);      // port busy
         nop(ctx);
-        PSX_BRANCH(t, BFC02878, 0xBFC02684u);
+        PSX_BRANCH(t, BFC028C4, 0xBFC02698u);
     }
-PSX_LABEL(BFC02684):
-    PSX_BIOS_BLOCK(BFC02684, 2);
-    CARD_JAL(0xBFC02684u, 0xBFC07578u);         // request reset
-PSX_LABEL(BFC0268C):
-    PSX_BIOS_BLOCK(BFC0268C, 7);
+PSX_LABEL(BFC02698):
+    PSX_BIOS_BLOCK(BFC02698, 2);
+    CARD_JAL(0xBFC02698u, 0xBFC07578u);         // request reset
+PSX_LABEL(BFC026A0):
+    PSX_BIOS_BLOCK(BFC026A0, 8);
     lw(ctx, T0, S0, 0x10);                      // position
     lw(ctx, T1, S0, 0x20);                      // file length
     andi(ctx, T2, T0, 0x7F);
@@ -103,17 +108,21 @@ PSX_LABEL(BFC0268C):
     {
         const bool t = beq(ctx, T2, ZERO);
         nop(ctx);
-        PSX_BRANCH(t, BFC026B4, 0xBFC026A8u);
+        PSX_BRANCH(t, BFC026CC, 0xBFC026C0u);
     }
-PSX_LABEL(BFC026A8):
-    PSX_BIOS_BLOCK(BFC026A8, 3);
+PSX_LABEL(BFC026C0):
+    PSX_BIOS_BLOCK(BFC026C0, 3);
     addiu(ctx, T0, ZERO, 22);
-    sw(ctx, 0xBFC026ACu, T0, S0, 0x18);
-    PSX_GOTO(BFC02878);
-PSX_LABEL(BFC026B4):
-    PSX_BIOS_BLOCK(BFC026B4, 9);
+    j(ctx);
+    sw(ctx, 0xBFC026C8u, T0, S0, 0x18);
+    PSX_GOTO(BFC028C4);
+PSX_LABEL(BFC026CC):
+    // n = count / 128 rounded toward zero, f = position / 128.
+    PSX_BIOS_BLOCK(BFC026CC, 12);
     lw(ctx, T0, SP, 0x14);
-    if ((s32)ctx->gpr[T0] < 0) addiu(ctx, T0, T0, 127);
+    sra(ctx, T1, T0, 31);
+    srl(ctx, T1, T1, 25);
+    addu(ctx, T0, T0, T1);
     sra(ctx, S2, T0, 7);                        // n
     lw(ctx, T1, S0, 0x10);
     srl(ctx, S3, T1, 7);                        // f
@@ -123,200 +132,236 @@ PSX_LABEL(BFC026B4):
     {
         const bool t = bne(ctx, T2, ZERO);      // asynchronous
         nop(ctx);
-        PSX_BRANCH(t, BFC027B4, 0xBFC026D8u);
+        PSX_BRANCH(t, BFC027E8, 0xBFC026FCu);
     }
-PSX_LABEL(BFC026D8):
-    PSX_BIOS_BLOCK(BFC026D8, 2);
+PSX_LABEL(BFC026FC):
+    PSX_BIOS_BLOCK(BFC026FC, 2);
     {
         const bool t = blez(ctx, S2);
         nop(ctx);
-        PSX_BRANCH(t, BFC02784, 0xBFC026E0u);
+        PSX_BRANCH(t, BFC027B4, 0xBFC02704u);
     }
-PSX_LABEL(BFC026E0):
-    PSX_BIOS_BLOCK(BFC026E0, 12);
+PSX_LABEL(BFC02704):
+    // r = the smaller of n and the frames left in f's block.
+    PSX_BIOS_BLOCK(BFC02704, 6);
     andi(ctx, T0, S3, 63);
     addiu(ctx, T1, ZERO, 64);
-    subu(ctx, T1, T1, T0);                      // frames left in the block
+    subu(ctx, T1, T1, T0);
     slt(ctx, T2, S2, T1);
-    if (ctx->gpr[T2] != 0) move(ctx, T1, S2);
-    sw(ctx, 0xBFC026F4u, T1, SP, 0x10);         // r
+    {
+        const bool t = beq(ctx, T2, ZERO);
+        nop(ctx);
+        PSX_BRANCH(t, BFC02720, 0xBFC0271Cu);
+    }
+PSX_LABEL(BFC0271C):
+    PSX_BIOS_BLOCK(BFC0271C, 1);
+    move(ctx, T1, S2);
+PSX_LABEL(BFC02720):
+    PSX_BIOS_BLOCK(BFC02720, 6);
+    sw(ctx, 0xBFC02720u, T1, SP, 0x10);         // r
     move(ctx, S6, T1);
     move(ctx, A0, S4);
     lw(ctx, A1, S0, 0x24);
+    jal(ctx, 0xBFC02730u);                      // block mapping
     move(ctx, A2, S3);
-    CARD_JAL(0xBFC02708u, 0xBFC02594u);         // block mapping
-PSX_LABEL(BFC02710):
-    PSX_BIOS_BLOCK(BFC02710, 2);
+    PSX_CALL(0xBFC02594u);
+PSX_LABEL(BFC02738):
+    PSX_BIOS_BLOCK(BFC02738, 2);
     {
         const bool t = bltz(ctx, V0);           // past the chain
         move(ctx, S7, V0);
-        PSX_BRANCH(t, BFC02784, 0xBFC02718u);
+        PSX_BRANCH(t, BFC027B4, 0xBFC02740u);
     }
-PSX_LABEL(BFC02718):
-    PSX_BIOS_BLOCK(BFC02718, 3);
+PSX_LABEL(BFC02740):
+    PSX_BIOS_BLOCK(BFC02740, 3);
     move(ctx, A0, S4);
+    jal(ctx, 0xBFC02744u);                      // broken-sector lookup
     move(ctx, A1, S7);
-    CARD_JAL(0xBFC0271Cu, 0xBFC025ECu);         // broken-sector lookup
-PSX_LABEL(BFC02724):
-    PSX_BIOS_BLOCK(BFC02724, 7);
+    PSX_CALL(0xBFC025ECu);
+PSX_LABEL(BFC0274C):
+    PSX_BIOS_BLOCK(BFC0274C, 3);
     addiu(ctx, T0, ZERO, -1);
-    move(ctx, A1, S7);
-    if (ctx->gpr[V0] != ctx->gpr[T0]) move(ctx, A1, V0);  // its replacement
+    {
+        const bool t = beq(ctx, V0, T0);
+        move(ctx, A1, S7);
+        PSX_BRANCH(t, BFC0275C, 0xBFC02758u);
+    }
+PSX_LABEL(BFC02758):
+    PSX_BIOS_BLOCK(BFC02758, 1);
+    move(ctx, A1, V0);                          // its replacement
+PSX_LABEL(BFC0275C):
+    PSX_BIOS_BLOCK(BFC0275C, 5);
     lw(ctx, A0, S0, 4);
     move(ctx, A2, S1);
-    CARD_KCALL(0xBFC02738u, 0xB0, 0x4F);        // frame request
-PSX_LABEL(BFC02740):
-    PSX_BIOS_BLOCK(BFC02740, 2);
+    CARD_KCALL(0xBFC02768u, 0xB0, 0x4F);        // frame request
+PSX_LABEL(BFC02770):
+    PSX_BIOS_BLOCK(BFC02770, 2);
     {
         const bool t = beq(ctx, V0, ZERO);      // refused
         nop(ctx);
-        PSX_BRANCH(t, BFC02784, 0xBFC02748u);
+        PSX_BRANCH(t, BFC027B4, 0xBFC02778u);
     }
-PSX_LABEL(BFC02748):
-    PSX_BIOS_BLOCK(BFC02748, 2);
-    CARD_JAL(0xBFC02748u, 0xBFC0767Cu);         // wait
-PSX_LABEL(BFC02750):
-    PSX_BIOS_BLOCK(BFC02750, 2);
+PSX_LABEL(BFC02778):
+    PSX_BIOS_BLOCK(BFC02778, 2);
+    CARD_JAL(0xBFC02778u, 0xBFC0767Cu);         // wait
+PSX_LABEL(BFC02780):
+    PSX_BIOS_BLOCK(BFC02780, 2);
     {
         const bool t = beq(ctx, V0, ZERO);
-        nop(ctx);
-        PSX_BRANCH(t, BFC02764, 0xBFC02758u);
+        sll(ctx, T1, S4, 2);
+        PSX_BRANCH(t, BFC02790, 0xBFC02788u);
     }
-PSX_LABEL(BFC02758):
-    PSX_BIOS_BLOCK(BFC02758, 3);
-    sll(ctx, T1, S4, 2);
-    sw(ctx, 0xBFC0275Cu, V0, T1, 0x51E8);       // the port's failure number
-    PSX_GOTO(BFC02784);
-PSX_LABEL(BFC02764):
-    PSX_BIOS_BLOCK(BFC02764, 4);
+PSX_LABEL(BFC02788):
+    PSX_BIOS_BLOCK(BFC02788, 2);
+    j(ctx);                                     // the port's failure number
+    sw(ctx, 0xBFC0278Cu, V0, T1, 0x51E8);
+    PSX_GOTO(BFC027B4);
+PSX_LABEL(BFC02790):
+    PSX_BIOS_BLOCK(BFC02790, 4);
     addiu(ctx, S7, S7, 1);
-    addiu(ctx, S1, S1, 128);
     addiu(ctx, S6, S6, -1);
     {
         const bool t = bgtz(ctx, S6);
-        nop(ctx);
-        PSX_BRANCH(t, BFC02718, 0xBFC02774u);
+        addiu(ctx, S1, S1, 128);
+        PSX_BRANCH(t, BFC02740, 0xBFC027A0u);
     }
-PSX_LABEL(BFC02774):
-    PSX_BIOS_BLOCK(BFC02774, 4);
+PSX_LABEL(BFC027A0):
+    PSX_BIOS_BLOCK(BFC027A0, 5);
     lw(ctx, T0, SP, 0x10);
     addu(ctx, S5, S5, T0);                      // done
     subu(ctx, S2, S2, T0);                      // n
-    addu(ctx, S3, S3, T0);                      // f
-    PSX_GOTO(BFC026D8);
-PSX_LABEL(BFC02784):
-    PSX_BIOS_BLOCK(BFC02784, 10);
-    sw(ctx, 0xBFC02784u, ZERO, S0, 0x18);
+    j(ctx);                                     // f
+    addu(ctx, S3, S3, T0);
+    PSX_GOTO(BFC026FC);
+PSX_LABEL(BFC027B4):
+    PSX_BIOS_BLOCK(BFC027B4, 10);
+    sw(ctx, 0xBFC027B4u, ZERO, S0, 0x18);
     sll(ctx, T0, S5, 7);
     lw(ctx, T1, S0, 0x10);
     addu(ctx, T1, T1, T0);
-    sw(ctx, 0xBFC02790u, T1, S0, 0x10);         // position
+    sw(ctx, 0xBFC027C4u, T1, S0, 0x10);         // position
     sll(ctx, T2, S4, 2);
-    sw(ctx, 0xBFC02798u, ZERO, T2, 0x4BA4);
+    sw(ctx, 0xBFC027CCu, ZERO, T2, 0x4BA4);
     lw(ctx, T3, SP, 0x14);
     {
         const bool t = beq(ctx, T0, T3);
         move(ctx, V0, T0);
-        PSX_BRANCH(t, BFC0287C, 0xBFC027A8u);
+        PSX_BRANCH(t, BFC028C8, 0xBFC027DCu);
     }
-PSX_LABEL(BFC027A8):
-    PSX_BIOS_BLOCK(BFC027A8, 3);
+PSX_LABEL(BFC027DC):
+    PSX_BIOS_BLOCK(BFC027DC, 3);
     lw(ctx, T4, T2, 0x51E8);
+    j(ctx);
     subu(ctx, V0, ZERO, T4);
-    PSX_GOTO(BFC0287C);
-PSX_LABEL(BFC027B4):
-    PSX_BIOS_BLOCK(BFC027B4, 3);
+    PSX_GOTO(BFC028C8);
+PSX_LABEL(BFC027E8):
+    PSX_BIOS_BLOCK(BFC027E8, 4);
     sll(ctx, T1, S4, 2);
     lw(ctx, T2, T1, 0x4BA4);
     {
         const bool t = bne(ctx, T2, ZERO);
         nop(ctx);
-        PSX_BRANCH(t, BFC02878, 0xBFC027C0u);
+        PSX_BRANCH(t, BFC028C4, 0xBFC027F8u);
     }
-PSX_LABEL(BFC027C0):
-    PSX_BIOS_BLOCK(BFC027C0, 8);
+PSX_LABEL(BFC027F8):
+    PSX_BIOS_BLOCK(BFC027F8, 8);
     addiu(ctx, T0, ZERO, 2);                    // asynchronous read
-    sw(ctx, 0xBFC027C4u, T0, T1, 0x4BA4);
-    sw(ctx, 0xBFC027C8u, S3, T1, 0x4BCC);       // frame of the file
-    sw(ctx, 0xBFC027CCu, S2, T1, 0x4BC4);       // frames left
-    sw(ctx, 0xBFC027D0u, S1, T1, 0x4BB4);       // buffer
-    sw(ctx, 0xBFC027D4u, S0, T1, 0x4BAC);       // file control block
-    CARD_JAL(0xBFC027D8u, 0xBFC07578u);         // request reset
-PSX_LABEL(BFC027E0):
-    PSX_BIOS_BLOCK(BFC027E0, 2);
+    sw(ctx, 0xBFC027FCu, T0, T1, 0x4BA4);
+    sw(ctx, 0xBFC02800u, S3, T1, 0x4BCC);       // frame of the file
+    sw(ctx, 0xBFC02804u, S2, T1, 0x4BC4);       // frames left
+    sw(ctx, 0xBFC02808u, S1, T1, 0x4BB4);       // buffer
+    sw(ctx, 0xBFC0280Cu, S0, T1, 0x4BAC);       // file control block
+    CARD_JAL(0xBFC02810u, 0xBFC07578u);         // request reset
+PSX_LABEL(BFC02818):
+    PSX_BIOS_BLOCK(BFC02818, 2);
     {
         const bool t = bgtz(ctx, S2);
         nop(ctx);
-        PSX_BRANCH(t, BFC02808, 0xBFC027E8u);
+        PSX_BRANCH(t, BFC02840, 0xBFC02820u);
     }
-PSX_LABEL(BFC027E8):
-    PSX_BIOS_BLOCK(BFC027E8, 7);
-    sw(ctx, 0xBFC027E8u, ZERO, S0, 0x18);       // no frame: ended at once
+PSX_LABEL(BFC02820):
+    PSX_BIOS_BLOCK(BFC02820, 6);
+    sw(ctx, 0xBFC02820u, ZERO, S0, 0x18);       // no frame: ended at once
     addiu(ctx, T0, ZERO, 1);
-    sw(ctx, 0xBFC027F0u, T0, ZERO, 0x4C00);
+    sw(ctx, 0xBFC02828u, T0, ZERO, 0x4C00);
     move(ctx, A0, S4);
+    jal(ctx, 0xBFC02830u);                      // finish
     addiu(ctx, A1, ZERO, 4);
-    CARD_JAL(0xBFC027F8u, 0xBFC00E98u);         // finish
-PSX_LABEL(BFC02800):
-    PSX_BIOS_BLOCK(BFC02800, 2);
+    PSX_CALL(0xBFC00E98u);
+PSX_LABEL(BFC02838):
+    PSX_BIOS_BLOCK(BFC02838, 2);
+    j(ctx);
     move(ctx, V0, ZERO);
-    PSX_GOTO(BFC0287C);
-PSX_LABEL(BFC02808):
-    PSX_BIOS_BLOCK(BFC02808, 5);
+    PSX_GOTO(BFC028C8);
+PSX_LABEL(BFC02840):
+    PSX_BIOS_BLOCK(BFC02840, 4);
     move(ctx, A0, S4);
     lw(ctx, A1, S0, 0x24);
+    jal(ctx, 0xBFC02848u);                      // block mapping
     move(ctx, A2, S3);
-    CARD_JAL(0xBFC02810u, 0xBFC02594u);         // block mapping
-PSX_LABEL(BFC02818):
-    PSX_BIOS_BLOCK(BFC02818, 5);
+    PSX_CALL(0xBFC02594u);
+PSX_LABEL(BFC02850):
+    PSX_BIOS_BLOCK(BFC02850, 5);
     move(ctx, S7, V0);
     addiu(ctx, T0, ZERO, 16);
-    sw(ctx, 0xBFC0281Cu, T0, S0, 0x18);
+    sw(ctx, 0xBFC02858u, T0, S0, 0x18);
     {
         const bool t = bltz(ctx, V0);           // past the chain: as refused
         move(ctx, V0, ZERO);
-        PSX_BRANCH(t, BFC02858, 0xBFC02820u);
+        PSX_BRANCH(t, BFC028A0, 0xBFC02864u);
     }
-PSX_LABEL(BFC02820):
-    PSX_BIOS_BLOCK(BFC02820, 3);
+PSX_LABEL(BFC02864):
+    PSX_BIOS_BLOCK(BFC02864, 3);
     move(ctx, A0, S4);
+    jal(ctx, 0xBFC02868u);                      // broken-sector lookup
     move(ctx, A1, S7);
-    CARD_JAL(0xBFC02820u, 0xBFC025ECu);         // broken-sector lookup
-PSX_LABEL(BFC02828):
-    PSX_BIOS_BLOCK(BFC02828, 8);
+    PSX_CALL(0xBFC025ECu);
+PSX_LABEL(BFC02870):
+    PSX_BIOS_BLOCK(BFC02870, 3);
     addiu(ctx, T0, ZERO, -1);
-    if (ctx->gpr[V0] != ctx->gpr[T0]) move(ctx, S7, V0);  // its replacement
+    {
+        const bool t = beq(ctx, V0, T0);
+        nop(ctx);
+        PSX_BRANCH(t, BFC02880, 0xBFC0287Cu);
+    }
+PSX_LABEL(BFC0287C):
+    PSX_BIOS_BLOCK(BFC0287C, 1);
+    move(ctx, S7, V0);                          // its replacement
+PSX_LABEL(BFC02880):
+    PSX_BIOS_BLOCK(BFC02880, 8);
     sll(ctx, T1, S4, 2);
-    sw(ctx, 0xBFC02834u, S7, T1, 0x4BBC);
+    sw(ctx, 0xBFC02884u, S7, T1, 0x4BBC);
     lw(ctx, A0, S0, 4);
     move(ctx, A1, S7);
     move(ctx, A2, S1);
-    CARD_KCALL(0xBFC02850u, 0xB0, 0x4F);        // frame request
-PSX_LABEL(BFC02858):
-    PSX_BIOS_BLOCK(BFC02858, 4);
+    CARD_KCALL(0xBFC02898u, 0xB0, 0x4F);        // frame request
+PSX_LABEL(BFC028A0):
+    PSX_BIOS_BLOCK(BFC028A0, 2);
     {
         const bool t = bne(ctx, V0, ZERO);
         sll(ctx, T1, S4, 2);
-        PSX_BRANCH(t, BFC02864, 0xBFC0285Cu);
+        PSX_BRANCH(t, BFC028B0, 0xBFC028A8u);
     }
-PSX_LABEL(BFC0285C):
-    PSX_BIOS_BLOCK(BFC0285C, 2);
-    sw(ctx, 0xBFC0285Cu, ZERO, T1, 0x4BA4);     // refused: the port idle again
-    PSX_GOTO(BFC02878);
-PSX_LABEL(BFC02864):
-    PSX_BIOS_BLOCK(BFC02864, 3);
-    sw(ctx, 0xBFC02864u, ZERO, S0, 0x18);
+PSX_LABEL(BFC028A8):
+    PSX_BIOS_BLOCK(BFC028A8, 2);
+    j(ctx);                                     // refused: the port idle again
+    sw(ctx, 0xBFC028ACu, ZERO, T1, 0x4BA4);
+    PSX_GOTO(BFC028C4);
+PSX_LABEL(BFC028B0):
+    PSX_BIOS_BLOCK(BFC028B0, 3);
+    sw(ctx, 0xBFC028B0u, ZERO, S0, 0x18);
+    j(ctx);
     move(ctx, V0, ZERO);
-    PSX_GOTO(BFC0287C);
-PSX_LABEL(BFC02870):
-    PSX_BIOS_BLOCK(BFC02870, 2);
+    PSX_GOTO(BFC028C8);
+PSX_LABEL(BFC028BC):
+    PSX_BIOS_BLOCK(BFC028BC, 2);
     addiu(ctx, T0, ZERO, 16);
-    sw(ctx, 0xBFC02874u, T0, S0, 0x18);
-PSX_LABEL(BFC02878):
-    PSX_BIOS_BLOCK(BFC02878, 1);
+    sw(ctx, 0xBFC028C0u, T0, S0, 0x18);
+PSX_LABEL(BFC028C4):
+    PSX_BIOS_BLOCK(BFC028C4, 1);
     addiu(ctx, V0, ZERO, -1);
-PSX_LABEL(BFC0287C):
-    PSX_BIOS_BLOCK(BFC0287C, 11);
+PSX_LABEL(BFC028C8):
+    PSX_BIOS_BLOCK(BFC028C8, 11);
     lw(ctx, RA, SP, 0x18);
     lw(ctx, S0, SP, 0x1C);
     lw(ctx, S1, SP, 0x20);
@@ -340,47 +385,53 @@ PSX_LABEL(BFC0287C):
 // Frame 0x40 as the read's.
 PSX_BIOS_ROUTINE(1FC029A4, 0x434) {
     PSX_BIOS_ENTRY(1FC029A4) {
-        PSX_RESUME_AT(BFC029D8);
-        PSX_RESUME_AT(BFC029E8);
-        PSX_RESUME_AT(BFC029F0);
-        PSX_RESUME_AT(BFC02A0C);
-        PSX_RESUME_AT(BFC02A18);
-        PSX_RESUME_AT(BFC02A3C);
-        PSX_RESUME_AT(BFC02A44);
-        PSX_RESUME_AT(BFC02A74);
-        PSX_RESUME_AT(BFC02A7C);
-        PSX_RESUME_AT(BFC02A88);
+        PSX_RESUME_AT(BFC029EC);
+        PSX_RESUME_AT(BFC029FC);
+        PSX_RESUME_AT(BFC02A04);
+        PSX_RESUME_AT(BFC02A24);
+        PSX_RESUME_AT(BFC02A30);
+        PSX_RESUME_AT(BFC02A60);
+        PSX_RESUME_AT(BFC02A68);
+        PSX_RESUME_AT(BFC02A80);
+        PSX_RESUME_AT(BFC02A84);
+        PSX_RESUME_AT(BFC02A9C);
         PSX_RESUME_AT(BFC02AA4);
-        PSX_RESUME_AT(BFC02AAC);
-        PSX_RESUME_AT(BFC02AB4);
+        PSX_RESUME_AT(BFC02AB0);
         PSX_RESUME_AT(BFC02ABC);
-        PSX_RESUME_AT(BFC02AC8);
-        PSX_RESUME_AT(BFC02C00);
-        PSX_RESUME_AT(BFC02C0C);
-        PSX_RESUME_AT(BFC02C14);
-        PSX_RESUME_AT(BFC02C1C);
-        PSX_RESUME_AT(BFC02C24);
-        PSX_RESUME_AT(BFC02AD8);
-        PSX_RESUME_AT(BFC02AE8);
+        PSX_RESUME_AT(BFC02AC0);
+        PSX_RESUME_AT(BFC02AD4);
+        PSX_RESUME_AT(BFC02ADC);
+        PSX_RESUME_AT(BFC02AE4);
+        PSX_RESUME_AT(BFC02AEC);
+        PSX_RESUME_AT(BFC02AF4);
+        PSX_RESUME_AT(BFC02B04);
         PSX_RESUME_AT(BFC02B0C);
-        PSX_RESUME_AT(BFC02B18);
+        PSX_RESUME_AT(BFC02B14);
+        PSX_RESUME_AT(BFC02B1C);
         PSX_RESUME_AT(BFC02B24);
-        PSX_RESUME_AT(BFC02B44);
-        PSX_RESUME_AT(BFC02B4C);
-        PSX_RESUME_AT(BFC02B64);
-        PSX_RESUME_AT(BFC02B6C);
-        PSX_RESUME_AT(BFC02B7C);
-        PSX_RESUME_AT(BFC02B8C);
+        PSX_RESUME_AT(BFC02B2C);
+        PSX_RESUME_AT(BFC02B40);
+        PSX_RESUME_AT(BFC02B68);
+        PSX_RESUME_AT(BFC02B74);
         PSX_RESUME_AT(BFC02B84);
-        PSX_RESUME_AT(BFC02BBC);
-        PSX_RESUME_AT(BFC02BC0);
-        PSX_RESUME_AT(BFC02BC8);
-        PSX_RESUME_AT(BFC02BD4);
+        PSX_RESUME_AT(BFC02BA4);
+        PSX_RESUME_AT(BFC02BAC);
+        PSX_RESUME_AT(BFC02BC4);
+        PSX_RESUME_AT(BFC02BCC);
         PSX_RESUME_AT(BFC02BDC);
-        PSX_RESUME_AT(BFC02BE0);
+        PSX_RESUME_AT(BFC02BF0);
+        PSX_RESUME_AT(BFC02BFC);
+        PSX_RESUME_AT(BFC02C08);
+        PSX_RESUME_AT(BFC02C0C);
+        PSX_RESUME_AT(BFC02C2C);
+        PSX_RESUME_AT(BFC02C34);
+        PSX_RESUME_AT(BFC02C3C);
+        PSX_RESUME_AT(BFC02C48);
+        PSX_RESUME_AT(BFC02C50);
+        PSX_RESUME_AT(BFC02C54);
         PSX_BIOS_RESUME_DEFAULT();
     }
-    PSX_BIOS_BLOCK(BFC029A4, 13);
+    PSX_BIOS_BLOCK(BFC029A4, 18);
     addiu(ctx, SP, SP, -0x40);
     sw(ctx, 0xBFC029A8u, RA, SP, 0x18);
     sw(ctx, 0xBFC029ACu, S0, SP, 0x1C);
@@ -393,29 +444,28 @@ PSX_BIOS_ROUTINE(1FC029A4, 0x434) {
     sw(ctx, 0xBFC029C8u, S7, SP, 0x38);
     move(ctx, S0, A0);
     move(ctx, S1, A1);
-    sw(ctx, 0xBFC029CCu, A2, SP, 0x14);
+    sw(ctx, 0xBFC029D4u, A2, SP, 0x14);
     lw(ctx, T4, S0, 4);
     card_port_index(ctx, T3, T0, T4);
     {
         const bool t = beq(ctx, T0, ZERO);      // a unit of no slot
-        nop(ctx);
-        PSX_BRANCH(t, BFC02BD4, 0xBFC029D8u);
+        move(ctx, S4, T3);
+        PSX_BRANCH(t, BFC02C48, 0xBFC029ECu);
     }
-PSX_LABEL(BFC029D8):
-    PSX_BIOS_BLOCK(BFC029D8, 4);
-    move(ctx, S4, T3);
+PSX_LABEL(BFC029EC):
+    PSX_BIOS_BLOCK(BFC029EC, 4);
     sll(ctx, T1, S4, 2);
     lw(ctx, T2, T1, 0x4BA4);
     {
         const bool t = bne(ctx, T2, ZERO);      // port busy
         nop(ctx);
-        PSX_BRANCH(t, BFC02BDC, 0xBFC029E8u);
+        PSX_BRANCH(t, BFC02C50, 0xBFC029FCu);
     }
-PSX_LABEL(BFC029E8):
-    PSX_BIOS_BLOCK(BFC029E8, 2);
-    CARD_JAL(0xBFC029E8u, 0xBFC07578u);         // request reset
-PSX_LABEL(BFC029F0):
-    PSX_BIOS_BLOCK(BFC029F0, 7);
+PSX_LABEL(BFC029FC):
+    PSX_BIOS_BLOCK(BFC029FC, 2);
+    CARD_JAL(0xBFC029FCu, 0xBFC07578u);         // request reset
+PSX_LABEL(BFC02A04):
+    PSX_BIOS_BLOCK(BFC02A04, 8);
     lw(ctx, T0, S0, 0x10);                      // position
     lw(ctx, T1, S0, 0x20);                      // file length
     andi(ctx, T2, T0, 0x7F);
@@ -425,17 +475,21 @@ PSX_LABEL(BFC029F0):
     {
         const bool t = beq(ctx, T2, ZERO);
         nop(ctx);
-        PSX_BRANCH(t, BFC02A18, 0xBFC02A0Cu);
+        PSX_BRANCH(t, BFC02A30, 0xBFC02A24u);
     }
-PSX_LABEL(BFC02A0C):
-    PSX_BIOS_BLOCK(BFC02A0C, 3);
+PSX_LABEL(BFC02A24):
+    PSX_BIOS_BLOCK(BFC02A24, 3);
     addiu(ctx, T0, ZERO, 22);
-    sw(ctx, 0xBFC02A10u, T0, S0, 0x18);
-    PSX_GOTO(BFC02BDC);
-PSX_LABEL(BFC02A18):
-    PSX_BIOS_BLOCK(BFC02A18, 9);
+    j(ctx);
+    sw(ctx, 0xBFC02A2Cu, T0, S0, 0x18);
+    PSX_GOTO(BFC02C50);
+PSX_LABEL(BFC02A30):
+    // n = count / 128 rounded toward zero, f = position / 128.
+    PSX_BIOS_BLOCK(BFC02A30, 12);
     lw(ctx, T0, SP, 0x14);
-    if ((s32)ctx->gpr[T0] < 0) addiu(ctx, T0, T0, 127);
+    sra(ctx, T1, T0, 31);
+    srl(ctx, T1, T1, 25);
+    addu(ctx, T0, T0, T1);
     sra(ctx, S2, T0, 7);                        // n
     lw(ctx, T1, S0, 0x10);
     srl(ctx, S3, T1, 7);                        // f
@@ -445,227 +499,264 @@ PSX_LABEL(BFC02A18):
     {
         const bool t = bne(ctx, T2, ZERO);      // asynchronous
         nop(ctx);
-        PSX_BRANCH(t, BFC02B18, 0xBFC02A3Cu);
+        PSX_BRANCH(t, BFC02B74, 0xBFC02A60u);
     }
-PSX_LABEL(BFC02A3C):
-    PSX_BIOS_BLOCK(BFC02A3C, 2);
+PSX_LABEL(BFC02A60):
+    PSX_BIOS_BLOCK(BFC02A60, 2);
     {
         const bool t = blez(ctx, S2);
         nop(ctx);
-        PSX_BRANCH(t, BFC02AE8, 0xBFC02A44u);
+        PSX_BRANCH(t, BFC02B40, 0xBFC02A68u);
     }
-PSX_LABEL(BFC02A44):
-    PSX_BIOS_BLOCK(BFC02A44, 12);
+PSX_LABEL(BFC02A68):
+    // r = the smaller of n and the frames left in f's block.
+    PSX_BIOS_BLOCK(BFC02A68, 6);
     andi(ctx, T0, S3, 63);
     addiu(ctx, T1, ZERO, 64);
-    subu(ctx, T1, T1, T0);                      // frames left in the block
+    subu(ctx, T1, T1, T0);
     slt(ctx, T2, S2, T1);
-    if (ctx->gpr[T2] != 0) move(ctx, T1, S2);
-    sw(ctx, 0xBFC02A58u, T1, SP, 0x10);         // r
+    {
+        const bool t = beq(ctx, T2, ZERO);
+        nop(ctx);
+        PSX_BRANCH(t, BFC02A84, 0xBFC02A80u);
+    }
+PSX_LABEL(BFC02A80):
+    PSX_BIOS_BLOCK(BFC02A80, 1);
+    move(ctx, T1, S2);
+PSX_LABEL(BFC02A84):
+    PSX_BIOS_BLOCK(BFC02A84, 6);
+    sw(ctx, 0xBFC02A84u, T1, SP, 0x10);         // r
     move(ctx, S6, T1);
     move(ctx, A0, S4);
     lw(ctx, A1, S0, 0x24);
+    jal(ctx, 0xBFC02A94u);                      // block mapping
     move(ctx, A2, S3);
-    CARD_JAL(0xBFC02A6Cu, 0xBFC02594u);         // block mapping
-PSX_LABEL(BFC02A74):
-    PSX_BIOS_BLOCK(BFC02A74, 2);
+    PSX_CALL(0xBFC02594u);
+PSX_LABEL(BFC02A9C):
+    PSX_BIOS_BLOCK(BFC02A9C, 2);
     {
         const bool t = bltz(ctx, V0);           // past the chain
         move(ctx, S7, V0);
-        PSX_BRANCH(t, BFC02AE8, 0xBFC02A7Cu);
+        PSX_BRANCH(t, BFC02B40, 0xBFC02AA4u);
     }
-PSX_LABEL(BFC02A7C):
-    PSX_BIOS_BLOCK(BFC02A7C, 3);
+PSX_LABEL(BFC02AA4):
+    PSX_BIOS_BLOCK(BFC02AA4, 3);
     move(ctx, A0, S4);
+    jal(ctx, 0xBFC02AA8u);                      // broken-sector lookup
     move(ctx, A1, S7);
-    CARD_JAL(0xBFC02A80u, 0xBFC025ECu);         // broken-sector lookup
-PSX_LABEL(BFC02A88):
-    PSX_BIOS_BLOCK(BFC02A88, 7);
+    PSX_CALL(0xBFC025ECu);
+PSX_LABEL(BFC02AB0):
+    PSX_BIOS_BLOCK(BFC02AB0, 3);
     addiu(ctx, T0, ZERO, -1);
-    move(ctx, A1, S7);
-    if (ctx->gpr[V0] != ctx->gpr[T0]) move(ctx, A1, V0);  // its replacement
+    {
+        const bool t = beq(ctx, V0, T0);
+        move(ctx, A1, S7);
+        PSX_BRANCH(t, BFC02AC0, 0xBFC02ABCu);
+    }
+PSX_LABEL(BFC02ABC):
+    PSX_BIOS_BLOCK(BFC02ABC, 1);
+    move(ctx, A1, V0);                          // its replacement
+PSX_LABEL(BFC02AC0):
+    PSX_BIOS_BLOCK(BFC02AC0, 5);
     lw(ctx, A0, S0, 4);
     move(ctx, A2, S1);
-    CARD_KCALL(0xBFC02A9Cu, 0xB0, 0x4E);        // frame request
-PSX_LABEL(BFC02AA4):
-    PSX_BIOS_BLOCK(BFC02AA4, 2);
+    CARD_KCALL(0xBFC02ACCu, 0xB0, 0x4E);        // frame request
+PSX_LABEL(BFC02AD4):
+    PSX_BIOS_BLOCK(BFC02AD4, 2);
     {
         const bool t = beq(ctx, V0, ZERO);      // refused
         nop(ctx);
-        PSX_BRANCH(t, BFC02AE8, 0xBFC02AACu);
+        PSX_BRANCH(t, BFC02B40, 0xBFC02ADCu);
     }
-PSX_LABEL(BFC02AAC):
-    PSX_BIOS_BLOCK(BFC02AAC, 2);
-    CARD_JAL(0xBFC02AACu, 0xBFC0767Cu);         // wait
-PSX_LABEL(BFC02AB4):
-    PSX_BIOS_BLOCK(BFC02AB4, 2);
+PSX_LABEL(BFC02ADC):
+    PSX_BIOS_BLOCK(BFC02ADC, 2);
+    CARD_JAL(0xBFC02ADCu, 0xBFC0767Cu);         // wait
+PSX_LABEL(BFC02AE4):
+    PSX_BIOS_BLOCK(BFC02AE4, 2);
     {
         const bool t = beq(ctx, V0, ZERO);
-        nop(ctx);
-        PSX_BRANCH(t, BFC02AC8, 0xBFC02ABCu);
+        sll(ctx, T1, S4, 2);
+        PSX_BRANCH(t, BFC02AF4, 0xBFC02AECu);
     }
-PSX_LABEL(BFC02ABC):
-    PSX_BIOS_BLOCK(BFC02ABC, 3);
-    sll(ctx, T1, S4, 2);
-    sw(ctx, 0xBFC02AC0u, V0, T1, 0x51E8);       // the port's failure number
-    PSX_GOTO(BFC02AE8);
-PSX_LABEL(BFC02AC8):
-    PSX_BIOS_BLOCK(BFC02AC8, 4);
+PSX_LABEL(BFC02AEC):
+    PSX_BIOS_BLOCK(BFC02AEC, 2);
+    j(ctx);                                     // the port's failure number
+    sw(ctx, 0xBFC02AF0u, V0, T1, 0x51E8);
+    PSX_GOTO(BFC02B40);
+PSX_LABEL(BFC02AF4):
+    PSX_BIOS_BLOCK(BFC02AF4, 4);
     addiu(ctx, S7, S7, 1);
-    addiu(ctx, S1, S1, 128);
     addiu(ctx, S6, S6, -1);
     {
         const bool t = bgtz(ctx, S6);
-        nop(ctx);
-        PSX_BRANCH(t, BFC02A7C, 0xBFC02C00u);
+        addiu(ctx, S1, S1, 128);
+        PSX_BRANCH(t, BFC02AA4, 0xBFC02B04u);
     }
+PSX_LABEL(BFC02B04):
     // The run's frames written: a card-information request closes it.
-PSX_LABEL(BFC02C00):
-    PSX_BIOS_BLOCK(BFC02C00, 3);
+    PSX_BIOS_BLOCK(BFC02B04, 2);
+    jal(ctx, 0xBFC02B04u);                      // card-information request
     lw(ctx, A0, S0, 4);
-    CARD_JAL(0xBFC02C04u, 0xBFC00CFCu);         // card-information request
-PSX_LABEL(BFC02C0C):
-    PSX_BIOS_BLOCK(BFC02C0C, 2);
+    PSX_CALL(0xBFC00CFCu);
+PSX_LABEL(BFC02B0C):
+    PSX_BIOS_BLOCK(BFC02B0C, 2);
     {
         const bool t = beq(ctx, V0, ZERO);      // refused
         nop(ctx);
-        PSX_BRANCH(t, BFC02AE8, 0xBFC02C14u);
+        PSX_BRANCH(t, BFC02B40, 0xBFC02B14u);
     }
-PSX_LABEL(BFC02C14):
-    PSX_BIOS_BLOCK(BFC02C14, 2);
-    CARD_JAL(0xBFC02C14u, 0xBFC0767Cu);         // wait
-PSX_LABEL(BFC02C1C):
-    PSX_BIOS_BLOCK(BFC02C1C, 2);
+PSX_LABEL(BFC02B14):
+    PSX_BIOS_BLOCK(BFC02B14, 2);
+    CARD_JAL(0xBFC02B14u, 0xBFC0767Cu);         // wait
+PSX_LABEL(BFC02B1C):
+    PSX_BIOS_BLOCK(BFC02B1C, 2);
     {
         const bool t = beq(ctx, V0, ZERO);
-        nop(ctx);
-        PSX_BRANCH(t, BFC02AD8, 0xBFC02C24u);
+        sll(ctx, T1, S4, 2);
+        PSX_BRANCH(t, BFC02B2C, 0xBFC02B24u);
     }
-PSX_LABEL(BFC02C24):
-    PSX_BIOS_BLOCK(BFC02C24, 3);
-    sll(ctx, T1, S4, 2);
-    sw(ctx, 0xBFC02C28u, V0, T1, 0x51E8);       // the port's failure number
-    PSX_GOTO(BFC02AE8);
-PSX_LABEL(BFC02AD8):
-    PSX_BIOS_BLOCK(BFC02AD8, 4);
+PSX_LABEL(BFC02B24):
+    PSX_BIOS_BLOCK(BFC02B24, 2);
+    j(ctx);                                     // the port's failure number
+    sw(ctx, 0xBFC02B28u, V0, T1, 0x51E8);
+    PSX_GOTO(BFC02B40);
+PSX_LABEL(BFC02B2C):
+    PSX_BIOS_BLOCK(BFC02B2C, 5);
     lw(ctx, T0, SP, 0x10);
     addu(ctx, S5, S5, T0);                      // done
     subu(ctx, S2, S2, T0);                      // n
-    addu(ctx, S3, S3, T0);                      // f
-    PSX_GOTO(BFC02A3C);
-PSX_LABEL(BFC02AE8):
-    PSX_BIOS_BLOCK(BFC02AE8, 10);
-    sw(ctx, 0xBFC02AE8u, ZERO, S0, 0x18);
+    j(ctx);                                     // f
+    addu(ctx, S3, S3, T0);
+    PSX_GOTO(BFC02A60);
+PSX_LABEL(BFC02B40):
+    PSX_BIOS_BLOCK(BFC02B40, 10);
+    sw(ctx, 0xBFC02B40u, ZERO, S0, 0x18);
     sll(ctx, T0, S5, 7);
     lw(ctx, T1, S0, 0x10);
     addu(ctx, T1, T1, T0);
-    sw(ctx, 0xBFC02AF4u, T1, S0, 0x10);         // position
+    sw(ctx, 0xBFC02B50u, T1, S0, 0x10);         // position
     sll(ctx, T2, S4, 2);
-    sw(ctx, 0xBFC02AFCu, ZERO, T2, 0x4BA4);
+    sw(ctx, 0xBFC02B58u, ZERO, T2, 0x4BA4);
     lw(ctx, T3, SP, 0x14);
     {
         const bool t = beq(ctx, T0, T3);
         move(ctx, V0, T0);
-        PSX_BRANCH(t, BFC02BE0, 0xBFC02B0Cu);
+        PSX_BRANCH(t, BFC02C54, 0xBFC02B68u);
     }
-PSX_LABEL(BFC02B0C):
-    PSX_BIOS_BLOCK(BFC02B0C, 3);
+PSX_LABEL(BFC02B68):
+    PSX_BIOS_BLOCK(BFC02B68, 3);
     lw(ctx, T4, T2, 0x51E8);
+    j(ctx);
     subu(ctx, V0, ZERO, T4);
-    PSX_GOTO(BFC02BE0);
-PSX_LABEL(BFC02B18):
-    PSX_BIOS_BLOCK(BFC02B18, 3);
+    PSX_GOTO(BFC02C54);
+PSX_LABEL(BFC02B74):
+    PSX_BIOS_BLOCK(BFC02B74, 4);
     sll(ctx, T1, S4, 2);
     lw(ctx, T2, T1, 0x4BA4);
     {
         const bool t = bne(ctx, T2, ZERO);
         nop(ctx);
-        PSX_BRANCH(t, BFC02BDC, 0xBFC02B24u);
+        PSX_BRANCH(t, BFC02C50, 0xBFC02B84u);
     }
-PSX_LABEL(BFC02B24):
-    PSX_BIOS_BLOCK(BFC02B24, 8);
+PSX_LABEL(BFC02B84):
+    PSX_BIOS_BLOCK(BFC02B84, 8);
     addiu(ctx, T0, ZERO, 3);                    // asynchronous write
-    sw(ctx, 0xBFC02B28u, T0, T1, 0x4BA4);
-    sw(ctx, 0xBFC02B2Cu, S3, T1, 0x4BCC);       // frame of the file
-    sw(ctx, 0xBFC02B30u, S2, T1, 0x4BC4);       // frames left
-    sw(ctx, 0xBFC02B34u, S1, T1, 0x4BB4);       // buffer
-    sw(ctx, 0xBFC02B38u, S0, T1, 0x4BAC);       // file control block
-    CARD_JAL(0xBFC02B3Cu, 0xBFC07578u);         // request reset
-PSX_LABEL(BFC02B44):
-    PSX_BIOS_BLOCK(BFC02B44, 2);
+    sw(ctx, 0xBFC02B88u, T0, T1, 0x4BA4);
+    sw(ctx, 0xBFC02B8Cu, S3, T1, 0x4BCC);       // frame of the file
+    sw(ctx, 0xBFC02B90u, S2, T1, 0x4BC4);       // frames left
+    sw(ctx, 0xBFC02B94u, S1, T1, 0x4BB4);       // buffer
+    sw(ctx, 0xBFC02B98u, S0, T1, 0x4BAC);       // file control block
+    CARD_JAL(0xBFC02B9Cu, 0xBFC07578u);         // request reset
+PSX_LABEL(BFC02BA4):
+    PSX_BIOS_BLOCK(BFC02BA4, 2);
     {
         const bool t = bgtz(ctx, S2);
         nop(ctx);
-        PSX_BRANCH(t, BFC02B6C, 0xBFC02B4Cu);
+        PSX_BRANCH(t, BFC02BCC, 0xBFC02BACu);
     }
-PSX_LABEL(BFC02B4C):
-    PSX_BIOS_BLOCK(BFC02B4C, 7);
-    sw(ctx, 0xBFC02B4Cu, ZERO, S0, 0x18);       // no frame: ended at once
+PSX_LABEL(BFC02BAC):
+    PSX_BIOS_BLOCK(BFC02BAC, 6);
+    sw(ctx, 0xBFC02BACu, ZERO, S0, 0x18);       // no frame: ended at once
     addiu(ctx, T0, ZERO, 1);
-    sw(ctx, 0xBFC02B54u, T0, ZERO, 0x4C00);
+    sw(ctx, 0xBFC02BB4u, T0, ZERO, 0x4C00);
     move(ctx, A0, S4);
+    jal(ctx, 0xBFC02BBCu);                      // finish
     addiu(ctx, A1, ZERO, 4);
-    CARD_JAL(0xBFC02B5Cu, 0xBFC00E98u);         // finish
-PSX_LABEL(BFC02B64):
-    PSX_BIOS_BLOCK(BFC02B64, 2);
+    PSX_CALL(0xBFC00E98u);
+PSX_LABEL(BFC02BC4):
+    PSX_BIOS_BLOCK(BFC02BC4, 2);
+    j(ctx);
     move(ctx, V0, ZERO);
-    PSX_GOTO(BFC02BE0);
-PSX_LABEL(BFC02B6C):
-    PSX_BIOS_BLOCK(BFC02B6C, 5);
+    PSX_GOTO(BFC02C54);
+PSX_LABEL(BFC02BCC):
+    PSX_BIOS_BLOCK(BFC02BCC, 4);
     move(ctx, A0, S4);
     lw(ctx, A1, S0, 0x24);
+    jal(ctx, 0xBFC02BD4u);                      // block mapping
     move(ctx, A2, S3);
-    CARD_JAL(0xBFC02B74u, 0xBFC02594u);         // block mapping
-PSX_LABEL(BFC02B7C):
-    PSX_BIOS_BLOCK(BFC02B7C, 5);
+    PSX_CALL(0xBFC02594u);
+PSX_LABEL(BFC02BDC):
+    PSX_BIOS_BLOCK(BFC02BDC, 5);
     move(ctx, S7, V0);
     addiu(ctx, T0, ZERO, 16);
-    sw(ctx, 0xBFC02B80u, T0, S0, 0x18);
+    sw(ctx, 0xBFC02BE4u, T0, S0, 0x18);
     {
         const bool t = bltz(ctx, V0);           // past the chain: as refused
         move(ctx, V0, ZERO);
-        PSX_BRANCH(t, BFC02BBC, 0xBFC02B84u);
+        PSX_BRANCH(t, BFC02C2C, 0xBFC02BF0u);
     }
-PSX_LABEL(BFC02B84):
-    PSX_BIOS_BLOCK(BFC02B84, 3);
+PSX_LABEL(BFC02BF0):
+    PSX_BIOS_BLOCK(BFC02BF0, 3);
     move(ctx, A0, S4);
+    jal(ctx, 0xBFC02BF4u);                      // broken-sector lookup
     move(ctx, A1, S7);
-    CARD_JAL(0xBFC02B84u, 0xBFC025ECu);         // broken-sector lookup
-PSX_LABEL(BFC02B8C):
-    PSX_BIOS_BLOCK(BFC02B8C, 8);
+    PSX_CALL(0xBFC025ECu);
+PSX_LABEL(BFC02BFC):
+    PSX_BIOS_BLOCK(BFC02BFC, 3);
     addiu(ctx, T0, ZERO, -1);
-    if (ctx->gpr[V0] != ctx->gpr[T0]) move(ctx, S7, V0);  // its replacement
+    {
+        const bool t = beq(ctx, V0, T0);
+        nop(ctx);
+        PSX_BRANCH(t, BFC02C0C, 0xBFC02C08u);
+    }
+PSX_LABEL(BFC02C08):
+    PSX_BIOS_BLOCK(BFC02C08, 1);
+    move(ctx, S7, V0);                          // its replacement
+PSX_LABEL(BFC02C0C):
+    PSX_BIOS_BLOCK(BFC02C0C, 8);
     sll(ctx, T1, S4, 2);
-    sw(ctx, 0xBFC02B98u, S7, T1, 0x4BBC);
+    sw(ctx, 0xBFC02C10u, S7, T1, 0x4BBC);
     lw(ctx, A0, S0, 4);
     move(ctx, A1, S7);
     move(ctx, A2, S1);
-    CARD_KCALL(0xBFC02BB4u, 0xB0, 0x4E);        // frame request
-PSX_LABEL(BFC02BBC):
-    PSX_BIOS_BLOCK(BFC02BBC, 4);
+    CARD_KCALL(0xBFC02C24u, 0xB0, 0x4E);        // frame request
+PSX_LABEL(BFC02C2C):
+    PSX_BIOS_BLOCK(BFC02C2C, 2);
     {
         const bool t = bne(ctx, V0, ZERO);
         sll(ctx, T1, S4, 2);
-        PSX_BRANCH(t, BFC02BC8, 0xBFC02BC0u);
+        PSX_BRANCH(t, BFC02C3C, 0xBFC02C34u);
     }
-PSX_LABEL(BFC02BC0):
-    PSX_BIOS_BLOCK(BFC02BC0, 2);
-    sw(ctx, 0xBFC02BC0u, ZERO, T1, 0x4BA4);     // refused: the port idle again
-    PSX_GOTO(BFC02BDC);
-PSX_LABEL(BFC02BC8):
-    PSX_BIOS_BLOCK(BFC02BC8, 3);
-    sw(ctx, 0xBFC02BC8u, ZERO, S0, 0x18);
+PSX_LABEL(BFC02C34):
+    PSX_BIOS_BLOCK(BFC02C34, 2);
+    j(ctx);                                     // refused: the port idle again
+    sw(ctx, 0xBFC02C38u, ZERO, T1, 0x4BA4);
+    PSX_GOTO(BFC02C50);
+PSX_LABEL(BFC02C3C):
+    PSX_BIOS_BLOCK(BFC02C3C, 3);
+    sw(ctx, 0xBFC02C3Cu, ZERO, S0, 0x18);
+    j(ctx);
     move(ctx, V0, ZERO);
-    PSX_GOTO(BFC02BE0);
-PSX_LABEL(BFC02BD4):
-    PSX_BIOS_BLOCK(BFC02BD4, 2);
+    PSX_GOTO(BFC02C54);
+PSX_LABEL(BFC02C48):
+    PSX_BIOS_BLOCK(BFC02C48, 2);
     addiu(ctx, T0, ZERO, 16);
-    sw(ctx, 0xBFC02BD8u, T0, S0, 0x18);
-PSX_LABEL(BFC02BDC):
-    PSX_BIOS_BLOCK(BFC02BDC, 1);
+    sw(ctx, 0xBFC02C4Cu, T0, S0, 0x18);
+PSX_LABEL(BFC02C50):
+    PSX_BIOS_BLOCK(BFC02C50, 1);
     addiu(ctx, V0, ZERO, -1);
-PSX_LABEL(BFC02BE0):
-    PSX_BIOS_BLOCK(BFC02BE0, 11);
+PSX_LABEL(BFC02C54):
+    PSX_BIOS_BLOCK(BFC02C54, 11);
     lw(ctx, RA, SP, 0x18);
     lw(ctx, S0, SP, 0x1C);
     lw(ctx, S1, SP, 0x20);

@@ -83,33 +83,36 @@ PSX_LABEL(BFC003E4):
 // deleted one (the whole of a deleted chain's walk).
 PSX_BIOS_ROUTINE(1FC003F8, 0x11C) {
     PSX_BIOS_ENTRY(1FC003F8) {
-        PSX_RESUME_AT(BFC00408);
-        PSX_RESUME_AT(BFC00428);
-        PSX_RESUME_AT(BFC00434);
+        PSX_RESUME_AT(BFC0040C);
+        PSX_RESUME_AT(BFC00430);
         PSX_RESUME_AT(BFC0043C);
-        PSX_RESUME_AT(BFC00440);
+        PSX_RESUME_AT(BFC00448);
+        PSX_RESUME_AT(BFC0044C);
         PSX_RESUME_AT(BFC0045C);
+        PSX_RESUME_AT(BFC00468);
+        PSX_RESUME_AT(BFC0047C);
         PSX_RESUME_AT(BFC00484);
-        PSX_RESUME_AT(BFC00494);
+        PSX_RESUME_AT(BFC0048C);
         PSX_RESUME_AT(BFC004B4);
-        PSX_RESUME_AT(BFC004C8);
-        PSX_RESUME_AT(BFC004F4);
-        PSX_RESUME_AT(BFC00500);
-        PSX_RESUME_AT(BFC00508);
+        PSX_RESUME_AT(BFC004C0);
+        PSX_RESUME_AT(BFC004D4);
+        PSX_RESUME_AT(BFC004E8);
+        PSX_RESUME_AT(BFC0050C);
         PSX_BIOS_RESUME_DEFAULT();
     }
-    PSX_BIOS_BLOCK(BFC003F8, 4);
+    PSX_BIOS_BLOCK(BFC003F8, 5);
     sltiu(ctx, T0, A0, 2);
     sltiu(ctx, T1, A1, 15);
     and_(ctx, T0, T0, T1);
     {
         const bool t = beq(ctx, T0, ZERO);      // port or entry out of range
-        nop(ctx);
-        PSX_BRANCH(t, BFC00508, 0xBFC00408u);
+        sll(ctx, T2, A0, 9);
+        PSX_BRANCH(t, BFC00484, 0xBFC0040Cu);
     }
-PSX_LABEL(BFC00408):
-    PSX_BIOS_BLOCK(BFC00408, 8);
-    card_cache_offset(ctx, T2, A0, T0);
+PSX_LABEL(BFC0040C):
+    PSX_BIOS_BLOCK(BFC0040C, 9);
+    sll(ctx, T0, A0, 5);
+    subu(ctx, T2, T2, T0);                      // 0x1E0 x port
     addiu(ctx, T2, T2, 0x4E28);                 // t2 the port's cache
     sll(ctx, T3, A1, 5);
     addu(ctx, T3, T3, T2);                      // t3 entry E
@@ -118,136 +121,131 @@ PSX_LABEL(BFC00408):
     {
         const bool t = beq(ctx, T4, T0);
         addiu(ctx, T5, ZERO, 0xA0);             // foreign kind of a chain in use
-        PSX_BRANCH(t, BFC00434, 0xBFC00428u);
+        PSX_BRANCH(t, BFC0043C, 0xBFC00430u);
     }
-PSX_LABEL(BFC00428):
-    PSX_BIOS_BLOCK(BFC00428, 3);
+PSX_LABEL(BFC00430):
+    PSX_BIOS_BLOCK(BFC00430, 3);
     addiu(ctx, T0, ZERO, 0xA1);
     {
         const bool t = bne(ctx, T4, T0);
         addiu(ctx, T5, ZERO, 0x50);             // foreign kind of a deleted chain
-        PSX_BRANCH(t, BFC00508, 0xBFC00434u);
+        PSX_BRANCH(t, BFC00484, 0xBFC0043Cu);
     }
-PSX_LABEL(BFC00434):
-    PSX_BIOS_BLOCK(BFC00434, 3);
+PSX_LABEL(BFC0043C):
+    PSX_BIOS_BLOCK(BFC0043C, 3);
     lw(ctx, T6, T3, 4);                         // size
     {
         const bool t = bgez(ctx, T6);
         nop(ctx);
-        PSX_BRANCH(t, BFC00440, 0xBFC0043Cu);
+        PSX_BRANCH(t, BFC0044C, 0xBFC00448u);
     }
-PSX_LABEL(BFC0043C):
-    PSX_BIOS_BLOCK(BFC0043C, 1);
+PSX_LABEL(BFC00448):
+    PSX_BIOS_BLOCK(BFC00448, 1);
     addiu(ctx, T6, T6, 0x1FFF);                 // negative: round toward zero
-PSX_LABEL(BFC00440):
-    PSX_BIOS_BLOCK(BFC00440, 5);
+PSX_LABEL(BFC0044C):
+    PSX_BIOS_BLOCK(BFC0044C, 4);
     sra(ctx, T6, T6, 13);
     addiu(ctx, T8, T6, -1);                     // b
     {
         const bool t = blez(ctx, T8);
         lh(ctx, T7, T3, 8);                     // L
-        PSX_BRANCH(t, BFC00508, 0xBFC0045Cu);
+        PSX_BRANCH(t, BFC00484, 0xBFC0045Cu);
     }
 PSX_LABEL(BFC0045C):
     // Walk: at most b + 1 linked entries.
-    PSX_BIOS_BLOCK(BFC0045C, 10);
+    PSX_BIOS_BLOCK(BFC0045C, 3);
     sltiu(ctx, T0, T7, 15);                     // -1 or out of range: the end
     {
         const bool t = beq(ctx, T0, ZERO);
         sll(ctx, T9, T7, 5);
-        if (t) {
-            block_end(ctx, 0xBFC00508u);
-            goto L_BFC00508;
-        }
+        PSX_BRANCH(t, BFC00484, 0xBFC00468u);
     }
+PSX_LABEL(BFC00468):
+    PSX_BIOS_BLOCK(BFC00468, 5);
     addu(ctx, T9, T9, T2);
     lw(ctx, T0, T9, 0);
     andi(ctx, T0, T0, 0xF0);
     {
         const bool t = beq(ctx, T0, T5);
         addiu(ctx, T8, T8, -1);
-        PSX_BRANCH(t, BFC00494, 0xBFC00484u);
+        PSX_BRANCH(t, BFC0048C, 0xBFC0047Cu);
+    }
+PSX_LABEL(BFC0047C):
+    PSX_BIOS_BLOCK(BFC0047C, 2);
+    {
+        const bool t = bgez(ctx, T8);           // not yet one beyond the allowed length
+        lh(ctx, T7, T9, 8);
+        PSX_BRANCH(t, BFC0045C, 0xBFC00484u);
     }
 PSX_LABEL(BFC00484):
-    PSX_BIOS_BLOCK(BFC00484, 4);
+    PSX_BIOS_BLOCK(BFC00484, 2);
     {
-        const bool t = bltz(ctx, T8);           // one beyond the allowed length
-        lh(ctx, T7, T9, 8);
-        PSX_BRANCH(t, BFC00508, 0xBFC0045Cu);
+        const u32 t = jr(ctx, RA);
+        move(ctx, V0, ZERO);
+        PSX_JUMP_TO(t);
     }
-    goto L_BFC0045C;
-PSX_LABEL(BFC00494):
+PSX_LABEL(BFC0048C):
     // Release E: state, first name byte, size, link.
-    PSX_BIOS_BLOCK(BFC00494, 8);
-    addiu(ctx, T0, ZERO, 0xA0);
-    sw(ctx, 0xBFC00498u, T0, T3, 0);
-    sb(ctx, 0xBFC0049Cu, ZERO, T3, 10);
-    sw(ctx, 0xBFC004A0u, ZERO, T3, 4);
-    addiu(ctx, T0, ZERO, -1);
+    PSX_BIOS_BLOCK(BFC0048C, 10);
+    addiu(ctx, V1, ZERO, 0xA0);
+    sw(ctx, 0xBFC00490u, V1, T3, 0);
+    sb(ctx, 0xBFC00494u, ZERO, T3, 10);
+    sw(ctx, 0xBFC00498u, ZERO, T3, 4);
+    addiu(ctx, A2, ZERO, -1);
     lh(ctx, T7, T3, 8);                         // the link E held
-    sh(ctx, 0xBFC004ACu, T0, T3, 8);
+    sh(ctx, 0xBFC004A4u, A2, T3, 8);
     xori(ctx, T4, T5, 0xA0);                    // passed a free or deleted entry:
-    sltiu(ctx, T4, T4, 1);                      // from the start for a deleted chain
-    xori(ctx, T4, T4, 1);
+    sltu(ctx, T4, ZERO, T4);                    // from the start for a deleted chain
     addiu(ctx, T8, T6, -1);                     // c = b
 PSX_LABEL(BFC004B4):
-    PSX_BIOS_BLOCK(BFC004B4, 5);
+    PSX_BIOS_BLOCK(BFC004B4, 3);
     sltiu(ctx, T0, T7, 15);
     {
         const bool t = beq(ctx, T0, ZERO);      // end of the recorded chain
         sll(ctx, T9, T7, 5);
-        PSX_BRANCH(t, BFC00500, 0xBFC004C8u);
+        PSX_BRANCH(t, BFC0050C, 0xBFC004C0u);
     }
-PSX_LABEL(BFC004C8):
-    PSX_BIOS_BLOCK(BFC004C8, 11);
+PSX_LABEL(BFC004C0):
+    // Another file's first entry, or an entry in use after a free or
+    // deleted one: stop, that file keeps its blocks.
+    PSX_BIOS_BLOCK(BFC004C0, 5);
     addu(ctx, T9, T9, T2);
     lw(ctx, T1, T9, 0);
     xori(ctx, T0, T1, 0x51);
     {
-        // Another file's first entry, or an entry in use after a free or
-        // deleted one: stop, that file keeps its blocks.
-        bool stop = ctx->gpr[T0] == 0;
-        andi(ctx, T0, T1, 0xF0);
-        xori(ctx, T0, T0, 0x50);
-        sltiu(ctx, T0, T0, 1);
-        and_(ctx, T0, T0, T4);
-        stop = stop || ctx->gpr[T0] != 0;
-        if (stop) {
-            block_end(ctx, 0xBFC00500u);
-            goto L_BFC00500;
-        }
+        const bool t = beq(ctx, T0, ZERO);
+        andi(ctx, T6, T1, 0xF0);                // its kind
+        PSX_BRANCH(t, BFC0050C, 0xBFC004D4u);
     }
-    andi(ctx, T0, T1, 0xF0);
-    xori(ctx, T0, T0, 0xA0);
+PSX_LABEL(BFC004D4):
+    PSX_BIOS_BLOCK(BFC004D4, 5);
+    xori(ctx, T0, T6, 0x50);
+    sltiu(ctx, T0, T0, 1);
+    and_(ctx, T0, T0, T4);
+    {
+        const bool t = bne(ctx, T0, ZERO);
+        xor_(ctx, T0, T6, V1);
+        PSX_BRANCH(t, BFC0050C, 0xBFC004E8u);
+    }
+PSX_LABEL(BFC004E8):
+    PSX_BIOS_BLOCK(BFC004E8, 9);
     sltiu(ctx, T0, T0, 1);
     or_(ctx, T4, T4, T0);
     addiu(ctx, T8, T8, -1);
     lh(ctx, T1, T9, 8);                         // next index
-    addiu(ctx, T0, ZERO, 0xA0);
-    sw(ctx, 0xBFC004E4u, T0, T9, 0);
-    sw(ctx, 0xBFC004E8u, ZERO, T9, 4);
-    addiu(ctx, T0, ZERO, -1);
-    sh(ctx, 0xBFC004F0u, T0, T9, 8);
-    move(ctx, T7, T1);
-PSX_LABEL(BFC004F4):
-    PSX_BIOS_BLOCK(BFC004F4, 2);
+    sw(ctx, 0xBFC004F8u, V1, T9, 0);
+    sw(ctx, 0xBFC004FCu, ZERO, T9, 4);
+    sh(ctx, 0xBFC00500u, A2, T9, 8);
     {
         const bool t = bne(ctx, T8, ZERO);      // c = 0: done
-        nop(ctx);
-        PSX_BRANCH(t, BFC004B4, 0xBFC00500u);
+        move(ctx, T7, T1);
+        PSX_BRANCH(t, BFC004B4, 0xBFC0050Cu);
     }
-PSX_LABEL(BFC00500):
-    PSX_BIOS_BLOCK(BFC00500, 2);
+PSX_LABEL(BFC0050C):
+    PSX_BIOS_BLOCK(BFC0050C, 2);
     {
         const u32 t = jr(ctx, RA);
         addiu(ctx, V0, ZERO, 1);
-        PSX_JUMP_TO(t);
-    }
-PSX_LABEL(BFC00508):
-    PSX_BIOS_BLOCK(BFC00508, 2);
-    {
-        const u32 t = jr(ctx, RA);
-        move(ctx, V0, ZERO);
         PSX_JUMP_TO(t);
     }
 }

@@ -8,26 +8,6 @@ using namespace psx_kit;
 
 PSX_CPS_UNIT_BIOS
 
-namespace {
-
-// Kernel-call free helpers of the debug printf: its argument words form one
-// ascending array whose pointer lives at sp+56.
-inline void next_argument(CPUState* ctx, u32 at, u32 reg) {
-    bios_lw(ctx, at, V1, SP, 56);        // the argument pointer
-    nop(ctx);
-    bios_lw(ctx, at + 8, reg, V1, 0);    // the word
-    addiu(ctx, V1, V1, 4);
-    bios_sw(ctx, at + 16, V1, SP, 56);
-}
-
-// a0 = a 32-bit constant (lui and addiu).
-inline void load_address(CPUState* ctx, u32 reg, u32 value) {
-    lui(ctx, reg, (value + 0x8000u) >> 16);
-    addiu(ctx, reg, reg, (s32)(s16)(value & 0xFFFFu));
-}
-
-}  // namespace
-
 // String writer: every byte up to (not including) the terminator; v0 = 0.
 PSX_BIOS_ROUTINE(1FC08338, 0x28) {
     PSX_BIOS_ENTRY(1FC08338) {
@@ -125,9 +105,10 @@ PSX_BIOS_ROUTINE(1FC091E0, 0xC) {
 }
 
 // Debug printf. Frame of 104 bytes: ra at sp+100, s7-s0 at sp+96 down to
-// sp+68, the argument pointer at sp+56, the conversion-c word at sp+52 and the
-// decimal digits below sp+48; a1-a3 go to the caller's argument slots so that
-// every argument word lies in one ascending array.
+// sp+68, the argument pointer at sp+56, the conversion-c word (for s the
+// string's length) at sp+52 and the decimal digits below sp+48; a1-a3 go to
+// the caller's argument slots so that every argument word lies in one
+// ascending array.
 PSX_BIOS_ROUTINE(1FC091EC, 0x40C) {
     PSX_BIOS_ENTRY(1FC091EC) {
         PSX_RESUME_AT(BFC09224);
@@ -211,7 +192,7 @@ PSX_BIOS_ROUTINE(1FC091EC, 0x40C) {
     }
     // 1. Frame, saved registers, a1-a3 into the caller's argument slots.
     PSX_BIOS_BLOCK(BFC091EC, 14);
-    addiu(ctx, SP, SP, -104);                   // BFC091EC
+    addiu(ctx, SP, SP, -104);
     bios_sw(ctx, 0xBFC091F0u, RA, SP, 100);
     bios_sw(ctx, 0xBFC091F4u, S7, SP, 96);
     bios_sw(ctx, 0xBFC091F8u, S6, SP, 92);
@@ -224,275 +205,346 @@ PSX_BIOS_ROUTINE(1FC091EC, 0x40C) {
     bios_sw(ctx, 0xBFC09214u, A1, SP, 108);
     bios_sw(ctx, 0xBFC09218u, A2, SP, 112);
     {
-        const bool t = beq(ctx, A0, ZERO);      // BFC0921C a null format prints nothing
-        bios_sw(ctx, 0xBFC09220u, A3, SP, 116); // BFC09220
+        const bool t = beq(ctx, A0, ZERO);      // a null format prints nothing
+        bios_sw(ctx, 0xBFC09220u, A3, SP, 116);
         PSX_BRANCH(t, BFC09594, 0xBFC09224u);
     }
-    // 2. Set-up.
 PSX_LABEL(BFC09224):
+    // 2. Set-up.
     PSX_BIOS_BLOCK(BFC09224, 6);
-    addiu(ctx, V0, SP, 108);                    // BFC09224
-    bios_sw(ctx, 0xBFC09228u, V0, SP, 56);      // BFC09228 argument pointer
-    move(ctx, S0, ZERO);                        // BFC0922C
-    addiu(ctx, S3, ZERO, 0x25);                 // BFC09230 '%'
-    load_address(ctx, S2, 0xBFC1E4C0u);         // BFC09234 the digit table
-    // 3. Scan a literal run.
+    addiu(ctx, V0, SP, 108);
+    bios_sw(ctx, 0xBFC09228u, V0, SP, 56);      // argument pointer
+    move(ctx, S0, ZERO);
+    addiu(ctx, S3, ZERO, 0x25);                 // '%'
+    lui(ctx, S2, 0xBFC2);
+    addiu(ctx, S2, S2, -0x1B40);                // 0xBFC1E4C0, the digit table
 PSX_LABEL(BFC0923C):
+    // 3. Scan a literal run: a2 the byte's address, a1 the byte after it.
     PSX_BIOS_BLOCK(BFC0923C, 1);
-    move(ctx, A1, A0);                          // BFC0923C
+    move(ctx, A1, A0);
 PSX_LABEL(BFC09240):
     PSX_BIOS_BLOCK(BFC09240, 4);
+    lb(ctx, V0, A1, 0);
+    move(ctx, A2, A1);
     {
-        lb(ctx, V0, A1, 0);                     // BFC09240
-        nop(ctx);
-        const bool t = bne(ctx, V0, ZERO);      // BFC09248
-        nop(ctx);
+        const bool t = bne(ctx, V0, ZERO);
+        addiu(ctx, A1, A1, 1);
         PSX_BRANCH(t, BFC09260, 0xBFC09250u);
     }
-    // 8. End of the format: the last run, when it is not empty.
 PSX_LABEL(BFC09250):
+    // 8. End of the format: the last run, counted from its first byte.
     PSX_BIOS_BLOCK(BFC09250, 4);
-    {
-        lb(ctx, V0, A0, 0);                     // BFC09250
-        nop(ctx);
-        const bool t = beq(ctx, V0, ZERO);      // BFC09258
-        move(ctx, A1, ZERO);
-        if (t) PSX_GOTO(BFC09594);
-        PSX_GOTO(BFC095C0);
-    }
+    lb(ctx, V0, A0, 0);
+    nop(ctx);
+    j(ctx);
+    nop(ctx);
+    PSX_GOTO(BFC095C0);
 PSX_LABEL(BFC09260):
     PSX_BIOS_BLOCK(BFC09260, 2);
     {
-        const bool t = bne(ctx, V0, S3);        // BFC09260 not '%': scan on
-        addiu(ctx, S1, A1, 1);                  // BFC09264 the byte after '%'
-        if (t) addiu(ctx, A1, A1, 1);
+        const bool t = bne(ctx, V0, S3);        // not '%': scan on
+        move(ctx, S1, A1);                      // the byte after '%'
         PSX_BRANCH(t, BFC09240, 0xBFC09268u);
     }
-    // 4. The run before the '%' (possibly empty).
 PSX_LABEL(BFC09268):
+    // 4. The run before the '%' (possibly empty).
     PSX_BIOS_BLOCK(BFC09268, 2);
-    jal(ctx, 0xBFC09268u);                      // BFC09268 n bytes
-    subu(ctx, A1, A1, A0);                      // BFC0926C
+    jal(ctx, 0xBFC09268u);                      // n bytes
+    subu(ctx, A1, A2, A0);
     PSX_CALL(0xBFC09198u);
-    // 5. Width digits.
 PSX_LABEL(BFC09270):
+    // 5. Width digits: a digit is taken in at 0xBFC093C0.
     PSX_BIOS_BLOCK(BFC09270, 1);
-    move(ctx, S4, ZERO);                        // BFC09270
+    move(ctx, S4, ZERO);
 PSX_LABEL(BFC09274):
     PSX_BIOS_BLOCK(BFC09274, 7);
+    lb(ctx, V0, S1, 0);
+    nop(ctx);
+    addiu(ctx, V1, V0, -0x30);
+    andi(ctx, V1, V1, 0xFF);
+    sltiu(ctx, A2, V1, 10);
     {
-        lb(ctx, V0, S1, 0);                     // BFC09274
-        nop(ctx);
-        addiu(ctx, V1, V0, -0x30);
-        andi(ctx, V1, V1, 0xFF);
-        sltiu(ctx, A2, V1, 10);
         const bool t = bne(ctx, A2, ZERO);      // a width digit
-        if (t) {
-            sll(ctx, A3, S4, 2);                // s4 = s4 * 10 + d
-            addu(ctx, A3, A3, S4);
-            sll(ctx, A3, A3, 1);
-            addu(ctx, S4, A3, V1);
-        }
-        addu(ctx, S1, S1, A2);
-        PSX_BRANCH(t, BFC09274, 0xBFC09290u);
+        sll(ctx, A3, S4, 2);
+        PSX_BRANCH(t, BFC093C0, 0xBFC09290u);
     }
-    // 6. Dispatch on the conversion character (in v0).
 PSX_LABEL(BFC09290):
-PSX_LABEL(BFC0929C):
-PSX_LABEL(BFC092A4):
-PSX_LABEL(BFC092AC):
-PSX_LABEL(BFC092B4):
-PSX_LABEL(BFC092E0):
-PSX_LABEL(BFC092F8):
-PSX_LABEL(BFC09304):
-    PSX_BIOS_BLOCK(BFC09290, 4);
-    addiu(ctx, V1, ZERO, 0x69);                 // BFC09290
-    slti(ctx, A2, V0, 0x6A);
-    nop(ctx);
-    nop(ctx);
-    switch (ctx->gpr[V0]) {
-    case 'd':
-    case 'i': PSX_GOTO(BFC09310);
-    case 'u': PSX_GOTO(BFC09338);
-    case 'x': PSX_GOTO(BFC09430);
-    case 'p': PSX_GOTO(BFC09538);
-    case 's': PSX_GOTO(BFC093E4);
-    case 'c': PSX_GOTO(BFC094AC);
-    case '%': PSX_GOTO(BFC09494);
-    case 0: PSX_GOTO(BFC0958C);
-    default: PSX_GOTO(BFC092BC);
+    // 6. Dispatch on the conversion character in v0: '%', then c < 'j' (0xBFC092E0),
+    // 'u', 'x', c < 'v' (0xBFC093D4); anything else is unrecognised.
+    PSX_BIOS_BLOCK(BFC09290, 3);
+    addiu(ctx, V1, ZERO, 0x25);
+    {
+        const bool t = beq(ctx, V0, V1);        // '%'
+        slti(ctx, A2, V0, 0x6A);
+        PSX_BRANCH(t, BFC09494, 0xBFC0929Cu);
     }
-    // Unrecognised: the message, the character, the closing byte.
+PSX_LABEL(BFC0929C):
+    PSX_BIOS_BLOCK(BFC0929C, 2);
+    {
+        const bool t = bne(ctx, A2, ZERO);      // below 'j'
+        addiu(ctx, V1, ZERO, 0x75);
+        PSX_BRANCH(t, BFC092E0, 0xBFC092A4u);
+    }
+PSX_LABEL(BFC092A4):
+    PSX_BIOS_BLOCK(BFC092A4, 2);
+    {
+        const bool t = beq(ctx, V0, V1);        // 'u'
+        addiu(ctx, V1, ZERO, 0x78);
+        PSX_BRANCH(t, BFC09338, 0xBFC092ACu);
+    }
+PSX_LABEL(BFC092AC):
+    PSX_BIOS_BLOCK(BFC092AC, 2);
+    {
+        const bool t = beq(ctx, V0, V1);        // 'x'
+        slti(ctx, A2, V0, 0x76);
+        PSX_BRANCH(t, BFC09430, 0xBFC092B4u);
+    }
+PSX_LABEL(BFC092B4):
+    PSX_BIOS_BLOCK(BFC092B4, 2);
+    {
+        const bool t = bne(ctx, A2, ZERO);      // below 'v': 'p' or 's'
+        addiu(ctx, V1, ZERO, 0x70);
+        PSX_BRANCH(t, BFC093D4, 0xBFC092BCu);
+    }
 PSX_LABEL(BFC092BC):
+    // Unrecognised: the message, the character, the closing byte.
+    PSX_BIOS_BLOCK(BFC092BC, 1);
+    lui(ctx, A0, 0xBFC1);
 PSX_LABEL(BFC092C0):
-    PSX_BIOS_BLOCK(BFC092BC, 4);
-    load_address(ctx, A0, 0xBFC09F90u);         // BFC092BC
-    jal(ctx, 0xBFC092C4u);                      // BFC092C4 n bytes
-    addiu(ctx, A1, ZERO, 22);                   // BFC092C8
+    PSX_BIOS_BLOCK(BFC092C0, 3);
+    addiu(ctx, A0, A0, -0x6070);                // 0xBFC09F90
+    jal(ctx, 0xBFC092C4u);                      // n bytes
+    addiu(ctx, A1, ZERO, 22);
     PSX_CALL(0xBFC09198u);
 PSX_LABEL(BFC092CC):
     PSX_BIOS_BLOCK(BFC092CC, 2);
-    jal(ctx, 0xBFC092CCu);                      // BFC092CC the byte at s1
-    move(ctx, A0, S1);                          // BFC092D0
+    jal(ctx, 0xBFC092CCu);                      // the byte at s1
+    move(ctx, A0, S1);
     PSX_CALL(0xBFC091E0u);
 PSX_LABEL(BFC092D4):
     PSX_BIOS_BLOCK(BFC092D4, 3);
-    lui(ctx, A0, 0xBFC1);                       // BFC092D4
-    j(ctx);                                     // BFC092D8
-    addiu(ctx, A0, A0, -0x6058);                // BFC092DC 0xBFC09FA8
+    lui(ctx, A0, 0xBFC1);
+    j(ctx);                                     // 0xBFC09FA8
+    addiu(ctx, A0, A0, -0x6058);
     PSX_GOTO(BFC0949C);
-    // d, i: the sign of a negative value, then the digits of its magnitude.
-PSX_LABEL(BFC09310):
-    PSX_BIOS_BLOCK(BFC09310, 7);
+PSX_LABEL(BFC092E0):
+    // Below 'j': 'c', the end of the format, 'd' or 'i'.
+    PSX_BIOS_BLOCK(BFC092E0, 6);
+    addiu(ctx, V1, ZERO, 0x63);
+    xori(ctx, T0, V0, 0x64);
+    xori(ctx, T1, V0, 0x69);
+    sltu(ctx, T0, ZERO, T0);                    // not 'd'
     {
-        next_argument(ctx, 0xBFC09310u, S0);
-        const bool t = bgez(ctx, S0);           // BFC09324
+        const bool t = beq(ctx, V0, V1);        // 'c'
+        sltu(ctx, T1, ZERO, T1);                // not 'i'
+        PSX_BRANCH(t, BFC094AC, 0xBFC092F8u);
+    }
+PSX_LABEL(BFC092F8):
+    PSX_BIOS_BLOCK(BFC092F8, 3);
+    nop(ctx);
+    {
+        const bool t = beq(ctx, V0, ZERO);      // the format ends inside a conversion
+        lui(ctx, A0, 0xBFC1);
+        PSX_BRANCH(t, BFC0958C, 0xBFC09304u);
+    }
+PSX_LABEL(BFC09304):
+    PSX_BIOS_BLOCK(BFC09304, 3);
+    and_(ctx, T0, T0, T1);
+    {
+        const bool t = bne(ctx, T0, ZERO);      // neither 'd' nor 'i': unrecognised
         nop(ctx);
+        PSX_BRANCH(t, BFC092C0, 0xBFC09310u);
+    }
+PSX_LABEL(BFC09310):
+    // d, i: the sign of a negative value, then the digits of its magnitude.
+    PSX_BIOS_BLOCK(BFC09310, 6);
+    bios_lw(ctx, 0xBFC09310u, V1, SP, 56);      // the argument pointer
+    nop(ctx);
+    bios_lw(ctx, 0xBFC09318u, S0, V1, 0);       // the word
+    addiu(ctx, V1, V1, 4);
+    {
+        const bool t = bgez(ctx, S0);
+        bios_sw(ctx, 0xBFC09324u, V1, SP, 56);
         PSX_BRANCH(t, BFC09338, 0xBFC09328u);
     }
 PSX_LABEL(BFC09328):
     PSX_BIOS_BLOCK(BFC09328, 3);
-    load_address(ctx, A0, 0xBFC09F88u);         // BFC09328
-    jal(ctx, 0xBFC0932Cu);                      // the sign byte
-    nop(ctx);
+    lui(ctx, A0, 0xBFC1);
+    jal(ctx, 0xBFC0932Cu);                      // the sign byte 0xBFC09F88
+    addiu(ctx, A0, A0, -0x6078);
     PSX_CALL(0xBFC091E0u);
 PSX_LABEL(BFC09334):
     PSX_BIOS_BLOCK(BFC09334, 1);
-    subu(ctx, S0, ZERO, S0);                    // BFC09334
+    subu(ctx, S0, ZERO, S0);
 PSX_LABEL(BFC09338):
     PSX_BIOS_BLOCK(BFC09338, 4);
+    lb(ctx, V0, S1, 0);                         // c again
+    addiu(ctx, V1, ZERO, 0x75);
     {
-        lb(ctx, V0, S1, 0);                     // BFC09338 c again
-        addiu(ctx, V1, ZERO, 0x75);
         const bool t = bne(ctx, V0, V1);        // not 'u': the digits
         nop(ctx);
         PSX_BRANCH(t, BFC0935C, 0xBFC09348u);
     }
 PSX_LABEL(BFC09348):
     PSX_BIOS_BLOCK(BFC09348, 5);
-    next_argument(ctx, 0xBFC09348u, S0);
-    // Decimal digits, stored downwards from sp+47 before the 0 at sp+48.
+    bios_lw(ctx, 0xBFC09348u, V1, SP, 56);      // the argument pointer
+    nop(ctx);
+    bios_lw(ctx, 0xBFC09350u, S0, V1, 0);       // the word
+    addiu(ctx, V1, V1, 4);
+    bios_sw(ctx, 0xBFC09358u, V1, SP, 56);
 PSX_LABEL(BFC0935C):
+    // Decimal digits, stored downwards from sp+47 before the 0 at sp+48.
     PSX_BIOS_BLOCK(BFC0935C, 3);
-    sb(ctx, 0xBFC0935Cu, ZERO, SP, 48);         // BFC0935C
+    sb(ctx, 0xBFC0935Cu, ZERO, SP, 48);
     addiu(ctx, T0, SP, 48);                     // p
     addiu(ctx, A2, ZERO, 10);
 PSX_LABEL(BFC09368):
     PSX_BIOS_BLOCK(BFC09368, 2);
     {
-        addiu(ctx, T0, T0, -1);                 // BFC09368
-        divu(ctx, S0, A2);
         const bool t = bne(ctx, A2, ZERO);      // the division guard
-        nop(ctx);
+        divu(ctx, S0, A2);
         PSX_BRANCH(t, BFC09374, 0xBFC09370u);
     }
 PSX_LABEL(BFC09370):
     PSX_BIOS_BLOCK(BFC09370, 1);
-    break_bios(ctx, 0xBFC09370u, 0x1C00u);      // BFC09370 never reached with 10
+    break_bios(ctx, 0xBFC09370u, 0x1C00u);      // never reached with 10
 PSX_LABEL(BFC09374):
-    PSX_BIOS_BLOCK(BFC09374, 9);
+    PSX_BIOS_BLOCK(BFC09374, 10);
+    mfhi(ctx, V1);                              // s0 mod 10
+    addiu(ctx, T0, T0, -1);
+    addu(ctx, V1, S2, V1);
+    lbu(ctx, V1, V1, 0);
+    nop(ctx);
+    sltiu(ctx, A3, S0, 10);
+    sb(ctx, 0xBFC0938Cu, V1, T0, 0);
+    mflo(ctx, S0);                              // s0 / 10
     {
-        mfhi(ctx, V1);                          // BFC09374 s0 mod 10
-        addu(ctx, V1, S2, V1);
-        lbu(ctx, V1, V1, 0);
-        sltiu(ctx, A3, S0, 10);
-        sb(ctx, 0xBFC09384u, V1, T0, 0);
-        mflo(ctx, S0);                          // s0 / 10
-        move(ctx, A1, ZERO);
         const bool t = beq(ctx, A3, ZERO);      // s0 was 10 or more: on
-        nop(ctx);
+        move(ctx, A1, ZERO);
         PSX_BRANCH(t, BFC09368, 0xBFC0939Cu);
     }
 PSX_LABEL(BFC0939C):
+    // The digit count: the byte at p is a digit, so each pass tests the byte after the count.
     PSX_BIOS_BLOCK(BFC0939C, 5);
+    addu(ctx, V1, T0, A1);
+    lb(ctx, V1, V1, 1);
+    nop(ctx);
     {
-        addu(ctx, V1, T0, A1);                  // BFC0939C count the digits
-        lb(ctx, V1, V1, 0);
-        nop(ctx);
         const bool t = bne(ctx, V1, ZERO);
-        if (t) addiu(ctx, A1, A1, 1);
-        else nop(ctx);
+        addiu(ctx, A1, A1, 1);
         PSX_BRANCH(t, BFC0939C, 0xBFC093B0u);
     }
 PSX_LABEL(BFC093B0):
     PSX_BIOS_BLOCK(BFC093B0, 2);
-    jal(ctx, 0xBFC093B0u);                      // BFC093B0 n bytes
-    move(ctx, A0, T0);                          // BFC093B4
+    jal(ctx, 0xBFC093B0u);                      // n bytes
+    move(ctx, A0, T0);
     PSX_CALL(0xBFC09198u);
 PSX_LABEL(BFC093B8):
-PSX_LABEL(BFC093C0):
-PSX_LABEL(BFC093CC):
-PSX_LABEL(BFC093D4):
-PSX_LABEL(BFC093DC):
     PSX_BIOS_BLOCK(BFC093B8, 2);
-    j(ctx);                                     // BFC093B8
-    move(ctx, S0, ZERO);                        // BFC093BC
+    j(ctx);
+    move(ctx, S0, ZERO);
     PSX_GOTO(BFC094A4);
-    // s: the string's address; a null string prints only the padding.
-PSX_LABEL(BFC093E4):
-    PSX_BIOS_BLOCK(BFC093E4, 7);
+PSX_LABEL(BFC093C0):
+    // A width digit: s4 = 10 x s4 + d (a3 = 4 x s4 from the loop's delay slot).
+    PSX_BIOS_BLOCK(BFC093C0, 3);
+    addu(ctx, A3, A3, S4);
+    sll(ctx, A3, A3, 1);
+    addu(ctx, S4, A3, V1);
+PSX_LABEL(BFC093CC):
+    PSX_BIOS_BLOCK(BFC093CC, 2);
+    j(ctx);
+    addiu(ctx, S1, S1, 1);
+    PSX_GOTO(BFC09274);
+PSX_LABEL(BFC093D4):
+    // From 'j' to 'u': 'p', then 's', which the string step follows.
+    PSX_BIOS_BLOCK(BFC093D4, 2);
     {
-        next_argument(ctx, 0xBFC093E4u, S5);
-        const bool t = bne(ctx, S5, ZERO);      // BFC093F8
+        const bool t = beq(ctx, V0, V1);        // 'p'
+        addiu(ctx, V1, ZERO, 0x73);
+        PSX_BRANCH(t, BFC09538, 0xBFC093DCu);
+    }
+PSX_LABEL(BFC093DC):
+    PSX_BIOS_BLOCK(BFC093DC, 2);
+    {
+        const bool t = bne(ctx, V0, V1);        // not 's': unrecognised
+        lui(ctx, A0, 0xBFC1);
+        PSX_BRANCH(t, BFC092C0, 0xBFC093E4u);
+    }
+PSX_LABEL(BFC093E4):
+    // s: the string's address; a null string prints only the padding.
+    PSX_BIOS_BLOCK(BFC093E4, 7);
+    bios_lw(ctx, 0xBFC093E4u, V1, SP, 56);      // the argument pointer
+    nop(ctx);
+    bios_lw(ctx, 0xBFC093ECu, S5, V1, 0);       // the word
+    addiu(ctx, V1, V1, 4);
+    bios_sw(ctx, 0xBFC093F4u, V1, SP, 56);
+    {
+        const bool t = bne(ctx, S5, ZERO);
         nop(ctx);
-        PSX_BRANCH(t, BFC094CC, 0xBFC09400u);
+        PSX_BRANCH(t, BFC094C8, 0xBFC09400u);
     }
 PSX_LABEL(BFC09400):
     PSX_BIOS_BLOCK(BFC09400, 2);
-    load_address(ctx, S6, 0xBFC09F84u);         // BFC09400 the pad character
+    lui(ctx, S6, 0xBFC1);
+    addiu(ctx, S6, S6, -0x607C);                // 0xBFC09F84, the pad character
 PSX_LABEL(BFC09408):
     PSX_BIOS_BLOCK(BFC09408, 3);
+    slt(ctx, V0, S5, S4);
     {
-        slt(ctx, V0, S5, S4);                   // BFC09408
-        const bool t = bne(ctx, V0, ZERO);
+        const bool t = beq(ctx, V0, ZERO);
         nop(ctx);
-        PSX_BRANCH(t, BFC09414, 0xBFC09424u);
-        goto L_BFC09424;
+        PSX_BRANCH(t, BFC09424, 0xBFC09414u);
     }
 PSX_LABEL(BFC09414):
     PSX_BIOS_BLOCK(BFC09414, 2);
-    jal(ctx, 0xBFC09414u);                      // BFC09414 a pad character
-    move(ctx, A0, S6);                          // BFC09418
+    jal(ctx, 0xBFC09414u);                      // a pad character
+    move(ctx, A0, S6);
     PSX_CALL(0xBFC091E0u);
 PSX_LABEL(BFC0941C):
     PSX_BIOS_BLOCK(BFC0941C, 2);
-    j(ctx);                                     // BFC0941C
-    addiu(ctx, S5, S5, 1);                      // BFC09420
+    j(ctx);
+    addiu(ctx, S5, S5, 1);
     PSX_GOTO(BFC09408);
 PSX_LABEL(BFC09424):
-    PSX_BIOS_BLOCK(BFC09424, 2);
-    j(ctx);                                     // BFC09424
+    PSX_BIOS_BLOCK(BFC09424, 3);
+    nop(ctx);
+    j(ctx);
     nop(ctx);
     PSX_GOTO(BFC094A4);
-    // x: hexadecimal digits without leading zeros.
 PSX_LABEL(BFC09430):
+    // x: hexadecimal digits without leading zeros.
     PSX_BIOS_BLOCK(BFC09430, 9);
-    next_argument(ctx, 0xBFC09430u, S0);
+    bios_lw(ctx, 0xBFC09430u, V1, SP, 56);      // the argument pointer
     addiu(ctx, S4, ZERO, 28);
+    bios_lw(ctx, 0xBFC09438u, S0, V1, 0);       // the word
+    addiu(ctx, V1, V1, 4);
+    bios_sw(ctx, 0xBFC09440u, V1, SP, 56);
     move(ctx, V0, ZERO);
-    load_address(ctx, S5, 0xBFC1E4C0u);
+    lui(ctx, S5, 0xBFC2);
+    addiu(ctx, S5, S5, -0x1B40);
     addiu(ctx, S6, ZERO, -4);
 PSX_LABEL(BFC09454):
     PSX_BIOS_BLOCK(BFC09454, 4);
+    srlv(ctx, V1, S0, S4);
+    or_(ctx, A3, V0, V1);
     {
-        srlv(ctx, V1, S0, S4);                  // BFC09454
-        or_(ctx, A3, V0, V1);
         const bool t = beq(ctx, A3, ZERO);      // a leading zero: skipped
         andi(ctx, V1, V1, 0xF);
         PSX_BRANCH(t, BFC09474, 0xBFC09464u);
     }
 PSX_LABEL(BFC09464):
     PSX_BIOS_BLOCK(BFC09464, 3);
-    addu(ctx, A0, S5, V1);                      // BFC09464
+    addu(ctx, A0, S5, V1);
     jal(ctx, 0xBFC09468u);                      // the digit
+    nop(ctx);
     PSX_CALL(0xBFC091E0u);
 PSX_LABEL(BFC09470):
     PSX_BIOS_BLOCK(BFC09470, 1);
-    addiu(ctx, V0, ZERO, 1);                    // BFC09470 a digit was printed
+    addiu(ctx, V0, ZERO, 1);                    // a digit was printed
 PSX_LABEL(BFC09474):
     PSX_BIOS_BLOCK(BFC09474, 3);
+    addiu(ctx, S4, S4, -4);
     {
-        addiu(ctx, S4, S4, -4);                 // BFC09474
         const bool t = bne(ctx, S4, S6);
         nop(ctx);
         PSX_BRANCH(t, BFC09454, 0xBFC09480u);
@@ -500,181 +552,202 @@ PSX_LABEL(BFC09474):
 PSX_LABEL(BFC09480):
     PSX_BIOS_BLOCK(BFC09480, 2);
     {
-        const bool t = bne(ctx, V0, ZERO);      // BFC09480 the value was not 0
+        const bool t = bne(ctx, V0, ZERO);      // the value was not 0
         nop(ctx);
         PSX_BRANCH(t, BFC094A4, 0xBFC09488u);
     }
 PSX_LABEL(BFC09488):
     PSX_BIOS_BLOCK(BFC09488, 3);
-    lui(ctx, A0, 0xBFC1);                       // BFC09488
-    j(ctx);
-    addiu(ctx, A0, A0, -0x60E4);                // 0xBFC09F1C
+    lui(ctx, A0, 0xBFC1);
+    j(ctx);                                     // 0xBFC09F1C
+    addiu(ctx, A0, A0, -0x60E4);
     PSX_GOTO(BFC0949C);
-    // %: the byte at 0xBFC09F00.
 PSX_LABEL(BFC09494):
+    // %: the byte at 0xBFC09F00.
     PSX_BIOS_BLOCK(BFC09494, 2);
-    load_address(ctx, A0, 0xBFC09F00u);         // BFC09494
-    // Print the byte at a0, then the next literal run.
+    lui(ctx, A0, 0xBFC1);
+    addiu(ctx, A0, A0, -0x6100);
 PSX_LABEL(BFC0949C):
+    // Print the byte at a0, then the next literal run.
     PSX_BIOS_BLOCK(BFC0949C, 2);
-    jal(ctx, 0xBFC0949Cu);                      // BFC0949C
+    jal(ctx, 0xBFC0949Cu);
     nop(ctx);
     PSX_CALL(0xBFC091E0u);
 PSX_LABEL(BFC094A4):
     PSX_BIOS_BLOCK(BFC094A4, 2);
-    j(ctx);                                     // BFC094A4
-    addiu(ctx, A0, S1, 1);                      // BFC094A8 after the conversion character
+    j(ctx);                                     // after the conversion character
+    addiu(ctx, A0, S1, 1);
     PSX_GOTO(BFC0923C);
-    // c: the argument's least significant byte, through sp+52.
 PSX_LABEL(BFC094AC):
+    // c: the argument's least significant byte, through sp+52.
     PSX_BIOS_BLOCK(BFC094AC, 7);
-    next_argument(ctx, 0xBFC094ACu, V0);
-    bios_sw(ctx, 0xBFC094C0u, V0, SP, 52);
-    j(ctx);
+    bios_lw(ctx, 0xBFC094ACu, V1, SP, 56);      // the argument pointer
     addiu(ctx, A0, SP, 52);
+    bios_lw(ctx, 0xBFC094B4u, V0, V1, 0);       // the word
+    addiu(ctx, V1, V1, 4);
+    bios_sw(ctx, 0xBFC094BCu, V1, SP, 56);
+    j(ctx);
+    bios_sw(ctx, 0xBFC094C4u, V0, SP, 52);
     PSX_GOTO(BFC0949C);
-    // s with a string: padding to the width, then the whole string.
 PSX_LABEL(BFC094C8):
+    // s with a string: its length L (kept at sp+52), padding to the width, then the string.
+    PSX_BIOS_BLOCK(BFC094C8, 1);
+    move(ctx, V0, ZERO);
 PSX_LABEL(BFC094CC):
-    PSX_BIOS_BLOCK(BFC094CC, 1);
-    move(ctx, V0, ZERO);                        // BFC094CC
-PSX_LABEL(BFC094E0):
-    PSX_BIOS_BLOCK(BFC094E0, 4);
+    PSX_BIOS_BLOCK(BFC094CC, 5);
+    addu(ctx, V1, S5, V0);
+    lb(ctx, V1, V1, 0);
+    nop(ctx);
     {
-        addu(ctx, V1, S5, V0);                  // BFC094E0 the length
-        lb(ctx, V1, V1, 0);
-        const bool t = bne(ctx, V1, ZERO);
-        if (t) addiu(ctx, V0, V0, 1);
-        else nop(ctx);
-        PSX_BRANCH(t, BFC094E0, 0xBFC094E8u);
+        const bool t = beq(ctx, V1, ZERO);
+        lui(ctx, S6, 0xBFC1);
+        PSX_BRANCH(t, BFC094E8, 0xBFC094E0u);
     }
+PSX_LABEL(BFC094E0):
+    PSX_BIOS_BLOCK(BFC094E0, 2);
+    j(ctx);
+    addiu(ctx, V0, V0, 1);
+    PSX_GOTO(BFC094CC);
 PSX_LABEL(BFC094E8):
     PSX_BIOS_BLOCK(BFC094E8, 3);
-    move(ctx, S7, V0);                          // BFC094E8
-    load_address(ctx, S6, 0xBFC09F84u);
+    move(ctx, S7, V0);
+    addiu(ctx, S6, S6, -0x607C);                // the pad character
+    bios_sw(ctx, 0xBFC094F0u, V0, SP, 52);
 PSX_LABEL(BFC094F4):
-    PSX_BIOS_BLOCK(BFC094F4, 3);
+    PSX_BIOS_BLOCK(BFC094F4, 5);
+    slt(ctx, V0, S7, S4);
+    bios_lw(ctx, 0xBFC094F8u, A1, SP, 52);      // L
+    nop(ctx);
     {
-        slt(ctx, V0, S7, S4);                   // BFC094F4
-        const bool t = bne(ctx, V0, ZERO);
+        const bool t = bne(ctx, V0, ZERO);      // a pad character
         nop(ctx);
-        PSX_BRANCH(t, BFC09518, 0xBFC09528u);
-        goto L_BFC09528;
+        PSX_BRANCH(t, BFC09518, 0xBFC09508u);
     }
 PSX_LABEL(BFC09508):
     PSX_BIOS_BLOCK(BFC09508, 2);
-    jal(ctx, 0xBFC09508u);                      // BFC09508 the string
-    move(ctx, A0, S5);                          // BFC0950C
+    jal(ctx, 0xBFC09508u);                      // the string
+    move(ctx, A0, S5);
     PSX_CALL(0xBFC09198u);
 PSX_LABEL(BFC09510):
     PSX_BIOS_BLOCK(BFC09510, 2);
-    j(ctx);                                     // BFC09510
+    j(ctx);
     nop(ctx);
     PSX_GOTO(BFC094A4);
 PSX_LABEL(BFC09518):
     PSX_BIOS_BLOCK(BFC09518, 2);
-    jal(ctx, 0xBFC09518u);                      // BFC09518 a pad character
-    move(ctx, A0, S6);                          // BFC0951C
+    jal(ctx, 0xBFC09518u);                      // a pad character
+    move(ctx, A0, S6);
     PSX_CALL(0xBFC091E0u);
 PSX_LABEL(BFC09520):
     PSX_BIOS_BLOCK(BFC09520, 2);
-    j(ctx);                                     // BFC09520
-    addiu(ctx, S7, S7, 1);                      // BFC09524
+    j(ctx);
+    addiu(ctx, S7, S7, 1);
     PSX_GOTO(BFC094F4);
 PSX_LABEL(BFC09528):
-    PSX_BIOS_BLOCK(BFC09528, 1);
-    move(ctx, A1, ZERO);                        // BFC09528 the length again
+    // Words no path reaches.
+    PSX_BIOS_BLOCK(BFC09528, 2);
+    j(ctx);
+    nop(ctx);
+    PSX_GOTO(BFC094A4);
 PSX_LABEL(BFC09530):
-    PSX_BIOS_BLOCK(BFC09530, 4);
-    {
-        addu(ctx, V1, S5, A1);                  // BFC09530
-        lb(ctx, V1, V1, 0);
-        const bool t = bne(ctx, V1, ZERO);
-        if (t) addiu(ctx, A1, A1, 1);
-        else nop(ctx);
-        if (t) PSX_GOTO(BFC09530);
-        PSX_GOTO(BFC09508);
-    }
-    // p: the prefix, then eight hexadecimal digits.
+    PSX_BIOS_BLOCK(BFC09530, 2);
+    j(ctx);
+    nop(ctx);
+    PSX_GOTO(BFC094A4);
 PSX_LABEL(BFC09538):
-    PSX_BIOS_BLOCK(BFC09538, 9);
-    next_argument(ctx, 0xBFC09538u, S6);
-    load_address(ctx, A0, 0xBFC09F8Cu);
-    jal(ctx, 0xBFC09558u);                      // BFC09558 n bytes
-    addiu(ctx, A1, ZERO, 2);                    // BFC0955C
+    // p: the prefix, then eight hexadecimal digits, s4 from 28 down to 0.
+    PSX_BIOS_BLOCK(BFC09538, 10);
+    bios_lw(ctx, 0xBFC09538u, V1, SP, 56);      // the argument pointer
+    nop(ctx);
+    bios_lw(ctx, 0xBFC09540u, S6, V1, 0);       // the word
+    addiu(ctx, V1, V1, 4);
+    bios_sw(ctx, 0xBFC09548u, V1, SP, 56);
+    lui(ctx, A0, 0xBFC1);
+    addiu(ctx, A0, A0, -0x6074);                // 0xBFC09F8C
+    addiu(ctx, A1, ZERO, 2);
+    jal(ctx, 0xBFC09558u);                      // n bytes
+    addiu(ctx, S7, ZERO, -4);
     PSX_CALL(0xBFC09198u);
 PSX_LABEL(BFC09560):
     PSX_BIOS_BLOCK(BFC09560, 3);
-    addiu(ctx, S4, ZERO, 28);                   // BFC09560
-    load_address(ctx, S5, 0xBFC1E4C0u);
-    addiu(ctx, S7, ZERO, -4);
+    addiu(ctx, S4, ZERO, 28);
+    lui(ctx, S5, 0xBFC2);
+    addiu(ctx, S5, S5, -0x1B40);
 PSX_LABEL(BFC0956C):
     PSX_BIOS_BLOCK(BFC0956C, 4);
-    srlv(ctx, V1, S6, S4);                      // BFC0956C
+    srlv(ctx, V1, S6, S4);
     andi(ctx, V1, V1, 0xF);
-    jal(ctx, 0xBFC09574u);                      // BFC09574 the digit
-    addu(ctx, A0, S5, V1);                      // BFC09578
+    jal(ctx, 0xBFC09574u);                      // the digit
+    addu(ctx, A0, S5, V1);
     PSX_CALL(0xBFC091E0u);
 PSX_LABEL(BFC0957C):
     PSX_BIOS_BLOCK(BFC0957C, 2);
     {
-        addiu(ctx, S4, S4, -4);                 // BFC0957C
-        const bool t = bne(ctx, S4, S7);
-        nop(ctx);
+        const bool t = bne(ctx, S4, ZERO);
+        addiu(ctx, S4, S4, -4);
         PSX_BRANCH(t, BFC0956C, 0xBFC09584u);
     }
 PSX_LABEL(BFC09584):
     PSX_BIOS_BLOCK(BFC09584, 2);
-    j(ctx);                                     // BFC09584
+    j(ctx);
     nop(ctx);
     PSX_GOTO(BFC094A4);
-    // 0: the format ends inside a conversion.
 PSX_LABEL(BFC0958C):
+    // 0: the format ends inside a conversion (a0's upper half set by the dispatch).
     PSX_BIOS_BLOCK(BFC0958C, 2);
-    load_address(ctx, A0, 0xBFC09F00u);         // BFC0958C
-    jal(ctx, 0xBFC0958Cu);
+    jal(ctx, 0xBFC0958Cu);                      // the byte at 0xBFC09F00
+    addiu(ctx, A0, A0, -0x6100);
     PSX_CALL(0xBFC091E0u);
-    // 9. Exit.
 PSX_LABEL(BFC09594):
+    // 9. Exit.
     PSX_BIOS_BLOCK(BFC09594, 11);
+    bios_lw(ctx, 0xBFC09594u, RA, SP, 100);
+    bios_lw(ctx, 0xBFC09598u, S7, SP, 96);
+    bios_lw(ctx, 0xBFC0959Cu, S6, SP, 92);
+    bios_lw(ctx, 0xBFC095A0u, S5, SP, 88);
+    bios_lw(ctx, 0xBFC095A4u, S4, SP, 84);
+    bios_lw(ctx, 0xBFC095A8u, S3, SP, 80);
+    bios_lw(ctx, 0xBFC095ACu, S2, SP, 76);
+    bios_lw(ctx, 0xBFC095B0u, S1, SP, 72);
+    bios_lw(ctx, 0xBFC095B4u, S0, SP, 68);
     {
-        bios_lw(ctx, 0xBFC09594u, RA, SP, 100);
-        bios_lw(ctx, 0xBFC09598u, S7, SP, 96);
-        bios_lw(ctx, 0xBFC0959Cu, S6, SP, 92);
-        bios_lw(ctx, 0xBFC095A0u, S5, SP, 88);
-        bios_lw(ctx, 0xBFC095A4u, S4, SP, 84);
-        bios_lw(ctx, 0xBFC095A8u, S3, SP, 80);
-        bios_lw(ctx, 0xBFC095ACu, S2, SP, 76);
-        bios_lw(ctx, 0xBFC095B0u, S1, SP, 72);
-        bios_lw(ctx, 0xBFC095B4u, S0, SP, 68);
-        const u32 t = jr(ctx, RA);              // BFC095B8
-        addiu(ctx, SP, SP, 104);                // BFC095BC
+        const u32 t = jr(ctx, RA);
+        addiu(ctx, SP, SP, 104);
         PSX_JUMP_TO(t);
     }
-    // 8 (continued): count the last run and write it.
 PSX_LABEL(BFC095C0):
-    PSX_BIOS_BLOCK(BFC095C0, 1);
-    move(ctx, A1, ZERO);                        // BFC095C0
+    // 8 (continued): the last run, when it is not empty, counted and written.
+    PSX_BIOS_BLOCK(BFC095C0, 2);
+    move(ctx, A1, ZERO);
+    nop(ctx);
 PSX_LABEL(BFC095C8):
-PSX_LABEL(BFC095D0):
-PSX_LABEL(BFC095D8):
-    PSX_BIOS_BLOCK(BFC095C8, 4);
+    PSX_BIOS_BLOCK(BFC095C8, 2);
     {
-        addu(ctx, V1, A0, A1);                  // BFC095C8
-        lb(ctx, V1, V1, 0);
+        const bool t = beq(ctx, V0, ZERO);
+        nop(ctx);
+        PSX_BRANCH(t, BFC09594, 0xBFC095D0u);
+    }
+PSX_LABEL(BFC095D0):
+    PSX_BIOS_BLOCK(BFC095D0, 2);
+    addiu(ctx, A1, A1, 1);
+    addu(ctx, V1, A0, A1);
+PSX_LABEL(BFC095D8):
+    PSX_BIOS_BLOCK(BFC095D8, 4);
+    lb(ctx, V1, V1, 0);
+    nop(ctx);
+    {
         const bool t = bne(ctx, V1, ZERO);
-        if (t) addiu(ctx, A1, A1, 1);
-        else nop(ctx);
-        PSX_BRANCH(t, BFC095C8, 0xBFC095E8u);
+        nop(ctx);
+        PSX_BRANCH(t, BFC095D0, 0xBFC095E8u);
     }
 PSX_LABEL(BFC095E8):
     PSX_BIOS_BLOCK(BFC095E8, 2);
-    jal(ctx, 0xBFC095E8u);                      // BFC095E8 n bytes
+    jal(ctx, 0xBFC095E8u);                      // n bytes
     nop(ctx);
     PSX_CALL(0xBFC09198u);
 PSX_LABEL(BFC095F0):
     PSX_BIOS_BLOCK(BFC095F0, 2);
-    j(ctx);                                     // BFC095F0
+    j(ctx);
     nop(ctx);
     PSX_GOTO(BFC09594);
 }

@@ -42,6 +42,7 @@ TEST_F(DebugConsole, PrintfConversions) {
         {"ab%12", {}, "ab%"},
         {"%d %d %d %d %d", {1, 2, 3, 4, 5}, "1 2 3 4 5"},
         {"%s=%d", {S, 10}, "ab=10"},
+        {"[%12s][%3s]%x|%i|%u%", {S, 0, 0, 0x7FFFFFFF, 1234567890}, "[          ab][   ]0|2147483647|1234567890%"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.format);

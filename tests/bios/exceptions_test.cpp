@@ -319,7 +319,7 @@ TEST_F(Exceptions, WaitReturnsOnceAnInterruptMadeTheBlockReady) {
 TEST_F(Exceptions, AnAddressErrorDeliversItsEventAndReachesTheReport) {
     const u32 h = open_ready(0xF0000010u, 0x1000);
     poke32(0x80180000u, 2);
-    g_block_ends.stop_at = 3000;
+    g_block_ends.stop_at = 20000;  // the report's lines and then its spin
     run_program(GUEST_PROGRAM_BIOS_EXC_DRIVER_EXE);
     EXPECT_EQ(status(h), 0x4000u);
     EXPECT_NE(console_text().find("kernel call a0(40) has no routine"), std::string::npos) << console_text();

@@ -125,6 +125,13 @@ const std::vector<Scenario>& scenarios() {
              m.word(0x801FFF14u, 'Q');
              m.word(0x801FFF18u, 77);
          }},
+        {"debug printf, wide and null strings, a zero and a cut directive", 0xBFC091ECu,
+         [](Resume& m) {
+             m.text(T, "[%12s][%3s]%x|%i%");
+             m.text(T + 0x40, "ab");
+             m.regs(T, T + 0x40, 0, 0);
+             m.word(0x801FFF10u, 0x7FFFFFFF);
+         }},
         // Kernel routines (run inside exceptions, with interrupts off): their
         // tables are laid out in the compared window.
         {"kernel remove", 0x1EDC,

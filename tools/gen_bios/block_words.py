@@ -602,11 +602,13 @@ def block_counts(src, helpers):
 # Routines whose blocks are not laid one for one, by dispatch key, with the
 # reason. A listed routine whose blocks all match is refused too: it comes off
 # the list.
-ESTIMATED = "blocks declared by estimate when translated; not yet laid one guest instruction per declared word"
 # The card directory load and the completion keep a host-side repair of a
 # damaged directory (shared and looping chains, an unusable entry) inside
 # their blocks: host loops left by break and alternatives whose arms run
-# different instructions, over blocks declared by estimate that overlap.
+# different instructions, over blocks declared by estimate that overlap. The
+# link pass is ours beside the counting pass: a chain that reaches an entry
+# another chain holds is cut there, so that no read, write or delete runs into
+# another file's blocks.
 DIRECTORY_REPAIR = ("the directory repair runs host loops left by break and alternatives of unequal arms inside "
                     "blocks declared by estimate, which share words and go on at other words than they end at")
 FORMATTER = ("blocks declared by estimate: counts off by one or more, shared words, continuations and resume "
@@ -645,17 +647,20 @@ SHORT_REGION = "the refusal of a short region does not fit the twelve words of t
 # call at 0x7EEC; the blocks after it are placed by estimate as well.
 PATCH_SELECTION = ("at least seventeen instructions of the table selection in the fourteen words 0xBFC07EB4-0xBFC07EEB; "
                    "the blocks after it, placed by estimate, share words and leave resume points inside blocks")
+# The boot main's counts of 0 after parsing take their ROM defaults (without
+# it a configuration text that lacks TCB or EVENT sets up no thread or no
+# event blocks): the two selects are twenty instructions, between the third
+# key parse's return 0xBFC07220 and the line search 0xBFC07238, whose six
+# words the line search's own set-up fills; the other blocks are declared by
+# estimate around the return addresses and targets the boot fixes.
+BOOT_ZERO_COUNTS = "twenty instructions of the zero-count defaults in the six words 0xBFC07220-0xBFC07237"
 LISTED = {
-    0x1FC06C7C: ESTIMATED,  # bios/boot/boot_main.cpp
+    0x1FC06C7C: BOOT_ZERO_COUNTS,  # bios/boot/boot_main.cpp
     0x1FC011E0: DIRECTORY_REPAIR,  # bios/card_fs/completion.cpp
     0x1FC00894: DIRECTORY_REPAIR,  # bios/card_fs/dir_load.cpp
     0x1FC0175C: COMMIT_WORDS,  # bios/card_fs/dir_write.cpp
-    0x1FC02640: ESTIMATED,  # bios/card_fs/file_transfer.cpp
-    0x1FC029A4: ESTIMATED,  # bios/card_fs/file_transfer.cpp
-    0x1FC003F8: ESTIMATED,  # bios/card_fs/frame_checks.cpp
     0x00002598: SHORT_REGION,  # bios/kernel/heap.cpp
     0x000025E0: SHORT_REGION,  # bios/kernel/heap.cpp
-    0x1FC091EC: ESTIMATED,  # bios/libc/debug_console.cpp
     0x1FC08C9C: FORMATTER,  # bios/libc/formatted_output.cpp
     0x1FC088F0: FORMATTER,  # bios/libc/formatted_output.cpp
     0x1FC06180: BSEARCH_PROBE_CALL,  # bios/libc/sort_search_random.cpp

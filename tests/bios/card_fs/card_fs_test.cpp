@@ -938,6 +938,52 @@ TEST_F(CardFs, ResumeAtBlockEnds) {
              for (u32 i = 0; i < 512; i += 4) poke32(kBuf + i, i * 0x01010101u);
              return run(0xBFC029A4u, kFcb, kBuf, 512);
          }},
+        {"read whose second frame fails", [&] {
+             prepare_cards();
+             run(0xBFC00C48u);
+             device_fcb(0, 16384, 60 * 128);
+             fail_once(0x4F, 125, 0xA8);
+             const u32 r = run(0xBFC02640u, kFcb, kBuf, 512);
+             EXPECT_EQ(r, 0xFFFFFFFFu);  // the wait's failure number 1
+             return r;
+         }},
+        {"asynchronous read", [&] {
+             prepare_cards();
+             run(0xBFC00C48u);
+             device_fcb(0, 16384, 128);
+             poke32(kFcb, 0x8000);
+             const u32 r = run(0xBFC02640u, kFcb, kBuf, 384);
+             EXPECT_EQ(r, 0u);
+             return r;
+         }},
+        {"asynchronous write of no frame", [&] {
+             prepare_cards();
+             run(0xBFC00C48u);
+             device_fcb(0, 16384, 128);
+             poke32(kFcb, 0x8000);
+             const u32 r = run(0xBFC029A4u, kFcb, kBuf, 100);
+             EXPECT_EQ(r, 0u);
+             EXPECT_EQ(ram32(kOk), 1u);
+             return r;
+         }},
+        {"chain check, releases that stop at a file in use", [&] {
+             set_entry(0, 0, 0x51, 32768, 1);
+             set_entry(0, 1, 0xA2, 0, 2);
+             set_entry(0, 2, 0x52, 0, -1);
+             const u32 r = run(0xBFC003F8u, 0, 0);
+             EXPECT_EQ(entry_word(0, 1, 0), 0xA0u);  // passed by the release
+             EXPECT_EQ(entry_word(0, 2, 0), 0x52u);  // kept
+             return r;
+         }},
+        {"chain check, deleted chain into a file in use", [&] {
+             set_entry(0, 3, 0xA1, 24576, 4);
+             set_entry(0, 4, 0x53, 0, 2);
+             set_entry(0, 2, 0x52, 0, -1);
+             const u32 r = run(0xBFC003F8u, 0, 3);
+             EXPECT_EQ(entry_word(0, 3, 0), 0xA0u);
+             EXPECT_EQ(entry_word(0, 4, 0), 0x53u);
+             return r;
+         }},
         {"asynchronous load", [&] {
              prepare_cards();
              poke32(kBase + 0x1F8, 0);
