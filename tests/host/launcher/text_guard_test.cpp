@@ -3,7 +3,9 @@
 // accepts it as the text the translation set was made from.
 #include <gtest/gtest.h>
 
+#include "host/launcher/launcher.h"
 #include "host/services/host_services.h"
+#include "host/startup/startup.h"
 #include "runtime/dispatch/dirty_ram.h"
 #include "launcher_test_util.h"
 
@@ -35,9 +37,23 @@ Bytes cnf(const std::string& boot) {
     return Bytes(t.begin(), t.end());
 }
 
+// The boxes the guard raises, recorded in place of the desktop's dialog (a
+// test run may have a display, where a real dialog would wait for a click).
+std::vector<std::string> s_boxes;
+
 class TextGuard : public ::testing::Test {
 protected:
-    void SetUp() override { folder = work_folder(); }
+    void SetUp() override {
+        folder = work_folder();
+        s_boxes.clear();
+        g_headless = false;
+        launcher_set_services({[](uint32_t, const char* title, const char*) {
+                                   s_boxes.emplace_back(title);
+                                   return true;
+                               },
+                               nullptr});
+    }
+    void TearDown() override { launcher_reset_services(); }
     fs::path folder;
 };
 
@@ -76,6 +92,7 @@ TEST_F(TextGuard, ABootLineNamingAFileTheDiscLacksIsToldWithTheLine) {
               std::string::npos)
         << r.err;
     EXPECT_FALSE(dirty_ram_text_image_registered());
+    EXPECT_EQ(s_boxes, std::vector<std::string>{"Game Could Not Be Loaded"});
 }
 
 TEST_F(TextGuard, AForeignExecutableIsRefused) {
