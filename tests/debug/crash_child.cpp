@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -22,6 +23,20 @@ CPUState g_cpu{};
 
 void shutdown_marker() {
     if (FILE* f = std::fopen((g_folder + "/shutdown_ran").c_str(), "w")) std::fclose(f);
+}
+
+[[noreturn]] void fault() {
+    volatile uintptr_t address = 0x10;
+    *reinterpret_cast<volatile int*>(address) = 1;
+    std::abort();  // not reached: the write faults
+}
+
+// Set by the publishing thread while it holds the heartbeat record's lock.
+std::atomic<bool> g_record_held{false};
+
+[[noreturn]] void hold_record_for_ever() {
+    g_record_held.store(true);
+    for (;;) pause();
 }
 
 }  // namespace
@@ -52,9 +67,21 @@ int main(int argc, char** argv) {
         }
         return 66;  // the halt never arrived
     }
-    if (mode == "segv") {
-        volatile uintptr_t address = 0x10;
-        *reinterpret_cast<volatile int*>(address) = 1;
+    if (mode == "segv") fault();
+    if (mode == "segv_holding_record") {
+        // The fault comes while this thread publishes, inside the record's lock.
+        freeze_heartbeat_set_publish_hold(fault);
+        freeze_heartbeat_publish();
+        return 71;
+    }
+    if (mode == "segv_record_held_elsewhere") {
+        // Another thread publishes and stays inside the record's lock; this one
+        // faults once the lock is held.
+        freeze_heartbeat_set_publish_hold(hold_record_for_ever);
+        std::thread([] { freeze_heartbeat_publish(); }).detach();
+        for (int i = 0; i < 60000 && !g_record_held.load(); ++i) usleep(1000);
+        if (!g_record_held.load()) return 72;  // stuck: the publishing thread never took the lock
+        fault();
     }
     if (mode == "sent_segv") {
         // A fault signal sent with kill(): nothing faulted. The pid goes to a file

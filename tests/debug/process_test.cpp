@@ -194,6 +194,45 @@ TEST(Handlers, EndsAndTheirReports) {
     }
 }
 
+// A fault while the heartbeat's record lock is held, by the faulting thread
+// itself (it faults inside the lock) or by another thread that never lets it
+// go: the fatal paths wait for that lock only briefly, so the process still
+// ends by its signal with the crash report and one fatal dump.
+TEST(Handlers, AFaultWhileTheRecordLockIsHeldStillEndsWithItsReportAndDump) {
+    for (const char* mode : {"segv_holding_record", "segv_record_held_elsewhere"}) {
+        SCOPED_TRACE(mode);
+        const fs::path folder = fresh_folder(mode);
+        PlatformProcess* p = nullptr;
+        run(DEBUG_CRASH_CHILD, {mode, folder.string()}, folder, &p);
+        ASSERT_NE(p, nullptr);
+        // Stuck guard only: a wait on the held lock would never end.
+        int code = -1;
+        const PlatformWaitResult w = platform_process_wait_for(p, 90000, &code);
+        if (w != PlatformWaitResult::exited) platform_process_kill(p);
+        std::string output;
+        char buf[4096];
+        long n;
+        while (w == PlatformWaitResult::exited && (n = platform_process_read(p, buf, sizeof buf)) > 0)
+            output.append(buf, (size_t)n);
+        platform_process_close(p);
+        ASSERT_EQ(w, PlatformWaitResult::exited) << "stuck: the child's end by SIGSEGV did not come in 90 s";
+        EXPECT_EQ(code, 128 + SIGSEGV) << output;
+        const Json j = parse_file(folder / "psx_last_run_report.json");
+        EXPECT_EQ(j["reason"].text, "seh");
+        EXPECT_EQ(j["seh"]["code"].text, "0x0000000B");
+        int dumps = 0;
+        for (const auto& e : fs::directory_iterator(folder)) {
+            if (e.path().filename().string().rfind("psx_freeze_dump_", 0) != 0) continue;
+            ++dumps;
+            const Json d = parse_file(e.path());
+            EXPECT_EQ(d["wedge_kind_name"].text, "fatal");
+            EXPECT_EQ(d["cpu"]["pc"].text, "0x80012340");
+        }
+        EXPECT_EQ(dumps, 1);
+        fs::remove_all(folder);
+    }
+}
+
 TEST(Handlers, TerminationRequestLeavesThroughThePollingPoint) {
     const fs::path folder = fresh_folder("end_request");
     PlatformProcess* p = nullptr;
