@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     if (mode == "fatal") psx_fatal_halt("GPU GP0 unknown command 0xE7 (word 0xE7000000)");
     if (mode == "fatal_thread") {
         std::thread([] { psx_fatal_halt("DMA ch2 insane transfer length 0x90000 words (from a thread)"); }).detach();
-        for (int i = 0; i < 5000; ++i) {
+        for (int i = 0; i < 60000; ++i) {  // a stuck guard of 60 s
             crash_trace_poll();
             usleep(1000);
         }
@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
         // Waits for SIGTERM at its polling point, then ends as the host does.
         // The marker tells the test that the handlers are in place.
         if (FILE* f = std::fopen((g_folder + "/waiting").c_str(), "w")) std::fclose(f);
-        for (int i = 0; i < 5000; ++i) {
+        for (int i = 0; i < 60000; ++i) {  // a stuck guard of 60 s
             if (crash_trace_poll()) {
                 shutdown_marker();
                 std::exit(0);
@@ -115,9 +115,11 @@ int main(int argc, char** argv) {
         return 67;
     }
     if (mode == "heartbeat") {
+        // The first tick writes the file (awaited with a stuck guard of 60 s).
         freeze_heartbeat_start("psx-runtime");
-        usleep(300000);
-        const bool present = access((g_folder + "/psx_freeze_heartbeat.json").c_str(), F_OK) == 0;
+        const std::string file = g_folder + "/psx_freeze_heartbeat.json";
+        for (int i = 0; i < 60000 && access(file.c_str(), F_OK) != 0; ++i) usleep(1000);
+        const bool present = access(file.c_str(), F_OK) == 0;
         freeze_heartbeat_stop();
         std::_Exit(present ? 0 : 2);
     }

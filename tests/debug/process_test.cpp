@@ -240,12 +240,15 @@ TEST(Handlers, TerminationRequestLeavesThroughThePollingPoint) {
     ASSERT_NE(p, nullptr);
     // The request goes once the child waits at its polling point (a signal
     // before its handlers are in place would end it the default way).
-    for (int i = 0; i < 1000 && !fs::exists(folder / "waiting"); ++i)
+    // Stuck guards only: 60 s each.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!fs::exists(folder / "waiting") && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_TRUE(fs::exists(folder / "waiting"));
+    ASSERT_TRUE(fs::exists(folder / "waiting")) << "stuck: the child's handlers were not in place in 60 s";
     ASSERT_EQ(::kill(platform_process_id(p), SIGTERM), 0);
     int code = -1;
-    ASSERT_EQ(platform_process_wait_for(p, 10000, &code), PlatformWaitResult::exited);
+    ASSERT_EQ(platform_process_wait_for(p, 60000, &code), PlatformWaitResult::exited)
+        << "stuck: the child's end after SIGTERM did not come in 60 s";
     platform_process_close(p);
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(fs::exists(folder / "shutdown_ran"));
