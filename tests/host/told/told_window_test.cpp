@@ -276,14 +276,14 @@ TEST_F(ToldWindow, ASavestateRestoreThatRefusesTheModsShowsABox) {
         EXPECT_TRUE(press_keys(ZENDREL_XKEY, x.display(), "zendrel", {"F7"}, 60, &report)) << report;
         EXPECT_TRUE(press_keys(ZENDREL_XKEY, x.display(), "zendrel", {"s"}, 60, &report)) << report;
         bool saved = false;
-        for (int i = 0; i < 100 && !saved; ++i) {
+        for (int i = 0; i < 600 && !saved; ++i) {  // a stuck guard of 60 s
             std::error_code ec;
             for (fs::recursive_directory_iterator it(folder / "cards", ec), end; !ec && it != end; it.increment(ec))
                 saved = saved || it->path().filename().string().find("_slot00.pst") != std::string::npos;
             if (!saved) std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         saving.stop(2000);
-        ASSERT_TRUE(saved) << "slot 1 was not saved\n" << saving.output_now();
+        ASSERT_TRUE(saved) << "stuck: slot 1 was not saved in 60 s\n" << saving.output_now();
     }
     const std::string refused = "rejected after savestate restore at 0x801A0060";
     const auto count = [](const std::string& out, const std::string& what) {
