@@ -38,8 +38,9 @@ using debug_json::Out;
 namespace {
 
 constexpr int kRing = 64;
-// Ticks without a new record after which the emulation thread counts as held:
-// the classification's window.
+// The classification's window in ticks: a sample is compared with the one this
+// many ticks older, and the emulation thread counts as held after this many
+// ticks without a new record.
 constexpr int kFreezeTicks = 19;
 
 // Everything a tick or a dump reads besides the ring sample.
@@ -96,6 +97,8 @@ struct MachineState {
 std::mutex s_record_lock;
 MachineState s_record;
 uint32_t s_record_count = 0;
+// Called under the record's lock as a record is put (the crash tests' seam).
+std::atomic<void (*)()> s_publish_hold{nullptr};
 
 HeartbeatSample s_ring[kRing];
 int s_ring_head = 0, s_ring_count = 0;
@@ -322,6 +325,7 @@ bool record_put(const MachineState& m, int wait_ms) {
     else if (!lock_within(hold, wait_ms)) return false;
     std::memcpy(&s_record, &m, sizeof m);
     ++s_record_count;
+    if (void (*hold)() = s_publish_hold.load()) hold();
     return true;
 }
 
@@ -735,28 +739,29 @@ void thread_main() {
 
 const char* wedge_kind_name(uint32_t kind) {
     switch (kind) {
-        case 0: return "none";
-        case 1: return "hard_freeze";
-        case 2: return "reentry_storm";
-        case 3: return "slow_frames";
-        case 4: return "fatal";
-        case 5: return "spin_freeze";
+        case kWedgeNone: return "none";
+        case kWedgeHardFreeze: return "hard_freeze";
+        case kWedgeReentryStorm: return "reentry_storm";
+        case kWedgeSlowFrames: return "slow_frames";
+        case kWedgeFatal: return "fatal";
+        case kWedgeSpinFreeze: return "spin_freeze";
         default: return "unknown";
     }
 }
 
 int freeze_dump_policy_observe(FreezeDumpPolicy* p, uint32_t kind, int fatal) {
     if (!p || fatal) return 0;
-    if (kind == 0) {
+    if (kind == kWedgeNone) {
         if (p->in_episode && ++p->quiet_samples >= 20) p->quiet_samples = p->episode_kind = p->in_episode = 0;
         return 0;
     }
-    if (kind != 1 && kind != 2 && kind != 3 && kind != 5) return 0;
+    if (kind != kWedgeHardFreeze && kind != kWedgeReentryStorm && kind != kWedgeSlowFrames && kind != kWedgeSpinFreeze)
+        return 0;
     p->quiet_samples = 0;
-    bool hard = kind == 1;
+    bool hard = kind == kWedgeHardFreeze;
     if (p->in_episode) {
-        if (kind != 1 || p->episode_kind == 1) return 0;
-        p->episode_kind = 1;  // escalates to a hard freeze
+        if (!hard || p->episode_kind == kWedgeHardFreeze) return 0;
+        p->episode_kind = kWedgeHardFreeze;  // escalates to a hard freeze
         hard = true;
     } else {
         p->in_episode = 1;
@@ -766,13 +771,13 @@ int freeze_dump_policy_observe(FreezeDumpPolicy* p, uint32_t kind, int fatal) {
         ++p->events_suppressed;
         return 0;
     }
-    p->pending_class = hard ? 1 : kind;
+    p->pending_class = hard ? static_cast<uint32_t>(kWedgeHardFreeze) : kind;
     return 1;
 }
 
 void freeze_dump_policy_record_result(FreezeDumpPolicy* p, int ok) {
     if (!p || p->pending_class == 0) return;
-    const bool hard = p->pending_class == 1;
+    const bool hard = p->pending_class == kWedgeHardFreeze;
     if (ok) {
         (hard ? p->hard_exhausted : p->other_exhausted) = 1;
         ++p->dumps_written;
@@ -802,7 +807,7 @@ uint32_t freeze_heartbeat_tick() {
     const int64_t wall = s_sources.clock ? s_sources.clock() : real_clock();
     finish_sample(st, wall);
     const int held_before = s_ring_count;
-    const HeartbeatSample old = s_ring[(s_ring_head - 19 + kRing) % kRing];
+    const HeartbeatSample old = s_ring[(s_ring_head - kFreezeTicks + kRing) % kRing];
     {
         std::lock_guard<std::mutex> hold(s_ring_lock);
         s_ring[s_ring_head] = st.v.s;
@@ -810,11 +815,11 @@ uint32_t freeze_heartbeat_tick() {
         if (s_ring_count < kRing) ++s_ring_count;
         if (s_paused.load()) s_ring_count = 0;
     }
-    uint32_t kind = 0;
+    WedgeKind kind = kWedgeNone;
     if (s_paused.load()) {
         s_last_wedge_kind.store(0);
     } else {
-        if (held_before >= 19) {
+        if (held_before >= kFreezeTicks) {
             const HeartbeatSample& n = st.v.s;
             // A wait loop looks the same from tick to tick (the intro's vertical-blank
             // wait): a guest that still presents frames (draws through the GPU) or
@@ -825,11 +830,11 @@ uint32_t freeze_heartbeat_tick() {
             const uint64_t frames = n.frame > old.frame ? n.frame - old.frame : 0;
             const uint64_t reentries = n.reentry_blocks > old.reentry_blocks ? n.reentry_blocks - old.reentry_blocks : 0;
             const auto mdec = s_sources.mdec_active ? s_sources.mdec_active : mdec_active_in_record;
-            if (n.frame <= old.frame) kind = 1;
-            else if (reentries / frames > 20000) kind = 2;
-            else if (frames < 10) kind = 3;
-            else if (!no_progress) kind = 0;
-            else kind = mdec(static_cast<unsigned>(frames + 1)) ? 0 : 5;
+            if (n.frame <= old.frame) kind = kWedgeHardFreeze;
+            else if (reentries / frames > 20000) kind = kWedgeReentryStorm;
+            else if (frames < 10) kind = kWedgeSlowFrames;
+            else if (!no_progress) kind = kWedgeNone;
+            else kind = mdec(static_cast<unsigned>(frames + 1)) ? kWedgeNone : kWedgeSpinFreeze;
         }
         if (freeze_dump_policy_observe(&s_policy, kind, fatal_reason() != nullptr)) {
             s_last_wedge_kind.store(kind);
@@ -934,26 +939,23 @@ void freeze_heartbeat_fatal_dump(const char*) {
     freeze_dump_copy_live_state(&live);
     finish_sample(live, s_sources.clock ? s_sources.clock() : real_clock());
     s_last_wedge_kind.store(kWedgeFatal);
-    if (!record_put(live, kFatalLockWaitMs)) {
-        // The record's lock is held by a thread this signal stopped: the live
-        // copy is written as it is.
-        write_dump(live, nullptr, 0, 0);
-        return;
-    }
-    const FreezeValues& v = live.v;
-    const HeartbeatSample& s = v.s;
-    freeze_dump_write(s.wall, s.frame, s.cycle, s.reentry_blocks, s.func, s.store_pc, s.istat, v.imask,
-                      s.in_exception, v.total_checks, v.dispatch_count, v.exception_entries, s.sio_stat, s.sio_ctrl,
-                      static_cast<uint32_t>(v.card_active), s.mc_max_state, v.tx_writes);
+    // The copy also becomes the newest record, unless the record's lock is held
+    // by a thread this signal stopped (then the lock is not waited for). The
+    // dump writes this copy, header and record alike, whatever is published
+    // meanwhile.
+    record_put(live, kFatalLockWaitMs);
+    write_dump(live, nullptr, 0, 0);
 }
+
+void freeze_heartbeat_set_publish_hold(void (*hold)()) { s_publish_hold.store(hold); }
 
 int freeze_dump_write(int64_t wall, uint64_t frame, uint64_t cycle, uint64_t reentry_blocks, uint32_t func,
                       uint32_t store_pc, uint32_t istat, uint32_t imask, uint32_t in_exception, uint64_t total_checks,
                       uint32_t dispatch_count, uint64_t exception_entries, uint16_t sio_stat, uint16_t sio_ctrl,
                       uint32_t card_active, uint32_t mc_max_state, uint32_t tx_writes) {
-    // The values not passed come from the newest published record. A fatal path
-    // may call this on a thread a signal stopped while it held the record's
-    // lock: the dump is then refused rather than waited for.
+    // The values not passed come from the newest published record. When a
+    // thread holds the record's lock for long (one a signal stopped), the dump
+    // is refused rather than waited for.
     MachineState st;
     if (!record_take(st, nullptr, kFatalLockWaitMs)) return 0;
     FreezeValues& v = st.v;

@@ -22,9 +22,15 @@ struct HeartbeatSample {
     uint64_t gp0_writes, irq_delivered;
 };
 
-// Wedge kinds.
-enum : uint32_t { kWedgeNone = 0, kWedgeHardFreeze = 1, kWedgeReentryStorm = 2, kWedgeSlowFrames = 3, kWedgeFatal = 4,
-                  kWedgeSpinFreeze = 5 };
+// Wedge kinds (the numbers are those the dumps and the heartbeat file show).
+enum WedgeKind : uint32_t {
+    kWedgeNone = 0,
+    kWedgeHardFreeze = 1,
+    kWedgeReentryStorm = 2,
+    kWedgeSlowFrames = 3,
+    kWedgeFatal = 4,
+    kWedgeSpinFreeze = 5,
+};
 const char* wedge_kind_name(uint32_t kind);
 
 struct FreezeDumpPolicy {
@@ -57,6 +63,10 @@ void freeze_heartbeat_start(const char* name);
 void freeze_heartbeat_stop();  // stops and joins the thread (shutdown)
 void freeze_heartbeat_set_paused(int paused);
 void freeze_heartbeat_fatal_dump(const char* reason);
+// Test seam: called on the publishing thread while it holds the record's lock
+// (null, the default, calls nothing). The crash tests fault there, or hold the
+// lock from another thread, to show that the fatal paths do not wait for it.
+void freeze_heartbeat_set_publish_hold(void (*hold)());
 
 int freeze_dump_write(int64_t wall, uint64_t frame, uint64_t cycle, uint64_t reentry_blocks, uint32_t func,
                       uint32_t store_pc, uint32_t istat, uint32_t imask, uint32_t in_exception, uint64_t total_checks,

@@ -8,7 +8,9 @@ PSX_EVENT_STEP_CONSERVATIVE=1, which steps the devices at every event), the
 run is an error that names the lost path, and the program's exit status is
 non-zero.
 
-Usage: bulk_path_guard_test.py (<program> <benchmark> pass|fail <NAME=value or ->)...
+Usage: bulk_path_guard_test.py [--needs-display] (<program> <benchmark> pass|fail <NAME=value or ->)...
+With --needs-display (the window's benchmark), the test is skipped (exit 77)
+when no display is set.
 """
 
 import json
@@ -18,17 +20,24 @@ import sys
 import tempfile
 
 LOST = "the VSync wait took no turn in bulk"
+SKIPPED = 77
+# A stuck guard only: a short run takes seconds, much longer on a loaded machine.
+STUCK_SECONDS = 600
 
 
 def run_case(program, benchmark, expected, setting):
     """The failure of one short run of one benchmark, or None."""
     with tempfile.TemporaryDirectory() as work:
         out = os.path.join(work, "result.json")
-        done = subprocess.run([program, f"--benchmark_filter=^{benchmark}(/|$)", "--benchmark_min_time=0",
-                               f"--benchmark_out={out}", "--benchmark_out_format=json"],
-                              cwd=work, capture_output=True, text=True, timeout=600,
-                              env=dict(os.environ, **dict([setting.split("=", 1)] if setting != "-" else [])))
-        shown = f"{os.path.basename(program)} {benchmark} ({setting}): exit {done.returncode}"
+        shown = f"{os.path.basename(program)} {benchmark} ({setting})"
+        try:
+            done = subprocess.run([program, f"--benchmark_filter=^{benchmark}(/|$)", "--benchmark_min_time=0",
+                                   f"--benchmark_out={out}", "--benchmark_out_format=json"],
+                                  cwd=work, capture_output=True, text=True, timeout=STUCK_SECONDS,
+                                  env=dict(os.environ, **dict([setting.split("=", 1)] if setting != "-" else [])))
+        except subprocess.TimeoutExpired:
+            return f"{shown}: stuck, the run did not end within {STUCK_SECONDS} s"
+        shown += f": exit {done.returncode}"
         try:
             with open(out) as f:
                 runs = json.load(f)["benchmarks"]
@@ -48,6 +57,11 @@ def run_case(program, benchmark, expected, setting):
 
 def main(argv):
     cases = argv[1:]
+    if cases[:1] == ["--needs-display"]:
+        cases = cases[1:]
+        if not os.environ.get("DISPLAY") and not os.environ.get("WAYLAND_DISPLAY"):
+            print("skipped: no display is set (DISPLAY and WAYLAND_DISPLAY are empty); scripts/test.sh starts Xvfb")
+            return SKIPPED
     if not cases or len(cases) % 4:
         print(__doc__)
         return 2

@@ -413,14 +413,15 @@ TEST_F(HdTracking, SavingMoreThan8192UploadsFails) {
 }
 
 namespace {
-// Asks for the decode until it is ready or failed (the worker runs alone).
+// Asks for the decode until it is ready or failed (the worker runs alone); 0
+// when a stuck guard of 60 s passed first.
 int wait_decode(HdTexturePack* pack, uint32_t th, uint32_t ch) {
-    for (int i = 0; i < 500; ++i) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (;;) {
         const int r = hd_texture_pack_request_decode(pack, th, ch);
-        if (r != 0) return r;
+        if (r != 0 || std::chrono::steady_clock::now() >= until) return r;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    return 0;
 }
 }  // namespace
 
@@ -501,9 +502,10 @@ TEST_F(HdPack, ThirtyThirdRequestWaitsForTheQueueToDrain) {
     } release{pipe};
 
     EXPECT_EQ(hd_texture_pack_request_decode(pack, 1, 0), 0);
-    for (int i = 0; i < 500 && decode_item(pack, 1, 0).first != 1; ++i)
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (decode_item(pack, 1, 0).first != 1 && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_EQ(decode_item(pack, 1, 0).first, 1) << "the worker holds key 1";
+    ASSERT_EQ(decode_item(pack, 1, 0).first, 1) << "stuck: the worker did not take key 1 in 60 s";
     for (uint32_t k = 2; k <= 33; ++k) EXPECT_EQ(hd_texture_pack_request_decode(pack, k, 0), 0) << k;
     EXPECT_EQ(decode_item(pack, 33, 0), std::make_pair(0, size_t(32)));
     EXPECT_EQ(hd_texture_pack_request_decode(pack, 34, 0), 0) << "the 33rd waits";

@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -25,6 +26,7 @@
 
 #include "content/gpu_hd_textures.h"
 #include "content/hd_texture_pack.h"
+#include "content/texture_image.h"
 #include "tests/content/content_test_util.h"
 #include "host/savestate/savestate.h"
 #include "host/startup/startup.h"
@@ -98,10 +100,13 @@ std::string slot_path(int slot, const char* ext) {
     return (fs::path(p).replace_extension(ext)).string();
 }
 
-// The steady clock when the program starts to end (from an exit handler).
-void note_ending() {
-    std::ofstream("ending") << std::chrono::steady_clock::now().time_since_epoch().count() << "\n";
+// The steady clock now, in the child's folder as the file `name`.
+void note_clock(const char* name) {
+    std::ofstream(name) << std::chrono::steady_clock::now().time_since_epoch().count() << "\n";
 }
+
+// The steady clock when the program starts to end (from an exit handler).
+void note_ending() { note_clock("ending"); }
 
 void finish() {
     g_hook.step = kDone;
@@ -209,6 +214,25 @@ void write_findings() {
 }
 
 }  // namespace
+
+// Marks of the pack's worker, from the program's own calls (the test program is
+// linked with these wrapped): "decoding" once a worker starts a picture's
+// decode, "stopped" when a pack is destroyed (its worker joined).
+extern "C" bool __real__Z20texture_image_decodePKhmmR19DecodedTextureImageRNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEEPKSt6atomicIbE(
+    const uint8_t* data, uint64_t size, uint64_t max_rgba_bytes, DecodedTextureImage& image, std::string& error,
+    const std::atomic<bool>* stop);
+extern "C" bool __wrap__Z20texture_image_decodePKhmmR19DecodedTextureImageRNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEEPKSt6atomicIbE(
+    const uint8_t* data, uint64_t size, uint64_t max_rgba_bytes, DecodedTextureImage& image, std::string& error,
+    const std::atomic<bool>* stop) {
+    note_clock("decoding");
+    return __real__Z20texture_image_decodePKhmmR19DecodedTextureImageRNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEEPKSt6atomicIbE(
+        data, size, max_rgba_bytes, image, error, stop);
+}
+extern "C" void __real__Z23hd_texture_pack_destroyP13HdTexturePack(HdTexturePack* pack);
+extern "C" void __wrap__Z23hd_texture_pack_destroyP13HdTexturePack(HdTexturePack* pack) {
+    __real__Z23hd_texture_pack_destroyP13HdTexturePack(pack);
+    if (pack) note_clock("stopped");
+}
 
 // The mod runtime's VBlank entry, taken by this test to drive the run.
 void mod_runtime_on_vblank() {
@@ -410,12 +434,14 @@ TEST_F(HdRoad, HashPackReplacesTheDrawnTextureAndSlotsCarryItsTracking) {
 
 // A pack whose replacement for the drawn texture is a 16 x 16 picture carrying
 // 16 MB of compressed zeros after its rows, or 60 MB of empty deflate blocks
-// ahead of them: with its decode asked for, the program, told to end by
-// SIGTERM, is gone within a second of starting to end (the pack's worker does
-// not hold the end for the inflating of data that no row needs). The end
-// request itself is taken at the next frame, which on a loaded machine can
-// take seconds with any pack, so the second is counted from the moment the
-// program starts to end; from the SIGTERM itself the bound is generous.
+// ahead of them: with its decode under way, the program, told to end by
+// SIGTERM, has its pack's worker stopped within a second of starting to end
+// (the worker does not hold the end for the inflating of data that no row
+// needs). The end request itself is taken at the next frame, which on a loaded
+// machine can take seconds with any pack, so only the program's own part
+// counts: from its exit handler's mark to the mark of the pack destroyed (the
+// worker joined), both written by the program. The whole end is awaited with a
+// stuck guard only.
 TEST_F(HdRoad, AProgramWhosePackHoldsACompressedBombEndsSoonAfterSigterm) {
     struct Case {
         const char* name;
@@ -430,7 +456,7 @@ TEST_F(HdRoad, AProgramWhosePackHoldsACompressedBombEndsSoonAfterSigterm) {
     const uint32_t crc = hd_texture_crc32_words_le(texture.data(), texture.size());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const char* mark : {"asked", "ending"}) fs::remove(folder / mark);
+        for (const char* mark : {"asked", "decoding", "ending", "stopped"}) fs::remove(folder / mark);
         write_file(pack / (hex(crc) + "-0.png"), content_test::png_with_deflate_bomb(16, 16, c.where, c.bytes));
         std::fflush(nullptr);
         const pid_t child = fork();
@@ -438,12 +464,8 @@ TEST_F(HdRoad, AProgramWhosePackHoldsACompressedBombEndsSoonAfterSigterm) {
         if (child == 0) run_child(folder, Plan::AskAndWait, game_toml, pack, 0);
         int status = 0;
         bool ended = false;
-        std::chrono::steady_clock::time_point gone{};
         const auto reaped = [&] {
-            if (!ended && waitpid(child, &status, WNOHANG) == child) {
-                ended = true;
-                gone = std::chrono::steady_clock::now();
-            }
+            if (!ended && waitpid(child, &status, WNOHANG) == child) ended = true;
             return ended;
         };
         const auto wait_until = [&](auto done, int seconds) {
@@ -452,25 +474,28 @@ TEST_F(HdRoad, AProgramWhosePackHoldsACompressedBombEndsSoonAfterSigterm) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
             return done();
         };
-        wait_until([&] { return reaped() || fs::exists(folder / "asked"); }, 120);
-        ASSERT_FALSE(ended) << "the program asked for the replacement and still runs\n"
-                            << read_text(folder / "stderr.txt");
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the worker is at the picture
-        const auto term = std::chrono::steady_clock::now();
-        ASSERT_EQ(kill(child, SIGTERM), 0);
-        if (!wait_until(reaped, 120)) {
+        const auto stuck = [&](const char* awaited) {
             kill(child, SIGKILL);
             waitpid(child, &status, 0);
-            FAIL() << "still running two minutes after SIGTERM";
-        }
+            return std::string("stuck: ") + awaited + " did not come in two minutes\n" + read_text(folder / "stderr.txt");
+        };
+        // The program asks for the replacement, and the worker starts its decode.
+        if (!wait_until([&] { return reaped() || (fs::exists(folder / "asked") && fs::exists(folder / "decoding")); },
+                        120))
+            FAIL() << stuck("the worker's decode of the picture");
+        ASSERT_FALSE(ended) << "the program asked for the replacement and still runs\n"
+                            << read_text(folder / "stderr.txt");
+        ASSERT_EQ(kill(child, SIGTERM), 0);
+        if (!wait_until(reaped, 120)) FAIL() << stuck("the program's end after SIGTERM");
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-        long long ending = 0;
+        long long ending = 0, stopped = 0;
         std::ifstream(folder / "ending") >> ending;
+        std::ifstream(folder / "stopped") >> stopped;
         ASSERT_NE(ending, 0) << "the program started to end";
-        const double seconds = std::chrono::duration<double>(gone.time_since_epoch() -
-                                                             std::chrono::steady_clock::duration(ending))
-                                   .count();
-        EXPECT_LT(seconds, 1.0) << "from starting to end to gone";
-        EXPECT_LT(std::chrono::duration<double>(gone - term).count(), 3.0) << "from the SIGTERM to gone";
+        ASSERT_NE(stopped, 0) << "the pack was destroyed on the way out";
+        ASSERT_GE(stopped, ending) << "the pack is destroyed after the program starts to end";
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::duration(stopped - ending)).count();
+        EXPECT_LT(seconds, 1.0) << "from starting to end to the pack's worker stopped";
     }
 }

@@ -60,14 +60,16 @@ protected:
             for (unsigned j = 0; j < w; ++j) words.push_back(vram.at((x + j) % 1024, (y + i) % 512));
         return hd_texture_crc32_words_le(words.data(), words.size());
     }
-    // Acquires until a replacement is handed out (the decode runs on the pack's worker).
+    // Acquires until a replacement is handed out (the decode runs on the pack's
+    // worker); 0 when a stuck guard of 60 s passed first.
     int acquire(int texpage, const int bounds[4], uint32_t window = 0, int clut_x = 0, int clut_y = 0) {
-        for (int i = 0; i < 500; ++i) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        for (;;) {
             gpu_hd_textures_release_image(&image);
             if (gpu_hd_textures_acquire_draw(texpage, clut_x, clut_y, bounds, window, 0, &image)) return 1;
+            if (std::chrono::steady_clock::now() >= until) return 0;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        return 0;
     }
     GpuHdTexturesDiag diag() {
         GpuHdTexturesDiag d{};
@@ -389,12 +391,13 @@ TEST_F(Session, LinearFilterLeavesOutASemiTransparentPartsBorder) {
     const int bounds[4] = {0, 0, 63, 15};
     // Acquired until both parts are painted in (the right half turns blue).
     bool whole = false;
-    for (int i = 0; i < 50 && !whole; ++i) {
-        ASSERT_EQ(acquire(1, bounds, 0, 0, 480), 1);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!whole && std::chrono::steady_clock::now() < until) {
+        ASSERT_EQ(acquire(1, bounds, 0, 0, 480), 1) << "stuck: no replacement in 60 s";
         whole = image.width == 256 && image.pixels[size_t(200) * 4] == 0 && image.pixels[size_t(200) * 4 + 2] == 255;
         if (!whole) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    ASSERT_TRUE(whole);
+    ASSERT_TRUE(whole) << "stuck: the right half was not painted in within 60 s";
     struct Case {
         int x;
         std::array<uint8_t, 4> rgba;

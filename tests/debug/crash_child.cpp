@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -22,6 +23,20 @@ CPUState g_cpu{};
 
 void shutdown_marker() {
     if (FILE* f = std::fopen((g_folder + "/shutdown_ran").c_str(), "w")) std::fclose(f);
+}
+
+[[noreturn]] void fault() {
+    volatile uintptr_t address = 0x10;
+    *reinterpret_cast<volatile int*>(address) = 1;
+    std::abort();  // not reached: the write faults
+}
+
+// Set by the publishing thread while it holds the heartbeat record's lock.
+std::atomic<bool> g_record_held{false};
+
+[[noreturn]] void hold_record_for_ever() {
+    g_record_held.store(true);
+    for (;;) pause();
 }
 
 }  // namespace
@@ -46,15 +61,27 @@ int main(int argc, char** argv) {
     if (mode == "fatal") psx_fatal_halt("GPU GP0 unknown command 0xE7 (word 0xE7000000)");
     if (mode == "fatal_thread") {
         std::thread([] { psx_fatal_halt("DMA ch2 insane transfer length 0x90000 words (from a thread)"); }).detach();
-        for (int i = 0; i < 5000; ++i) {
+        for (int i = 0; i < 60000; ++i) {  // a stuck guard of 60 s
             crash_trace_poll();
             usleep(1000);
         }
         return 66;  // the halt never arrived
     }
-    if (mode == "segv") {
-        volatile uintptr_t address = 0x10;
-        *reinterpret_cast<volatile int*>(address) = 1;
+    if (mode == "segv") fault();
+    if (mode == "segv_holding_record") {
+        // The fault comes while this thread publishes, inside the record's lock.
+        freeze_heartbeat_set_publish_hold(fault);
+        freeze_heartbeat_publish();
+        return 71;
+    }
+    if (mode == "segv_record_held_elsewhere") {
+        // Another thread publishes and stays inside the record's lock; this one
+        // faults once the lock is held.
+        freeze_heartbeat_set_publish_hold(hold_record_for_ever);
+        std::thread([] { freeze_heartbeat_publish(); }).detach();
+        for (int i = 0; i < 60000 && !g_record_held.load(); ++i) usleep(1000);
+        if (!g_record_held.load()) return 72;  // stuck: the publishing thread never took the lock
+        fault();
     }
     if (mode == "sent_segv") {
         // A fault signal sent with kill(): nothing faulted. The pid goes to a file
@@ -78,7 +105,7 @@ int main(int argc, char** argv) {
         // Waits for SIGTERM at its polling point, then ends as the host does.
         // The marker tells the test that the handlers are in place.
         if (FILE* f = std::fopen((g_folder + "/waiting").c_str(), "w")) std::fclose(f);
-        for (int i = 0; i < 5000; ++i) {
+        for (int i = 0; i < 60000; ++i) {  // a stuck guard of 60 s
             if (crash_trace_poll()) {
                 shutdown_marker();
                 std::exit(0);
@@ -88,9 +115,11 @@ int main(int argc, char** argv) {
         return 67;
     }
     if (mode == "heartbeat") {
+        // The first tick writes the file (awaited with a stuck guard of 60 s).
         freeze_heartbeat_start("psx-runtime");
-        usleep(300000);
-        const bool present = access((g_folder + "/psx_freeze_heartbeat.json").c_str(), F_OK) == 0;
+        const std::string file = g_folder + "/psx_freeze_heartbeat.json";
+        for (int i = 0; i < 60000 && access(file.c_str(), F_OK) != 0; ++i) usleep(1000);
+        const bool present = access(file.c_str(), F_OK) == 0;
         freeze_heartbeat_stop();
         std::_Exit(present ? 0 : 2);
     }

@@ -62,7 +62,12 @@ void client() {
         save("shot_reply.txt", request(R"J({"cmd":"screenshot_file","id":3,"path":"pass.png"})J"));
     } else {
         std::thread([] { psx_fatal_halt("debug server test halt"); }).detach();
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // The emulation thread has taken the halt once its report names it.
+        const fs::path report = fs::current_path() / "diagnostics" / "psx_last_run_report.json";
+        while (read_text(report).find("debug server test halt") == std::string::npos) {
+            if (std::chrono::steady_clock::now() > deadline) std::_Exit(97);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
         save("registers_reply.txt", request(R"J({"cmd":"get_registers","id":4})J"));
     }
     save("quit_reply.txt", request(R"J({"cmd":"quit","id":5})J"));

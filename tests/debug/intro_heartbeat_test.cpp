@@ -2,7 +2,8 @@
 // through the program's start-up routine in a child process: 600 healthy frames of
 // the intro, paced at the display's rate, write no freeze dump; then the emulation thread is slowed (a quarter of a
 // second per frame) and finally held, which the heartbeat reports as slow frames and
-// then as a hard freeze.
+// then as a hard freeze. Each phase after the healthy one lasts until the
+// heartbeat's dump of it is written (a stuck guard of a minute each).
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -26,8 +27,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr unsigned kHealthy = 600, kSlow = 12;
-constexpr int kSlowMs = 250, kHoldMs = 3500;
+constexpr unsigned kHealthy = 600;
+// A slow frame; the slow phase's and the hold's stuck guards.
+constexpr int kSlowMs = 250, kSlowGuardFrames = 240, kHoldGuardMs = 60000;
 // Headless runs unpaced: the healthy phase is paced here as a display would.
 constexpr auto kFramePeriod = std::chrono::microseconds(16683);
 bool g_on = false;
@@ -81,6 +83,7 @@ TEST(IntroHeartbeat, HealthyIntroHasNoDumpAHeldThreadHasSlowFramesThenHardFreeze
     EXPECT_EQ(dumps_when_healthy, 0u) << "a freeze dump during the healthy intro";
     // Paced: the heartbeat compared samples many times.
     EXPECT_GT(seconds, 9.0);
+    EXPECT_FALSE(fs::exists(folder / "stuck.txt")) << "stuck: " << startup_test::read_text(folder / "stuck.txt");
     const std::map<int, fs::path> d = dumps(folder / "diagnostics");
     std::vector<std::string> kinds;
     for (const auto& [seq, path] : d) kinds.push_back(parse(path)["wedge_kind_name"].text);
@@ -111,10 +114,20 @@ void mod_runtime_on_vblank() {
     if (g_frames == kHealthy) {
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - g_start).count();
         std::ofstream("healthy.txt") << dumps(fs::current_path() / "diagnostics").size() << " " << s << "\n";
-    } else if (g_frames > kHealthy && g_frames <= kHealthy + kSlow) {
+    } else if (g_frames > kHealthy) {
+        const fs::path diagnostics = fs::current_path() / "diagnostics";
+        // Slow frames until the heartbeat's first dump (the slow frames'), then the hold
+        // until its second (the hard freeze's).
         std::this_thread::sleep_for(std::chrono::milliseconds(kSlowMs));
-    } else if (g_frames == kHealthy + kSlow + 1) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(kHoldMs));
+        if (dumps(diagnostics).empty()) {
+            if (g_frames - kHealthy < kSlowGuardFrames) return;
+            std::ofstream("stuck.txt") << "no dump after " << kSlowGuardFrames << " slow frames\n";
+        } else {
+            int held = 0;
+            for (; dumps(diagnostics).size() < 2 && held < kHoldGuardMs; held += 10)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (held >= kHoldGuardMs) std::ofstream("stuck.txt") << "no second dump in a hold of 60 s\n";
+        }
         g_on = false;
         psx_scheduler_escape(PSX_ESC_FINISHED, 0, 0);
     }

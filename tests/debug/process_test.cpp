@@ -194,6 +194,45 @@ TEST(Handlers, EndsAndTheirReports) {
     }
 }
 
+// A fault while the heartbeat's record lock is held, by the faulting thread
+// itself (it faults inside the lock) or by another thread that never lets it
+// go: the fatal paths wait for that lock only briefly, so the process still
+// ends by its signal with the crash report and one fatal dump.
+TEST(Handlers, AFaultWhileTheRecordLockIsHeldStillEndsWithItsReportAndDump) {
+    for (const char* mode : {"segv_holding_record", "segv_record_held_elsewhere"}) {
+        SCOPED_TRACE(mode);
+        const fs::path folder = fresh_folder(mode);
+        PlatformProcess* p = nullptr;
+        run(DEBUG_CRASH_CHILD, {mode, folder.string()}, folder, &p);
+        ASSERT_NE(p, nullptr);
+        // Stuck guard only: a wait on the held lock would never end.
+        int code = -1;
+        const PlatformWaitResult w = platform_process_wait_for(p, 90000, &code);
+        if (w != PlatformWaitResult::exited) platform_process_kill(p);
+        std::string output;
+        char buf[4096];
+        long n;
+        while (w == PlatformWaitResult::exited && (n = platform_process_read(p, buf, sizeof buf)) > 0)
+            output.append(buf, (size_t)n);
+        platform_process_close(p);
+        ASSERT_EQ(w, PlatformWaitResult::exited) << "stuck: the child's end by SIGSEGV did not come in 90 s";
+        EXPECT_EQ(code, 128 + SIGSEGV) << output;
+        const Json j = parse_file(folder / "psx_last_run_report.json");
+        EXPECT_EQ(j["reason"].text, "seh");
+        EXPECT_EQ(j["seh"]["code"].text, "0x0000000B");
+        int dumps = 0;
+        for (const auto& e : fs::directory_iterator(folder)) {
+            if (e.path().filename().string().rfind("psx_freeze_dump_", 0) != 0) continue;
+            ++dumps;
+            const Json d = parse_file(e.path());
+            EXPECT_EQ(d["wedge_kind_name"].text, "fatal");
+            EXPECT_EQ(d["cpu"]["pc"].text, "0x80012340");
+        }
+        EXPECT_EQ(dumps, 1);
+        fs::remove_all(folder);
+    }
+}
+
 TEST(Handlers, TerminationRequestLeavesThroughThePollingPoint) {
     const fs::path folder = fresh_folder("end_request");
     PlatformProcess* p = nullptr;
@@ -201,12 +240,15 @@ TEST(Handlers, TerminationRequestLeavesThroughThePollingPoint) {
     ASSERT_NE(p, nullptr);
     // The request goes once the child waits at its polling point (a signal
     // before its handlers are in place would end it the default way).
-    for (int i = 0; i < 1000 && !fs::exists(folder / "waiting"); ++i)
+    // Stuck guards only: 60 s each.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!fs::exists(folder / "waiting") && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_TRUE(fs::exists(folder / "waiting"));
+    ASSERT_TRUE(fs::exists(folder / "waiting")) << "stuck: the child's handlers were not in place in 60 s";
     ASSERT_EQ(::kill(platform_process_id(p), SIGTERM), 0);
     int code = -1;
-    ASSERT_EQ(platform_process_wait_for(p, 10000, &code), PlatformWaitResult::exited);
+    ASSERT_EQ(platform_process_wait_for(p, 60000, &code), PlatformWaitResult::exited)
+        << "stuck: the child's end after SIGTERM did not come in 60 s";
     platform_process_close(p);
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(fs::exists(folder / "shutdown_ran"));

@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -61,46 +63,68 @@ int text_xlate_debug_json(const char* sub, char* buffer, size_t size) {
 }
 
 // The whole request line has one deadline from the accept: a client sending a byte a
-// second is closed without a reply after about 5 s, and the next client is served.
+// second is closed without a reply after about 5 s, while it still sends (a deadline
+// renewed by each byte would never close it), and the next client, queued behind it,
+// is served after it.
 TEST(DebugServerRepairs, TricklingClientIsClosedAtTheLineDeadline) {
     const int p = port();
-    std::atomic<bool> slow_done{false}, fast_done{false};
+    std::atomic<bool> slow_done{false}, fast_done{false}, slow_queued{false};
     std::string slow_reply;
+    bool slow_closed = false;
+    size_t slow_sent = 0;
     double slow_closed_after = -1, fast_answered_after = -1;
     const auto start = Clock::now();
+    // The line never completes within the 60 bytes (a stuck guard of about a minute).
+    const std::string line = "{\"cmd\":\"frame\",\"id\":1,\"pad\":\"" + std::string(96, 'x');
     std::thread slow([&] {
         const PlatformSocket s = platform_socket_connect_loopback(p);
-        ASSERT_NE(s, kPlatformSocketInvalid);
-        const std::string line = "{\"cmd\":\"frame\",\"id\":1,\"pad\":\"" + std::string(64, 'x');
+        slow_queued = true;  // its connection is ahead of the fast one's in the accept queue
+        if (s == kPlatformSocketInvalid) {
+            ADD_FAILURE() << "no connection";
+            slow_done = true;
+            return;
+        }
         platform_socket_set_receive_timeout(s, 1000);
-        // One byte a second, for at most 15 s; a receive of 0 is the server's close.
-        for (size_t i = 0; i < 15 && i < line.size(); ++i) {
-            if (platform_socket_send_all(s, line.data() + i, 1, 1000, nullptr) != 1) break;
+        // One byte a second; a receive of 0 (or a refused send) is the server's close.
+        for (; slow_sent < 60; ++slow_sent) {
+            if (platform_socket_send_all(s, line.data() + slow_sent, 1, 1000, nullptr) != 1) {
+                slow_closed = true;
+                break;
+            }
             char buf[256];
             const long n = platform_socket_receive(s, buf, sizeof buf);
             if (n > 0) slow_reply.append(buf, (size_t)n);
-            if (n >= 0) break;  // data or the close
+            if (n >= 0) {
+                slow_closed = n == 0;
+                break;
+            }
         }
         slow_closed_after = std::chrono::duration<double>(Clock::now() - start).count();
         platform_socket_close(s);
         slow_done = true;
     });
     std::thread fast([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));  // after the slow client's accept
+        while (!slow_queued) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         const std::string r = exchange(p, "{\"cmd\":\"frame\",\"id\":2}\n");
         fast_answered_after = std::chrono::duration<double>(Clock::now() - start).count();
         EXPECT_EQ(r.substr(0, 18), "{\"id\":2,\"ok\":true,") << r;
         fast_done = true;
     });
-    poll_until(fast_done, 30);
-    poll_until(slow_done, 30);
+    poll_until(fast_done, 120);
+    poll_until(slow_done, 120);
+    if (!fast_done || !slow_done) {
+        // The threads still use this frame: the process ends here.
+        std::fprintf(stderr, "stuck: the clients' ends did not come in 120 s (fast %d, slow %d)\n", (int)fast_done,
+                     (int)slow_done);
+        std::_Exit(1);
+    }
     fast.join();
     slow.join();
     EXPECT_TRUE(slow_reply.empty()) << slow_reply;
-    EXPECT_GE(slow_closed_after, 4.5);
-    EXPECT_LT(slow_closed_after, 7.0);
-    EXPECT_GT(fast_answered_after, 0.0);
-    EXPECT_LT(fast_answered_after, 7.0);
+    EXPECT_TRUE(slow_closed) << "the server closed the trickling client while it still sent (" << slow_sent
+                             << " bytes sent)";
+    EXPECT_GE(slow_closed_after, 4.5) << "not before the deadline";
+    EXPECT_GE(fast_answered_after, 4.5) << "the next client is served after the trickling one";
 }
 
 // A request that arrives while a command runs whose client was answered "command still

@@ -296,8 +296,9 @@ TEST_F(CaptureTriggers, ThreeFutileRequestsRaiseTheBackOffToEight) {
         ASSERT_EQ(host_write(0x80100000u, {9}), 1);
         overlay_autocapture_set_enabled(1);
         auto settle = [] {
-            // Lets the writer finish and the child end; one tick joins the writer.
-            for (int i = 0; i < 500; ++i) {
+            // Lets the writer finish and the child end; one tick joins the writer
+            // (a stuck guard of 60 s).
+            for (int i = 0; i < 6000; ++i) {
                 int state = 0;
                 overlay_autocapture_get_gates(nullptr, &state, nullptr, nullptr, nullptr, nullptr);
                 if (state != 1 && !autocompile_busy()) return;
@@ -355,7 +356,7 @@ TEST_F(CaptureTriggers, ASnapshotWrittenWhileTheCompilerIsBusyIsRequestedLater) 
         g_dirty_window_dispatches += 1000;
         overlay_autocapture_tick();  // the writer starts
         int state = 0, pending = 0;
-        for (int i = 0; i < 500 && state != 2; ++i) {
+        for (int i = 0; i < 6000 && state != 2; ++i) {  // stuck guards of 60 s
             overlay_autocapture_get_gates(nullptr, &state, nullptr, nullptr, nullptr, nullptr);
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
@@ -367,7 +368,7 @@ TEST_F(CaptureTriggers, ASnapshotWrittenWhileTheCompilerIsBusyIsRequestedLater) 
         overlay_autocapture_get_status(nullptr, &triggers, nullptr);
         EXPECT_EQ(pending, 1);
         EXPECT_EQ(triggers, 0u);
-        for (int i = 0; i < 500 && autocompile_busy(); ++i) {
+        for (int i = 0; i < 6000 && autocompile_busy(); ++i) {
             autocompile_poll_main();
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }

@@ -45,9 +45,9 @@ long member(const std::string& json, const std::string& name) {
     return std::stol(m[1]);
 }
 
-// Polls until the run is over (idle again); false after 20 s.
+// Polls until the run is over (idle again); false after 60 s (a stuck guard).
 bool finish_run() {
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < 6000; ++i) {
         autocompile_poll_main();
         if (!autocompile_busy()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

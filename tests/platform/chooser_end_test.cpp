@@ -50,22 +50,24 @@ TEST(ChooserEnd, TheDialogEndsWithItsProgram) {
     PlatformProcess* program = platform_process_start(o, &error);
     ASSERT_NE(program, nullptr) << error;
     int dialog = 0;
-    for (int i = 0; i < 500 && dialog == 0; ++i) {
+    // Stuck guards only: 60 s each (10 ms steps).
+    for (int i = 0; i < 6000 && dialog == 0; ++i) {
       std::ifstream in(pid_file);
       if (!(in >> dialog)) dialog = 0;
       if (dialog == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    ASSERT_NE(dialog, 0) << "the dialog started";
+    ASSERT_NE(dialog, 0) << "stuck: the dialog did not start in 60 s";
     if (std::string(how) == "wait") kill(platform_process_id(program), SIGKILL);
     int code = -1;
-    ASSERT_EQ(platform_process_wait_for(program, 5000, &code), PlatformWaitResult::exited);
+    ASSERT_EQ(platform_process_wait_for(program, 60000, &code), PlatformWaitResult::exited)
+        << "stuck: the program's end did not come in 60 s";
     platform_process_close(program);
     bool ended = false;
-    for (int i = 0; i < 200 && !ended; ++i) {
+    for (int i = 0; i < 6000 && !ended; ++i) {
       ended = process_ended(dialog);
       if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    EXPECT_TRUE(ended) << "the dialog (pid " << dialog << ") outlived its program";
+    EXPECT_TRUE(ended) << "stuck: the dialog (pid " << dialog << ") outlived its program by 60 s";
     if (!ended) kill(dialog, SIGKILL);
   }
   fs::remove_all(dir);
@@ -103,7 +105,8 @@ TEST(DialogEnd, AMessageBoxChildEndsWithItsProgram) {
     int dialog = -1;
     int early_code = -1;
     bool ended_first = false;
-    for (int i = 0; i < 1000 && dialog < 0 && !ended_first; ++i) {
+    // Stuck guards only: 60 s each (10 ms steps).
+    for (int i = 0; i < 6000 && dialog < 0 && !ended_first; ++i) {
       dialog = read_dialog();
       if (dialog >= 0) break;
       ended_first = platform_process_wait_for(program, 0, &early_code) == PlatformWaitResult::exited;
@@ -117,17 +120,18 @@ TEST(DialogEnd, AMessageBoxChildEndsWithItsProgram) {
                                                        : "");
     if (std::string(how) == "terminate") kill(platform_process_id(program), SIGTERM);
     int code = -1;
-    ASSERT_EQ(platform_process_wait_for(program, 5000, &code), PlatformWaitResult::exited);
+    ASSERT_EQ(platform_process_wait_for(program, 60000, &code), PlatformWaitResult::exited)
+        << "stuck: the program's end did not come in 60 s";
     platform_process_close(program);
     if (std::string(how) == "terminate") {
       EXPECT_EQ(code, 0) << "the program left at its polling point";
     }
     bool ended = false;
-    for (int i = 0; i < 200 && !ended; ++i) {
+    for (int i = 0; i < 6000 && !ended; ++i) {
       ended = process_ended(dialog);
       if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    EXPECT_TRUE(ended) << "the dialog (pid " << dialog << ") outlived its program";
+    EXPECT_TRUE(ended) << "stuck: the dialog (pid " << dialog << ") outlived its program by 60 s";
     if (!ended) kill(dialog, SIGKILL);
   }
   fs::remove_all(dir);

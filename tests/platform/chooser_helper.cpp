@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
   const std::string how = argv[2], pid_file = argv[3];
   std::thread ender([how, pid_file] {
     struct stat st {};
-    for (int i = 0; i < 500 && stat(pid_file.c_str(), &st) != 0; ++i) usleep(10000);
+    for (int i = 0; i < 6000 && stat(pid_file.c_str(), &st) != 0; ++i) usleep(10000);  // a stuck guard of 60 s
     usleep(50000);
     if (how == "crash") std::raise(SIGSEGV);
     if (how == "exit") std::exit(0);

@@ -61,6 +61,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "dialog helper: the box: %s\n", SDL_GetError());
   // The box ended (its dialog program was ended with the end request): the
   // program leaves at its next polling point, as the real one does.
-  for (int i = 0; i < 500 && !g_end_requested; ++i) usleep(10000);
+  for (int i = 0; i < 6000 && !g_end_requested; ++i) usleep(10000);  // a stuck guard of 60 s
   return g_end_requested ? 0 : 4;
 }

@@ -151,11 +151,11 @@ TEST(PlatformProcess, TimedWaitGivesUpAndKillEndsTheWholeGroup) {
   int exit_code = -1;
   EXPECT_EQ(platform_process_wait_for(process, 50, &exit_code), PlatformWaitResult::timed_out);
   platform_process_kill(process);
-  EXPECT_EQ(platform_process_wait_for(process, 10000, &exit_code), PlatformWaitResult::exited);
+  EXPECT_EQ(platform_process_wait_for(process, 60000, &exit_code), PlatformWaitResult::exited);
   EXPECT_EQ(exit_code, 128 + SIGKILL);
 
   bool ended = false;
-  for (int i = 0; i < 500 && !ended; ++i) {
+  for (int i = 0; i < 6000 && !ended; ++i) {  // a stuck guard of 60 s
     ended = process_ended(grandchild);
     if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }

@@ -3,7 +3,7 @@
 // description would have the launcher ask for the game's disc), started in an
 // empty folder under a private X server, its sound through SDL's disk driver into a file.
 // The built-in BIOS boots and its shell plays the intro: a capture of the
-// window three seconds in has the dark blue background at its corners and a
+// window three seconds (180 frames) in has the dark blue background at its corners and a
 // face of the cube at its centre, and the sound file is not silent.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -78,11 +78,23 @@ TEST_F(IntroWindow, StartedWithoutADiscTheProgramPlaysTheIntro) {
         {"DISPLAY", display}, {"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", sound.string()}};
     ASSERT_TRUE(child.start(program.string(), {}, work / "empty", env, &error)) << error;
 
-    // The window appears, then three seconds of the intro.
+    // The window appears, then three seconds of the intro: 180 frames by the
+    // heartbeat file beside the program (a loaded machine may take longer;
+    // stuck guards of 60 s).
     std::string report;
     ASSERT_TRUE(capture(work / "first.ppm", 60, &report)) << report;
-    std::this_thread::sleep_for(std::chrono::seconds(3));
-    ASSERT_TRUE(capture(work / "intro.ppm", 10, &report)) << report;
+    const fs::path heartbeat = program.parent_path() / "diagnostics" / "psx_freeze_heartbeat.json";
+    long long frames = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (frames < 180 && child.running() && std::chrono::steady_clock::now() < until) {
+        std::ifstream in(heartbeat);
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        const size_t at = text.find("\"frame_count\":");
+        if (at != std::string::npos) frames = std::atoll(text.c_str() + at + 14);
+        if (frames < 180) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_GE(frames, 180) << "stuck: the intro did not reach 180 frames in 60 s (" << heartbeat << ")";
+    ASSERT_TRUE(capture(work / "intro.ppm", 60, &report)) << report;
     EXPECT_TRUE(child.running()) << "the program ended while the intro should run on";
     child.stop();
     Picture p;

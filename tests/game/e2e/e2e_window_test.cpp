@@ -182,18 +182,21 @@ TEST(GameWindow, TheTitleAndPlayAreSeenAndPlayIsHeard) {
         playing = cap.take("probe", &pic) && !loading(pic) && red_in_middle(pic) > pic.width / 3;
     }
     ASSERT_TRUE(playing) << "no play\n" << child.output_now();
-    sleep_s(3);  // the start countdown
-    // Cross held in play fires.
+    // Cross held in play fires once the start countdown is over: pressed until
+    // the shots are heard (a stuck guard of 60 s; the countdown runs on the
+    // game's frames, which a loaded machine makes slow).
     const size_t sound_at_play = fs::exists(sound) ? fs::file_size(sound) : 0;
-    for (int i = 0; i < 4; ++i) {
+    const auto fire_until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    do {
         host_test::press_keys(ZENDREL_XKEY, x.display(), "zendrel", {"x"}, 300, &keys);
         sleep_s(0.2);
-    }
+    } while (child.running() && std::chrono::steady_clock::now() < fire_until &&
+             !(fs::exists(sound) && loudest(sound, sound_at_play) > 256));
     // Not every play frame shows the sight line and the stage where the
     // camera looks (captures on a loaded machine caught frames without the
-    // one or the other): the first capture that shows both, within ten
-    // seconds.
-    const auto sight_until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    // one or the other): the first capture that shows both (a stuck guard of
+    // 60 s).
+    const auto sight_until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     do {
         ASSERT_TRUE(cap.take("play_1", &play1)) << cap.report;
         if (red_in_middle(play1) > play1.width / 3 && stage_share(play1, false) > 0.02 &&

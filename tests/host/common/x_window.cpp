@@ -88,6 +88,24 @@ bool capture_window(const std::string& xcapture, const std::string& display, con
     return false;
 }
 
+bool window_shown(const std::string& xcapture, const std::string& display, const std::string& name,
+                  const fs::path& out, int seconds, std::string* report) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    bool shown = false;
+    do {
+        std::string output;
+        const int code = run_child(xcapture, {"--name", name, "--timeout", "5", out.string()}, out.parent_path(),
+                                   &output, {{"DISPLAY", display}});
+        // 0: captured; 3: the window was found but its pixels could not be read.
+        shown = code == 0 || code == 3;
+        if (!shown) {
+            *report = "xcapture exit " + std::to_string(code) + ": " + output;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    } while (!shown && std::chrono::steady_clock::now() < until);
+    return shown;
+}
+
 bool press_keys(const std::string& xkey, const std::string& display, const std::string& name,
                 const std::vector<std::string>& keys, int hold_ms, std::string* report) {
     std::vector<std::string> args = {"--name", name, "--timeout", "5", "--hold", std::to_string(hold_ms)};

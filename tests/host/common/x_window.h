@@ -51,6 +51,13 @@ bool read_ppm(const fs::path& path, Picture* picture);
 bool capture_window(const std::string& xcapture, const std::string& display, const std::string& name,
                     const fs::path& out, int seconds, std::string* report);
 
+// Waits until a viewable window titled with `name` is on `display` (its pixels
+// need not be readable: a window reaching beyond the screen's edge cannot be
+// captured), for at most `seconds`. A capture, when it can be made, goes to
+// `out`. On failure `report` says what xcapture said last.
+bool window_shown(const std::string& xcapture, const std::string& display, const std::string& name,
+                  const fs::path& out, int seconds, std::string* report);
+
 // Presses and releases `keys` (X keysym names) one after another in the
 // window titled with `name` on `display` (tools/xkey), each held for
 // `hold_ms`. On failure `report` says what xkey said.

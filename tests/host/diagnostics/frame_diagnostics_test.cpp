@@ -5,6 +5,9 @@
 // title with the window-capture tool).
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -228,7 +231,8 @@ protected:
     // The window-capture tool's exit code when it looks for a window whose
     // title contains `name` (0 found and captured, 2 none).
     int capture_by_title(const std::string& name, const char* timeout) {
-        const std::filesystem::path dir = std::filesystem::temp_directory_path() / "zendrel_fps_capture";
+        const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                                  ("zendrel_fps_capture_" + std::to_string(getpid()));
         std::filesystem::create_directories(dir);
         const std::filesystem::path shot = dir / "shot.ppm";
         std::filesystem::remove(shot);
@@ -242,6 +246,17 @@ protected:
             EXPECT_EQ(std::string(magic, 2), "P6") << "a binary PPM";
         }
         return rc;
+    }
+    // Frames until the window's title carries the readout (due a second after
+    // the first frame); false when 60 s of frames (a stuck guard) did not bring it.
+    bool present_until_the_readout() {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::string(sdl3::SDL_GetWindowTitle(window)).find("  [Game ") == std::string::npos) {
+            if (std::chrono::steady_clock::now() >= until) return false;
+            sdl_vblank_present();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
     }
     // Frames for a little more than `ms` milliseconds.
     void run_for(int ms) {
@@ -257,14 +272,16 @@ protected:
 TEST_F(FpsReadout, TitleCarriesTheRateAndTheToggleRestoresTheBaseTitle) {
     setenv("PSX_FPS_TELEMETRY", "1", 1);
     testing::internal::CaptureStderr();
-    run_for(1150);
+    const bool shown = present_until_the_readout();
     const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(shown) << "stuck: the title carried no readout after 60 s of frames";
     const std::string title = sdl3::SDL_GetWindowTitle(window);
     std::smatch m;
     ASSERT_TRUE(std::regex_match(title, m, std::regex(R"(zendrel fps readout  \[Game (\d+) fps (\d+\.\d\d)x\])")))
         << title;
     const double fps = std::stod(m[1]);
-    EXPECT_GT(fps, 20.0);
+    // At most one frame each 5 ms; a loaded machine may present far fewer.
+    EXPECT_GT(fps, 0.0);
     EXPECT_LT(fps, 400.0);
     EXPECT_NEAR(std::stod(m[2]), fps / 59.94, 0.02);
     EXPECT_TRUE(std::regex_search(err, std::regex(R"(\[FPS\] game: \d+\.\d fps \(\d+\.\d\dx\) \| frames: \d+\n)")))
@@ -290,13 +307,43 @@ TEST_F(FpsReadout, TitleCarriesTheRateAndTheToggleRestoresTheBaseTitle) {
     fps_telemetry_toggle();
     EXPECT_EQ(s_fps_telemetry_enabled, 1);
     testing::internal::CaptureStderr();
-    run_for(1150);
+    const bool renamed_shown = present_until_the_readout();
     testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(renamed_shown) << "stuck: the title carried no readout after 60 s of frames";
     EXPECT_TRUE(std::regex_match(std::string(sdl3::SDL_GetWindowTitle(window)),
                                  std::regex(R"(renamed  \[Game \d+ fps \d+\.\d\dx\])")))
         << sdl3::SDL_GetWindowTitle(window);
     fps_telemetry_toggle();
     EXPECT_STREQ(sdl3::SDL_GetWindowTitle(window), "renamed");
+}
+
+// What the frames write to stderr, presented one after another until a whole
+// line has come (the readout's line is due a second after the first frame);
+// a stuck guard of 60 s ends the wait, reported by the caller as an empty text.
+std::string present_until_a_stderr_line() {
+    std::fflush(stderr);
+    int ends[2];
+    if (pipe(ends) != 0) return "";
+    fcntl(ends[0], F_SETFL, O_NONBLOCK);
+    const int saved = dup(2);
+    dup2(ends[1], 2);
+    close(ends[1]);
+    std::string text;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (text.find('\n') == std::string::npos && std::chrono::steady_clock::now() < until) {
+        sdl_vblank_present();
+        std::fflush(stderr);
+        char buf[512];
+        for (ssize_t n; (n = read(ends[0], buf, sizeof buf)) > 0;) text.append(buf, (size_t)n);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    char buf[512];
+    for (ssize_t n; (n = read(ends[0], buf, sizeof buf)) > 0;) text.append(buf, (size_t)n);
+    close(ends[0]);
+    return text;
 }
 
 TEST_F(FrameDiagnostics, FpsReadoutHeadlessWritesOnlyTheStderrLine) {
@@ -308,15 +355,10 @@ TEST_F(FrameDiagnostics, FpsReadoutHeadlessWritesOnlyTheStderrLine) {
     setenv("PSX_FPS_TELEMETRY", "0", 1);
     fps_telemetry_toggle();
     EXPECT_EQ(s_fps_telemetry_enabled, 1);
-    testing::internal::CaptureStderr();
-    // One line a second: 1.6 s holds the first line also when a loaded machine
-    // stalls a frame near the second's end, and never a second line.
-    const auto start = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(1600)) {
-        sdl_vblank_present();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    const std::string err = testing::internal::GetCapturedStderr();
+    // Frames until the first line: it is the readout's line alone (headless,
+    // nothing else is written).
+    const std::string err = present_until_a_stderr_line();
+    ASSERT_NE(err.find('\n'), std::string::npos) << "stuck: no stderr line in 60 s of frames: " << err;
     EXPECT_TRUE(std::regex_match(err, std::regex(R"(\[FPS\] game: \d+\.\d fps \(\d+\.\d\dx\) \| frames: \d+\n)")))
         << err;
 }

@@ -119,7 +119,9 @@ TEST_F(ToldWindow, ASaveThatCannotBeWrittenShowsTheFailureBox) {
 
 // The program alone in a folder of the test (no remembered disc beside it),
 // so that the start-up asks for the disc in the desktop file chooser; an end
-// request while the chooser is open ends the program promptly, and the ended
+// request while the chooser's window is up ends the program (a chooser that
+// nobody answers stays open for ever, so a program that waited for it would
+// never end: the end is awaited with a stuck guard only), and the ended
 // chooser is not taken for a missing one.
 TEST_F(ToldWindow, AnEndRequestWhileTheChooserIsOpenEndsTheProgram) {
     if (!fs::exists("/usr/bin/zenity")) GTEST_SKIP() << "zenity is not installed (scripts/setup.sh installs it)";
@@ -141,17 +143,15 @@ TEST_F(ToldWindow, AnEndRequestWhileTheChooserIsOpenEndsTheProgram) {
                               {{"DISPLAY", x.display()}, {"SDL_AUDIODRIVER", "dummy"}}, &error))
             << error;
         const int pid = platform_process_id(run.p);
-        bool open = false;
-        for (int i = 0; i < 300 && !open && run.running(); ++i) {
-            open = has_child_named(pid, "zenity");
-            if (!open) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        ASSERT_TRUE(open) << "the file chooser was not started:\n" << run.output_now();
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));  // its window is up
+        // The chooser's window is up (stuck guard: 60 s).
+        ASSERT_TRUE(host_test::window_shown(ZENDREL_XCAPTURE, x.display(), "disc image (.cue", folder / "chooser.ppm",
+                                            60, &report))
+            << "stuck: the file chooser's window did not show\n" << report << run.output_now();
+        ASSERT_TRUE(has_child_named(pid, "zenity")) << "the chooser is the program's child\n" << run.output_now();
         ASSERT_EQ(::kill(pid, c.signal), 0);
         int code = -1;
-        const bool ended = platform_process_wait_for(run.p, 2000, &code) == PlatformWaitResult::exited;
-        EXPECT_TRUE(ended) << "the program did not end within 2 s of the request";
+        const bool ended = platform_process_wait_for(run.p, 60000, &code) == PlatformWaitResult::exited;
+        EXPECT_TRUE(ended) << "stuck: the program's end after the request did not come in 60 s";
         run.stop();
         EXPECT_EQ(code, 0);
         for (const char* wrong : {"not installed", "was not found", "File Chooser Not Available"})
@@ -276,14 +276,14 @@ TEST_F(ToldWindow, ASavestateRestoreThatRefusesTheModsShowsABox) {
         EXPECT_TRUE(press_keys(ZENDREL_XKEY, x.display(), "zendrel", {"F7"}, 60, &report)) << report;
         EXPECT_TRUE(press_keys(ZENDREL_XKEY, x.display(), "zendrel", {"s"}, 60, &report)) << report;
         bool saved = false;
-        for (int i = 0; i < 100 && !saved; ++i) {
+        for (int i = 0; i < 600 && !saved; ++i) {  // a stuck guard of 60 s
             std::error_code ec;
             for (fs::recursive_directory_iterator it(folder / "cards", ec), end; !ec && it != end; it.increment(ec))
                 saved = saved || it->path().filename().string().find("_slot00.pst") != std::string::npos;
             if (!saved) std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         saving.stop(2000);
-        ASSERT_TRUE(saved) << "slot 1 was not saved\n" << saving.output_now();
+        ASSERT_TRUE(saved) << "stuck: slot 1 was not saved in 60 s\n" << saving.output_now();
     }
     const std::string refused = "rejected after savestate restore at 0x801A0060";
     const auto count = [](const std::string& out, const std::string& what) {

@@ -254,8 +254,12 @@ TEST_F(FgTick, IntervalStepsEndsAndKeepsItsCadence) {
 TEST_F(FgTick, AFrameQueuedBehindEndsTheIntervalUnlessForced) {
     BlockedRing ring(3);
     ASSERT_TRUE(ring.started);
-    for (int i = 0; i < 200 && rt_frames_ahead() < 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_EQ(rt_frames_ahead(), 2u);
+    // The render thread takes the first frame (and waits in it): two stay queued.
+    // A stuck guard of 60 s only.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (rt_frames_ahead() != 2 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(rt_frames_ahead(), 2u) << "stuck: the render thread did not take the first of three frames in 60 s";
     const uint64_t now = rt_now_ns();
     struct Case {
         int force;

@@ -5,10 +5,13 @@
 // frames, and ends when asked.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <thread>
@@ -22,7 +25,7 @@ namespace fs = std::filesystem;
 TEST(FgUserRun, TheBiosIntroRunsWithFrameGenerationOnTheRenderThread) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no X server";
-    const fs::path folder = fs::temp_directory_path() / "fg_user_run";
+    const fs::path folder = fs::temp_directory_path() / ("fg_user_run_" + std::to_string(getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder / "bios");
     fs::copy_file(ZENDREL_PROGRAM, folder / "zendrel");
@@ -39,7 +42,14 @@ TEST(FgUserRun, TheBiosIntroRunsWithFrameGenerationOnTheRenderThread) {
                              {"PSX_FRAME_REPORT_MS", "1000"}},
                             &error))
         << error;
-    std::this_thread::sleep_for(std::chrono::seconds(6));
+    // Runs until three frame reports came (a stuck guard of 60 s).
+    const std::regex report("quillomar: frames=([0-9]+) ");
+    const auto count_reports = [&](const std::string& text) {
+        return std::distance(std::sregex_iterator(text.begin(), text.end(), report), std::sregex_iterator());
+    };
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (child.running() && count_reports(child.output_now()) < 3 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     const bool ran = child.running();
     const bool ended = child.stop(10000);
     fs::remove(folder / "zendrel");  // large; the output is what is kept
@@ -51,7 +61,6 @@ TEST(FgUserRun, TheBiosIntroRunsWithFrameGenerationOnTheRenderThread) {
     EXPECT_NE(out.find("quillomar: render thread on"), std::string::npos) << out;
     EXPECT_NE(out.find("frame generation) on"), std::string::npos) << out;
     // The frame reports go on while the intro runs: frames keep coming.
-    const std::regex report("quillomar: frames=([0-9]+) ");
     long last = -1, reports = 0;
     for (std::sregex_iterator it(out.begin(), out.end(), report), end; it != end; ++it) {
         const long n = std::stol((*it)[1]);
@@ -59,7 +68,7 @@ TEST(FgUserRun, TheBiosIntroRunsWithFrameGenerationOnTheRenderThread) {
         last = n;
         ++reports;
     }
-    EXPECT_GE(reports, 3) << out;
+    EXPECT_GE(reports, 3) << "stuck: fewer than three frame reports in 60 s\n" << out;
     EXPECT_EQ(out.find("psx_crash"), std::string::npos) << out;
 }
 
