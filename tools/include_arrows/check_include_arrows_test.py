@@ -264,6 +264,32 @@ UPWARD = [
       ("tests/gpu/gpu_env.h:2: declares config_parse (defined in config/toml_reader.c) itself",
        "copied tests/gpu/gpu_env.h config_parse"),
       ("tests/gpu/gpu_weak_double.cpp:2: a weak name", "weak tests/gpu/gpu_weak_double.cpp gpu_weak_double")]),
+    # Copies the scan once read past: a declaration of C linkage inside a
+    # namespace (the same name as outside it; in a source and in a test), a
+    # weak attribute that is not the first of its list, and an `extern` in a
+    # member function defined in its class or in a lambda that initialises an
+    # object at namespace scope.
+    ({"gpu/gpu_c_names.cpp": 'namespace gpu {\nextern "C" {\nint config_parse(void);\n}\n}\n'
+                             "int gpu_c_names() { return gpu::config_parse(); }\n",
+      "tests/gpu/gpu_c_test.cpp": 'namespace gpu_test {\nextern "C" int config_parse(void);\n}\n'},
+     [("gpu/gpu_c_names.cpp:3: declares config_parse (defined in config/toml_reader.c) itself",
+       "copied gpu/gpu_c_names.cpp config_parse"),
+      ("tests/gpu/gpu_c_test.cpp:2: declares config_parse (defined in config/toml_reader.c) itself",
+       "copied tests/gpu/gpu_c_test.cpp config_parse")]),
+    ({"gpu/gpu_weak_late.cpp": "__attribute__((used, weak)) int gpu_weak_f(void) { return 0; }\n"
+                               "[[gnu::used, gnu::weak]] int gpu_weak_g(void);\n"
+                               "int gpu_weak_h(void) __attribute__((noinline, __weak__));\n"},
+     [("gpu/gpu_weak_late.cpp:1: a weak name (gpu_weak_f)", "weak gpu/gpu_weak_late.cpp gpu_weak_f"),
+      ("gpu/gpu_weak_late.cpp:2: a weak name (gpu_weak_g)", "weak gpu/gpu_weak_late.cpp gpu_weak_g"),
+      ("gpu/gpu_weak_late.cpp:3: a weak name (gpu_weak_h)", "weak gpu/gpu_weak_late.cpp gpu_weak_h")]),
+    ({"gpu/gpu_member.cpp": "struct GpuReader {\n    int read() {\n        extern int cdrom_state;\n"
+                            "        return cdrom_state;\n    }\n};\n",
+      "gpu/gpu_first.cpp": "const int gpu_first = [] {\n    extern int debug_server_armed;\n"
+                           "    return debug_server_armed;\n}();\n"},
+     [("gpu/gpu_member.cpp:3: declares cdrom_state (defined in devices/cdrom/cdrom.c) itself",
+       "copied gpu/gpu_member.cpp cdrom_state"),
+      ("gpu/gpu_first.cpp:2: declares debug_server_armed (defined in debug/switches.c) itself",
+       "copied gpu/gpu_first.cpp debug_server_armed")]),
     # The content replacement calling back into the renderer above it: an upward
     # call, and with the renderer's calls down a cycle the link cannot order.
     ({"content/session_sync.c": UPWARD_CONTENT_CALL},

@@ -10,11 +10,15 @@ needed) and finds
   - a declaration of a name with external linkage in a source file (.c, .cpp)
     that the file does not define: a function prototype or an `extern`
     object, at namespace scope, in an `extern "C"` block, or an `extern`
-    declaration inside a function (or a body a macro heads, as a test case's);
+    declaration inside a function (or a body a macro heads, as a test case's,
+    a member function's body in its class, a lambda's that initialises an
+    object); a declaration of C linkage names the same name in whatever
+    namespace it stands;
   - a declaration in a header that no file defining the name includes
     (directly or through other headers);
-  - every weak name: `__attribute__((weak))`, `[[gnu::weak]]`, `#pragma weak`
-    or a weak alias, defined or only declared. A weak reference reads as null
+  - every weak name: `__attribute__((weak))`, `[[gnu::weak]]` (anywhere in
+    the attribute's list), `#pragma weak` or a weak alias, defined or only
+    declared. A weak reference reads as null
     when nothing defines the name, and a weak definition gives way to any
     other, so neither says at build time which one the program runs. Each is
     found by the name it makes weak; a macro that spells the attribute is
@@ -36,11 +40,15 @@ import bisect
 import os
 import re
 
-WEAK = re.compile(r"__attribute__\s*\(\(\s*(?:__)?weak(?:ref)?(?:__)?\b|\[\[\s*gnu::weak\s*\]\]"
+# A weak attribute anywhere in its list: __attribute__((used, weak)),
+# [[gnu::used, gnu::weak]].
+WEAK = re.compile(r"__attribute__\s*\(\((?:[^()]|\([^()]*\))*?(?<![\w:])(?:__)?weak(?:ref)?(?:__)?\b"
+                  r"|\[\[[^\[\]]*?\bgnu\s*::\s*(?:__)?weak(?:__)?\b[^\[\]]*\]\]"
                   r"|#\s*pragma\s+weak\b")
 ATTRIBUTE = re.compile(r"__attribute__\s*\(\((?:[^()]|\((?:[^()]|\([^()]*\))*\))*\)\)|\[\[[^\[\]]*\]\]"
                        r"|\b__declspec\s*\([^()]*\)|\balignas\s*\([^()]*\)|\b__asm__\s*\([^()]*\)")
-ALIAS = re.compile(r"__attribute__\s*\(\(\s*(?:__)?alias(?:__)?\b")
+ALIAS = re.compile(r"__attribute__\s*\(\((?:[^()]|\([^()]*\))*?(?<![\w:])(?:__)?alias(?:__)?\b"
+                   r"|\[\[[^\[\]]*?\bgnu\s*::\s*(?:__)?alias(?:__)?\b")
 IDENT = re.compile(r"[A-Za-z_]\w*")
 QUALIFIED = r"(?:[A-Za-z_]\w*\s*::\s*)*~?[A-Za-z_]\w*"
 HEADER_SUFFIXES = (".h", ".hh", ".hpp", ".hxx", ".inl", ".inc")
@@ -334,18 +342,20 @@ def scan(path, text):
             result.weak_macros.add(named.group(1))
         weak.add((line_of(m.start()), named.group(1) if named else "#" + " ".join(directive.split())))
     result.weak = sorted(weak)
-    # Scopes: (kind, namespace, internal), kind 'ns' (a namespace or the file) or 'linkage'.
-    scopes = [("ns", (), False)]
+    # Scopes: (kind, namespace, internal, C linkage), kind 'ns' (a namespace or the file) or
+    # 'linkage'. A name of C linkage is the same name in every namespace.
+    scopes = [("ns", (), False, False)]
     pieces, piece_start, statement_offset = [], 0, 0
 
     def record(statement, offset, scope, block=False):
+        c_linkage = scope[3] or re.search(r'\bextern\s*"C"', statement) is not None
         for found in parse_declaration(statement):
-            record_one(found, statement, offset, scope, block)
+            record_one(found, statement, offset, scope, block, c_linkage)
 
-    def record_one(found, statement, offset, scope, block):
+    def record_one(found, statement, offset, scope, block, c_linkage):
         name, kind, defined, words = found
         parts = name.split("::")
-        key = (scope[1] + tuple(parts[:-1]), parts[-1])
+        key = ((), parts[-1]) if c_linkage and len(parts) == 1 else (scope[1] + tuple(parts[:-1]), parts[-1])
         if defined:
             result.defined.add(key)
             return
@@ -358,6 +368,12 @@ def scan(path, text):
         stripped = offset + len(statement) - len(statement.lstrip())
         result.declarations.append(Declaration(path, line_of(stripped), key[0], key[1], kind))
 
+    def block_externs(i, end, scope):
+        """Records the `extern` declarations of block scope in the braces at i."""
+        body = code[i + 1:end - 1]
+        for m in re.finditer(r"(?:^|[;{}])\s*(extern\b(?!\s*\"C(?:\+\+)?\"\s*\{)[^;{}]*);", body):
+            record(m.group(1), i + 1 + m.start(1), (scope[0], scope[1], False, False), block=True)
+
     i, n = 0, len(code)
     while i < n:
         c = code[i]
@@ -368,9 +384,9 @@ def scan(path, text):
             ns = re.search(r"(?:^|[\s;])(inline\s+)?namespace\s*((?:[A-Za-z_]\w*\s*(?:::\s*(?:inline\s+)?)?)*)$", flat)
             if not pieces and ns:
                 names = tuple(p.strip() for p in ns.group(2).split("::") if p.strip())
-                scopes.append(("ns", scope[1] + names, scope[2] or not names))
+                scopes.append(("ns", scope[1] + names, scope[2] or not names, scope[3]))
             elif not pieces and re.search(r'(?:^|[\s;])extern\s*"C(?:\+\+)?"$', flat):
-                scopes.append(("linkage", scope[1], scope[2]))
+                scopes.append(("linkage", scope[1], scope[2], flat.endswith('"C"')))
             else:
                 end = closing[i]
                 found = parse_declaration(head + "{}")
@@ -380,12 +396,14 @@ def scan(path, text):
                     # statement ends with it, and its `extern` declarations are read.
                     if defines:
                         record(head + "{}", statement_offset, scope)
-                    body = code[i + 1:end - 1]
-                    for m in re.finditer(r"(?:^|[;{}])\s*(extern\b(?!\s*\"C(?:\+\+)?\"\s*\{)[^;{}]*);", body):
-                        record(m.group(1), i + 1 + m.start(1), (scope[0], scope[1], False), block=True)
+                    block_externs(i, end, scope)
                     pieces, piece_start, statement_offset = [], end, end
                 else:
                     # A type's body or an initialiser: the statement goes on to its ';'.
+                    # Its member functions' bodies and its lambdas' hold `extern`
+                    # declarations of block scope as a function's body does (a
+                    # type's body declares no `extern` member of its own).
+                    block_externs(i, end, scope)
                     pieces.append(code[piece_start:i] + "{}")
                     piece_start = end
                 i = end
