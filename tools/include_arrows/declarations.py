@@ -237,6 +237,7 @@ class FileScan:
         self.path = path
         self.declarations = []  # Declaration: external linkage, no definition
         self.defined = set()    # (namespace, name) the file defines
+        self.external = []      # (line, Declaration) of each definition with external linkage
         self.weak = []          # (line, name) of each weak name
         self.weak_macros = set()  # the macros it defines that spell a weak attribute
         self.names = set()      # every identifier of its code
@@ -356,16 +357,20 @@ def scan(path, text):
         name, kind, defined, words = found
         parts = name.split("::")
         key = ((), parts[-1]) if c_linkage and len(parts) == 1 else (scope[1] + tuple(parts[:-1]), parts[-1])
+        stripped = offset + len(statement) - len(statement.lstrip())
+        internal = scope[2] or "static" in words
         if defined:
             result.defined.add(key)
+            if not internal and not block:
+                result.external.append(Declaration(path, line_of(stripped), key[0], key[1], kind))
             return
         is_extern = "extern" in words
-        if scope[2] or "static" in words or "inline" in words or (block and not is_extern):
+        if internal or "inline" in words or (block and not is_extern):
             return  # internal linkage, or an inline function's declaration
         if kind == "object" and not is_extern:
             result.defined.add(key)  # a definition without initialiser (int x;)
+            result.external.append(Declaration(path, line_of(stripped), key[0], key[1], kind))
             return
-        stripped = offset + len(statement) - len(statement.lstrip())
         result.declarations.append(Declaration(path, line_of(stripped), key[0], key[1], kind))
 
     def block_externs(i, end, scope):
@@ -389,9 +394,12 @@ def scan(path, text):
                 scopes.append(("linkage", scope[1], scope[2], flat.endswith('"C"')))
             else:
                 end = closing[i]
-                found = parse_declaration(head + "{}")
+                # Braces inside an open parenthesis are an argument's (a macro's
+                # text, a lambda passed to a call): no body at this scope.
+                open_call = flat.count("(") > flat.count(")")
+                found = [] if open_call else parse_declaration(head + "{}")
                 defines = len(found) == 1 and found[0][1] == "function" and found[0][2]
-                if defines or (not pieces and body_without_name(head)):
+                if defines or (not pieces and not open_call and body_without_name(head)):
                     # A function's body (or a macro's, as a test's TEST(...) {...}): the
                     # statement ends with it, and its `extern` declarations are read.
                     if defines:
@@ -415,6 +423,9 @@ def scan(path, text):
             pieces, piece_start, statement_offset = [], i + 1, i + 1
         elif c == ";":
             statement = "".join(pieces) + code[piece_start:i]
+            if statement.count("(") > statement.count(")"):
+                i += 1  # inside an argument (a macro's text): the statement goes on
+                continue
             record(statement, statement_offset, scopes[-1])
             pieces, piece_start, statement_offset = [], i + 1, i + 1
         i += 1
@@ -436,9 +447,12 @@ def weak_uses(found, macros):
     return sorted(uses)
 
 
-def copied_declarations(root, files, includes_of, readers=()):
+def copied_declarations(root, files, includes_of, readers=(), floor_of=None):
     """Returns (baseline line, message) for every copied declaration and weak name of the files
-    and of the readers (whose declarations are judged against the files' definitions only).
+    and of the readers (whose declarations are judged against the files' definitions only), and,
+    with floor_of(path) giving a file's floor, every definition with external linkage of a name
+    that a file of a higher floor defines too (an inline or a weak copy links in the higher
+    one's place, and the optimiser may leave no symbol of it that a link could show).
 
     files, readers: paths from the root; includes_of(path) gives the files a file includes, resolved."""
     scans = {}
@@ -465,6 +479,20 @@ def copied_declarations(root, files, includes_of, readers=()):
 
     reader_set = set(readers)
     findings = {}
+    if floor_of is not None:
+        external = {}
+        for rel in files:
+            for d in scans[rel].external:
+                external.setdefault(d.key, []).append(d)
+        for key, defs in sorted(external.items()):
+            floors = {d.path: floor_of(d.path) for d in defs}
+            for d in defs:
+                higher = sorted({o.path for o in defs if floors[o.path] > floors[d.path]})
+                if higher:
+                    findings[f"shadow {d.path} {d.shown}"] = (
+                        f"{d.path}:{d.line}: defines {d.shown}, which {', '.join(higher)} of a higher floor "
+                        f"defines too; call the higher floor through a table in trace/ instead of a copy of "
+                        f"its name")
     for rel, found in sorted(scans.items()):
         # The weak macros a file sees: its own and those of the files it includes.
         macros = found.weak_macros.union(*(scans[other].weak_macros for other in included(rel) if other in scans))
