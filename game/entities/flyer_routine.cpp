@@ -377,6 +377,11 @@ PSX_LABEL(8001C2E8):
     sh(ctx, 0x8001C318u, V1, S6, 4);                    // 8001C318
     li(ctx, V0, 15);                                    // 8001C31C
     sh(ctx, 0x8001C320u, V0, S3, kFlBurstDelay);        // 8001C320
+    // 8001C324-8001C334: five words of the routine whose instructions are not
+    // known (only the shot's effects and its call's return address,
+    // 0x8001C348, are); each is laid as a nop, which leaves nothing the guest
+    // sees, so that the spawner call sits at 0x8001C340 and returns at its
+    // known site.
     nop(ctx);                                           // 8001C324
     nop(ctx);                                           // 8001C328
     nop(ctx);                                           // 8001C32C

@@ -37,10 +37,13 @@
 #include "runtime/memory/memory.h"
 #include "runtime/memory/mod_arenas.h"
 #include "runtime/services/time_services.h"
+#include "host/savestate/codegen_hash_value.h"
 
 // Set by a load that carried the CPU timing section; the cycle resync after
 // the load keeps the restored timing while it is set, then clears it.
 int g_boot_state_cpu_timing_restored = 0;
+
+u32 boot_state_codegen_hash() { return ZENDREL_CODEGEN_HASH; }
 
 namespace {
 
@@ -230,10 +233,12 @@ BootStateRefusal header_refusal(const u8* data, size_t size, u32 want_bios, u32 
     if (layout != kBootStateLayoutBase) return BootStateRefusal::other_layout;
     const u32 version = get32(data + 4);
     if (version < 7 || version > 9) return BootStateRefusal::other_build;
+    // Other translated code is named before the BIOS: the built-in image is
+    // part of that code, and its checksum changes with it.
+    if (get32(data + 16) != boot_state_codegen_hash()) return BootStateRefusal::other_code;
     if (get32(data + 8) != want_bios) return BootStateRefusal::other_bios;
     if (get32(data + 12) != want_entry) return BootStateRefusal::other_game;
-    if (get32(data + 16) != kBootStateBuildHash || get32(data + 20) != kBootStateAbiTag ||
-        get32(data + 24) != kBootStateCodegenVer)
+    if (get32(data + 20) != kBootStateAbiTag || get32(data + 24) != kBootStateCodegenVer)
         return BootStateRefusal::other_build;
     return BootStateRefusal::none;
 }
@@ -644,7 +649,7 @@ int boot_state_save_to(BootStateSink* sink, CPUState* cpu, u32 bios_checksum, u3
     put32(h + 4, kBootStateVersion);
     put32(h + 8, bios_checksum);
     put32(h + 12, entry_pc);
-    put32(h + 16, kBootStateBuildHash);
+    put32(h + 16, boot_state_codegen_hash());
     put32(h + 20, kBootStateAbiTag);
     put32(h + 24, kBootStateCodegenVer);
     put32(h + 28, count);
@@ -797,7 +802,7 @@ int boot_state_check_buffer(const u8* data, size_t size, u32 want_bios, u32 want
     const u32 entry = get32(data + 12);
     if (entry != want_entry) note("entry=%08X(want %08X)", entry, want_entry);
     const u32 hash = get32(data + 16);
-    if (hash != kBootStateBuildHash) note("codegen_hash=%08X(want %08X)", hash, kBootStateBuildHash);
+    if (hash != boot_state_codegen_hash()) note("codegen_hash=%08X(want %08X)", hash, boot_state_codegen_hash());
     const u32 abi = get32(data + 20);
     if (abi != kBootStateAbiTag) note("abi_tag=%d(want %d)", (int)abi, (int)kBootStateAbiTag);
     const u32 ver = get32(data + 24);

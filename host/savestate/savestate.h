@@ -13,7 +13,10 @@
 // ---- container -------------------------------------------------------------
 constexpr u32 kBootStateMagic = 0x50535842u;  // "BXSP"
 constexpr u32 kBootStateVersion = 9;
-constexpr u32 kBootStateBuildHash = 0x0BEA7895u;  // one value per build, shared with BIOS modules
+// The build's codegen hash, made at build time from the translated code (the
+// built-in BIOS image and the translated BIOS and game sources): a state
+// written by a build with other translated code is refused.
+u32 boot_state_codegen_hash();
 constexpr u32 kBootStateAbiTag = 0x0002001Eu;
 constexpr u32 kBootStateCodegenVer = 18;
 constexpr u32 kBootStateLayoutBase = 0xA4579985u;
@@ -41,7 +44,8 @@ int boot_state_load(const char* path, u32 want_bios, u32 want_entry, CPUState* c
 double boot_state_mono_ms();
 
 // The checks of a load that a player is told by name when they refuse a
-// state: the build that made it (generator hash, ABI tag or generator
+// state: translated code other than this build's (the codegen hash, made
+// from the translated code), the build that made it (ABI tag or generator
 // version), its guest clock, the program counter it resumes at, the BIOS and
 // the game (entry address) it was taken with, the size of main RAM or the
 // memory layout it was taken with, and the file itself (cut short or damaged,
@@ -50,6 +54,7 @@ double boot_state_mono_ms();
 enum class BootStateRefusal {
     none,
     other_build,
+    other_code,
     clock,
     resume_pc,
     other_bios,

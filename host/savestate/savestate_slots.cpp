@@ -335,6 +335,7 @@ void note_refusal(BootStateRefusal refused, u32 pc) {
         return;
     }
     case BootStateRefusal::other_build: text = "made by another build"; break;
+    case BootStateRefusal::other_code: text = "made by a build with other translated code"; break;
     case BootStateRefusal::clock: text = "its guest clock is beyond any run"; break;
     case BootStateRefusal::other_bios: text = "taken with another BIOS"; break;
     case BootStateRefusal::other_game: text = "taken in another game"; break;

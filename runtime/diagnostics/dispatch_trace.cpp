@@ -331,7 +331,8 @@ void fntrace_mark_game_started(CPUState* ctx) {
 void fntrace_maybe_mark_game_started(CPUState* ctx, u32 target) {
     if (!g_fntrace_game_start_awaited) return;
     if ((target & 0x1FFFFFFFu) == s_game_entry_phys ||
-        (dirty_ram_text_image_registered() && psx_game_address_in_text(target) && psx_game_text_native_ok(target)))
+        (dirty_ram_text_image_registered() && psx_game_address_in_text(target) && psx_game_text_native_ok(target) &&
+         !psx_shell_copy_runs(target)))
         fntrace_mark_game_started(ctx);
 }
 

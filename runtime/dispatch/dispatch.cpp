@@ -403,6 +403,17 @@ const PsxBiosDispatchRecord* psx_bios_dispatch_find(u32 key) { return bios_find(
 
 int psx_game_address_in_text(u32 a) { return ((a & 0x1FFFF000u) - 0x10000u) < 0x8F000u; }
 
+int psx_shell_copy_runs(u32 a) {
+    const u32 offset = (a & 0x1FFFFFFCu) - 0x30000u;
+    if (offset >= 0x13D44u || fntrace_is_game_started()) return 0;
+    const u8* rom = memory_get_bios_rom_ptr();
+    if (!rom || !bios_find(0x1FC0A500u + offset)) return 0;
+    u32 ram_word, rom_word;
+    __builtin_memcpy(&ram_word, g_psx_ram + ((0x30000u + offset) & g_psx_ram_mask), 4);
+    __builtin_memcpy(&rom_word, rom + 0xA500u + offset, 4);
+    return ram_word == rom_word;
+}
+
 int psx_game_is_function_entry(u32 a) { return psx_game_lookup(a) != nullptr; }
 
 int psx_game_text_native_ok(u32 a) { return game_lookup_ranges(a) ? 1 : 0; }
@@ -478,6 +489,12 @@ void psx_dispatch_impl(CPUState* ctx, u32 target, u32 ret) {
             // the long way, where the game's code is not yet the window's.
             handled = true;
         } else if (((a & 0x1FFFFFEFu) == 0xA0u || e == 0xC0u) && decode_call_vector(ctx, a, e)) {
+            handled = true;
+        }
+        if (!handled && e - 0x30000u < 0x13D44u && psx_shell_copy_runs(e)) {
+            // The boot shell's own target: its record (the game's text there
+            // is not yet loaded, whatever the window's pages say).
+            dispatch_from_tables(ctx, a, e, ret);
             handled = true;
         }
         if (!handled) {

@@ -377,6 +377,13 @@ void deliver(CPUState* ctx, u32 code = 0, bool ran_gte = false) {
     g_exec_phase = 3;
     const int saved_depth = g_psx_dispatch_depth;
     g_psx_dispatch_depth = 0;
+    // A jump to address 0 the interrupted code has marked and not yet looked
+    // at is that code's: the handler's levels start clear, and the mark is
+    // handed back however they end (a return, the handler's return from
+    // exception, a thread switch, a restored context), since every way but
+    // the first lands here past the levels' own give-backs.
+    const u8 saved_zero_jump = g_psx_zero_jump;
+    g_psx_zero_jump = 0;
     jmp_buf outer_point;
     std::memcpy(outer_point, exception_jmpbuf, sizeof outer_point);
     PsxModFunctionEntryContext saved_entry;
@@ -399,6 +406,7 @@ void deliver(CPUState* ctx, u32 code = 0, bool ran_gte = false) {
         s_snapshot_host_call_depth = saved_host_calls;
         g_psx_dispatch_depth = 0;
         g_psx_call_bail = 0;
+        g_psx_zero_jump = 0;
         g_psx_cyc_bb_defer = saved_defer;
         if (landed == 2) {  // a saved context was restored: go on from it here
             ++s_stats.restore_exits;
@@ -415,6 +423,7 @@ void deliver(CPUState* ctx, u32 code = 0, bool ran_gte = false) {
     g_dirty_safe_resume_pc = saved_safe_resume;
     g_exec_phase = saved_phase;
     g_psx_dispatch_depth = saved_depth;
+    g_psx_zero_jump = saved_zero_jump;
     std::memcpy(exception_jmpbuf, outer_point, sizeof outer_point);
     g_psx_cyc_bb_defer = saved_defer;
 

@@ -270,9 +270,13 @@ PlatformFiber* psx_fiber_create(u32 stack_bytes, PsxFiberStart start, void* para
 void psx_fiber_switch(PlatformFiber* fiber) {
     const char* const top = s_fiber_stack_top;
     const size_t size = s_fiber_stack_size;
+    // This thread's unexamined jump to address 0 is its own: the other
+    // threads' levels run and end meanwhile, and it comes back with control.
+    const u8 zero_jump = g_psx_zero_jump;
     platform_fiber_switch(fiber);
     s_fiber_stack_top = top;
     s_fiber_stack_size = size;
+    g_psx_zero_jump = zero_jump;
 }
 const char* psx_fiber_stack_top(size_t* bytes) {
     if (bytes) *bytes = s_fiber_stack_size;

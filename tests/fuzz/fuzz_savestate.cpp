@@ -74,8 +74,8 @@ int load_as_a_slot(const uint8_t* data, size_t size, BootStateRefusal& refused) 
 }
 
 // A compressed state and its raw twin: mutations of the raw one reach the
-// sections' own checks instead of stopping at zlib. A state of another build
-// (another generator hash) and one whose program counter cannot be resumed
+// sections' own checks instead of stopping at zlib. A state of other
+// translated code (another codegen hash) and one whose program counter cannot be resumed
 // reach the named refusals; the raw state made one byte longer (the reader
 // ignores bytes after the last section) is put back from its rescue snapshot.
 std::vector<std::vector<uint8_t>> seeds() {
@@ -90,8 +90,8 @@ std::vector<std::vector<uint8_t>> seeds() {
     std::vector<uint8_t> rescued = out[1];
     if (rescued.size() % 2 == 0) rescued.push_back(0);
     BootStateRefusal refused;
-    if (load_as_a_slot(other_build.data(), other_build.size(), refused) || refused != BootStateRefusal::other_build)
-        check_failed("the state of another build is not refused as one");
+    if (load_as_a_slot(other_build.data(), other_build.size(), refused) || refused != BootStateRefusal::other_code)
+        check_failed("the state of other translated code is not refused as one");
     if (load_as_a_slot(no_resume.data(), no_resume.size(), refused) || refused != BootStateRefusal::resume_pc)
         check_failed("the state holding program counter 0 is not refused for it");
     s_cpu.gpr[9] = 0x5EED5EEDu;  // not in the state: back after the rescue

@@ -17,9 +17,17 @@ member in the copy and links it by the very command of that library's probe
     as do a weak object and a weak alias; a member whose weak definitions are
     the compiler's inline copies (an inline function, a template, a vtable)
     links;
-  - an inline definition of the host's pad sampler beside a call to it, and
-    an inline variable of the host's audio rate, each a COMDAT copy of a name
-    the host library defines, fail the probe's weak-definition check.
+  - an inline variable of the host's audio rate, a COMDAT copy of a name the
+    host library defines, fails the probe's weak-definition check; an inline
+    definition of the host's pad sampler beside a call to it leaves no symbol
+    at the build's optimisation (the call is inlined) and links, so the source
+    check refuses it: the plant's source beside the host's file that defines
+    the name is refused as a floor's definition of a higher floor's name, as
+    is the inline variable's.
+
+Every plant is compiled as the build compiles the library's own members (the
+compile command of one of them, from build.ninja), not with bare defaults
+under which every inline function is emitted.
 
 And the configure step refuses a library that links one before it in the
 floor order (a small project of two libraries, configured in the work folder).
@@ -30,6 +38,7 @@ Usage: floor_probe_test.py --source <root> --build <build dir> --ninja <ninja> -
 
 import argparse
 import os
+import shlex
 import shutil
 import subprocess
 import sys
@@ -70,8 +79,7 @@ CASES = [
     ("content", "content/libcontent.a", WEAK_ALIAS, False, ["planted_upward.cpp", "defines planted_alias weakly"],
      False),
     ("runtime", "runtime/libruntime.a", INLINE_COPIES, True, [], False),
-    ("runtime", "runtime/libruntime.a", INLINE_STANDIN, False,
-     ["planted_upward.cpp", "defines an inline copy of host_frame_sample_pads(), which", "host/libhost.a"], False),
+    ("runtime", "runtime/libruntime.a", INLINE_STANDIN, True, [], False),
     ("content", "content/libcontent.a", INLINE_VARIABLE, False,
      ["planted_upward.cpp", "defines an inline copy of g_audio_freq, which", "host/libhost.a"], False),
 ]
@@ -96,6 +104,66 @@ def probe_command(args, library):
     return lines[0]
 
 
+# The plants the source check refuses: (the plant, its floor's folder, the
+# host's file that defines the name, the finding's start).
+SOURCE_REFUSED = [
+    (INLINE_STANDIN, "runtime", "host/frame/host_events.cpp",
+     "runtime/planted_upward.cpp:1: defines host_frame_sample_pads, which host/frame/host_events.cpp of a higher "
+     "floor defines too"),
+    (INLINE_VARIABLE, "content", "host/audio/audio_output.cpp",
+     "content/planted_upward.cpp:1: defines g_audio_freq, which host/audio/audio_output.cpp of a higher floor "
+     "defines too"),
+]
+
+
+def source_refusal(args, case, work):
+    """The source check over the plant beside the host's file that defines its name."""
+    planted, floor, owner, finding = case
+    sys.path.insert(0, os.path.join(args.source, "tools", "include_arrows"))
+    import check_include_arrows  # noqa: E402
+    import declarations  # noqa: E402
+    root = os.path.join(work, "tree")
+    os.makedirs(os.path.join(root, floor))
+    with open(os.path.join(root, floor, "planted_upward.cpp"), "w") as f:
+        f.write(planted)
+    os.makedirs(os.path.dirname(os.path.join(root, owner)))
+    shutil.copy(os.path.join(args.source, owner), os.path.join(root, owner))
+    files = [f"{floor}/planted_upward.cpp", owner]
+    found = declarations.copied_declarations(
+        root, files, lambda rel: [], (), lambda rel: check_include_arrows.FLOORS[rel.split("/")[0]])
+    messages = [message for _, message in found]
+    if not any(m.startswith(finding) for m in messages):
+        return f"the source check does not refuse the plant of {floor}/ ({finding}): {messages}"
+    return None
+
+
+def compile_like_the_library(args, archive, source, obj):
+    """Compiles a plant by the compile command of one of the archive's own members."""
+    out = subprocess.run([args.ninja, "-C", args.build, "-t", "query", archive], capture_output=True, text=True)
+    members = [line.strip() for line in out.stdout.splitlines() if line.strip().endswith((".cpp.o", ".cc.o"))]
+    if out.returncode != 0 or not members:
+        return f"no C++ member of {archive} in {args.build}/build.ninja"
+    out = subprocess.run([args.ninja, "-C", args.build, "-t", "commands", "-s", members[0]],
+                         capture_output=True, text=True)
+    lines = [line for line in out.stdout.splitlines() if line.strip()]
+    if out.returncode != 0 or len(lines) != 1:
+        return f"no compile command for {members[0]}"
+    words, command, k = shlex.split(lines[0]), [], 0
+    while k < len(words):
+        if words[k] in ("-o", "-c", "-MT", "-MF"):
+            k += 2
+            continue
+        if words[k] != "-MD":
+            command.append(words[k])
+        k += 1
+    if not any(w.startswith("-O") for w in command):
+        return f"the compile command of {members[0]} gives no optimisation level: {lines[0]}"
+    done = subprocess.run(command + ["-c", source, "-o", obj], cwd=args.build, capture_output=True, text=True)
+    if done.returncode != 0:
+        return f"the plant does not compile as {members[0]} does: {done.stdout + done.stderr}"
+    return None
+
+
 def run_case(args, case, work):
     library, archive, planted, links, texts, _ = case
     command = probe_command(args, library)
@@ -111,7 +179,9 @@ def run_case(args, case, work):
         with open(source, "w") as f:
             f.write(planted)
         obj = os.path.join(work, "planted_upward.cpp.o")
-        subprocess.run([args.cxx, "-c", source, "-o", obj], check=True)
+        failure = compile_like_the_library(args, archive, source, obj)
+        if failure:
+            return failure
         subprocess.run([args.ar, "rs", copy, obj], check=True, capture_output=True)
     program = os.path.join(work, "probe")
     probe = f"floor_probes/floor_probe_{library}"
@@ -155,6 +225,11 @@ def main():
             continue
         with tempfile.TemporaryDirectory() as work:
             failure = run_case(args, case, work)
+            if failure:
+                failures.append(failure)
+    for case in SOURCE_REFUSED:
+        with tempfile.TemporaryDirectory() as work:
+            failure = source_refusal(args, case, work)
             if failure:
                 failures.append(failure)
     # platform, the ground floor, linking trace above it is refused; linking nothing is not.

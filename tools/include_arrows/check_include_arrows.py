@@ -17,7 +17,10 @@ bench/ and tools/ may include anything. Every include, quoted or angled, is
 resolved the way the compiler finds it (a quoted one beside the including file
 first, then from the source root, which is on the include path) and judged by
 the folder it lands in; an include that lands on no file of the tree (a system
-header) is not judged.
+header) is not judged. Nor may a floor's source define, with external
+linkage, a name a higher floor's source defines: an inline or weak copy would
+take the higher one's place, and at the build's optimisation an inline copy
+may leave no symbol for a link to show.
 
 With --build, the static libraries of that build are read with nm: a library
 may not reference a symbol that only libraries of higher floors define. A
@@ -168,7 +171,7 @@ def copied_declarations(root):
             cache[rel] = resolved_includes(root, rel)
         return cache[rel]
 
-    return declarations.copied_declarations(root, files, includes_of, readers)
+    return declarations.copied_declarations(root, files, includes_of, readers, lambda rel: FLOORS[top_of(rel)])
 
 
 def upward_includes(root):

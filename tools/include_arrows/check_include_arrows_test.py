@@ -168,13 +168,16 @@ UPWARD = [
      [("devices/sio/sio.c: uses debug_server_poll", "call devices/sio/sio.c -> debug/ debug_server_poll"),
       ("devices/sio/sio_standin.c: defines a weak stand-in for debug_server_poll",
        "standin devices/sio/sio_standin.c -> debug/ debug_server_poll"),
-      ("devices/sio/sio_standin.c:1: a weak name", "weak devices/sio/sio_standin.c debug_server_poll"), CALL_INTO_DEBUG_COPY]),
+      ("devices/sio/sio_standin.c:1: a weak name", "weak devices/sio/sio_standin.c debug_server_poll"),
+      ("devices/sio/sio_standin.c:1: defines debug_server_poll", "shadow devices/sio/sio_standin.c debug_server_poll"),
+      CALL_INTO_DEBUG_COPY]),
     # So does one in the calling file itself, whose call nm does not show.
     ({"devices/sio/sio.c": '#include "trace/control.h"\n' + STANDIN +
       "int sio_step(void) { trace_poll(); return debug_server_poll(); }\n"},
      [("devices/sio/sio.c: defines a weak stand-in for debug_server_poll",
        "standin devices/sio/sio.c -> debug/ debug_server_poll"),
-      ("devices/sio/sio.c:2: a weak name", "weak devices/sio/sio.c debug_server_poll")]),
+      ("devices/sio/sio.c:2: a weak name", "weak devices/sio/sio.c debug_server_poll"),
+      ("devices/sio/sio.c:2: defines debug_server_poll", "shadow devices/sio/sio.c debug_server_poll")]),
     # A symbol with weak definitions only (as an inline function has) is found
     # on the caller's own floor: cdrom_peek.c's call passes, and the weak names
     # are reported as such.
@@ -185,7 +188,8 @@ UPWARD = [
       "debug/switches_helper.c": '#include "devices/cdrom/helper.h"\n__attribute__((weak)) int cdrom_helper(void) '
                                  "{ return 2; }\n"},
      [("devices/cdrom/helper.c:2: a weak name", "weak devices/cdrom/helper.c cdrom_helper"),
-      ("debug/switches_helper.c:2: a weak name", "weak debug/switches_helper.c cdrom_helper")]),
+      ("debug/switches_helper.c:2: a weak name", "weak debug/switches_helper.c cdrom_helper"),
+      ("devices/cdrom/helper.c:2: defines cdrom_helper", "shadow devices/cdrom/helper.c cdrom_helper")]),
     ({"link:devices": ("devices", "trace;zendrel_debug")},
      [("link_lines.txt: devices (devices/) links zendrel_debug (debug/)", "link devices -> zendrel_debug")]),
     ({"link:trace": ("trace", "$<LINK_ONLY:devices>")},
@@ -264,6 +268,45 @@ UPWARD = [
       ("tests/gpu/gpu_env.h:2: declares config_parse (defined in config/toml_reader.c) itself",
        "copied tests/gpu/gpu_env.h config_parse"),
       ("tests/gpu/gpu_weak_double.cpp:2: a weak name", "weak tests/gpu/gpu_weak_double.cpp gpu_weak_double")]),
+    # Copies the scan once read past: a declaration of C linkage inside a
+    # namespace (the same name as outside it; in a source and in a test), a
+    # weak attribute that is not the first of its list, and an `extern` in a
+    # member function defined in its class or in a lambda that initialises an
+    # object at namespace scope.
+    ({"gpu/gpu_c_names.cpp": 'namespace gpu {\nextern "C" {\nint config_parse(void);\n}\n}\n'
+                             "int gpu_c_names() { return gpu::config_parse(); }\n",
+      "tests/gpu/gpu_c_test.cpp": 'namespace gpu_test {\nextern "C" int config_parse(void);\n}\n'},
+     [("gpu/gpu_c_names.cpp:3: declares config_parse (defined in config/toml_reader.c) itself",
+       "copied gpu/gpu_c_names.cpp config_parse"),
+      ("tests/gpu/gpu_c_test.cpp:2: declares config_parse (defined in config/toml_reader.c) itself",
+       "copied tests/gpu/gpu_c_test.cpp config_parse")]),
+    ({"gpu/gpu_weak_late.cpp": "__attribute__((used, weak)) int gpu_weak_f(void) { return 0; }\n"
+                               "[[gnu::used, gnu::weak]] int gpu_weak_g(void);\n"
+                               "int gpu_weak_h(void) __attribute__((noinline, __weak__));\n"},
+     [("gpu/gpu_weak_late.cpp:1: a weak name (gpu_weak_f)", "weak gpu/gpu_weak_late.cpp gpu_weak_f"),
+      ("gpu/gpu_weak_late.cpp:2: a weak name (gpu_weak_g)", "weak gpu/gpu_weak_late.cpp gpu_weak_g"),
+      ("gpu/gpu_weak_late.cpp:3: a weak name (gpu_weak_h)", "weak gpu/gpu_weak_late.cpp gpu_weak_h")]),
+    ({"gpu/gpu_member.cpp": "struct GpuReader {\n    int read() {\n        extern int cdrom_state;\n"
+                            "        return cdrom_state;\n    }\n};\n",
+      "gpu/gpu_first.cpp": "const int gpu_first = [] {\n    extern int debug_server_armed;\n"
+                           "    return debug_server_armed;\n}();\n"},
+     [("gpu/gpu_member.cpp:3: declares cdrom_state (defined in devices/cdrom/cdrom.c) itself",
+       "copied gpu/gpu_member.cpp cdrom_state"),
+      ("gpu/gpu_first.cpp:2: declares debug_server_armed (defined in debug/switches.c) itself",
+       "copied gpu/gpu_first.cpp debug_server_armed")]),
+    # A floor's own definition of a name a higher floor defines: an inline copy,
+    # which the optimiser may leave without a symbol for the link to show, and
+    # a plain one; a definition of internal linkage is no copy.
+    ({"devices/sio/sio_inline.cpp": "inline int debug_server_poll(void) { return 0; }\n"
+                                    "int sio_inline_poll(void) { return debug_server_poll(); }\n",
+      "gpu/gpu_armed.cpp": "int debug_server_armed = 1;\n",
+      "devices/cdrom/cdrom_quiet.cpp": "static int debug_server_poll(void) { return 0; }\n"
+                                       "namespace { int debug_server_armed; }\n"
+                                       "int cdrom_quiet(void) { return debug_server_poll() + debug_server_armed; }\n"},
+     [("devices/sio/sio_inline.cpp:1: defines debug_server_poll, which debug/server.c of a higher floor defines too",
+       "shadow devices/sio/sio_inline.cpp debug_server_poll"),
+      ("gpu/gpu_armed.cpp:1: defines debug_server_armed, which debug/switches.c of a higher floor defines too",
+       "shadow gpu/gpu_armed.cpp debug_server_armed")]),
     # The content replacement calling back into the renderer above it: an upward
     # call, and with the renderer's calls down a cycle the link cannot order.
     ({"content/session_sync.c": UPWARD_CONTENT_CALL},

@@ -10,11 +10,15 @@ needed) and finds
   - a declaration of a name with external linkage in a source file (.c, .cpp)
     that the file does not define: a function prototype or an `extern`
     object, at namespace scope, in an `extern "C"` block, or an `extern`
-    declaration inside a function (or a body a macro heads, as a test case's);
+    declaration inside a function (or a body a macro heads, as a test case's,
+    a member function's body in its class, a lambda's that initialises an
+    object); a declaration of C linkage names the same name in whatever
+    namespace it stands;
   - a declaration in a header that no file defining the name includes
     (directly or through other headers);
-  - every weak name: `__attribute__((weak))`, `[[gnu::weak]]`, `#pragma weak`
-    or a weak alias, defined or only declared. A weak reference reads as null
+  - every weak name: `__attribute__((weak))`, `[[gnu::weak]]` (anywhere in
+    the attribute's list), `#pragma weak` or a weak alias, defined or only
+    declared. A weak reference reads as null
     when nothing defines the name, and a weak definition gives way to any
     other, so neither says at build time which one the program runs. Each is
     found by the name it makes weak; a macro that spells the attribute is
@@ -36,11 +40,15 @@ import bisect
 import os
 import re
 
-WEAK = re.compile(r"__attribute__\s*\(\(\s*(?:__)?weak(?:ref)?(?:__)?\b|\[\[\s*gnu::weak\s*\]\]"
+# A weak attribute anywhere in its list: __attribute__((used, weak)),
+# [[gnu::used, gnu::weak]].
+WEAK = re.compile(r"__attribute__\s*\(\((?:[^()]|\([^()]*\))*?(?<![\w:])(?:__)?weak(?:ref)?(?:__)?\b"
+                  r"|\[\[[^\[\]]*?\bgnu\s*::\s*(?:__)?weak(?:__)?\b[^\[\]]*\]\]"
                   r"|#\s*pragma\s+weak\b")
 ATTRIBUTE = re.compile(r"__attribute__\s*\(\((?:[^()]|\((?:[^()]|\([^()]*\))*\))*\)\)|\[\[[^\[\]]*\]\]"
                        r"|\b__declspec\s*\([^()]*\)|\balignas\s*\([^()]*\)|\b__asm__\s*\([^()]*\)")
-ALIAS = re.compile(r"__attribute__\s*\(\(\s*(?:__)?alias(?:__)?\b")
+ALIAS = re.compile(r"__attribute__\s*\(\((?:[^()]|\([^()]*\))*?(?<![\w:])(?:__)?alias(?:__)?\b"
+                   r"|\[\[[^\[\]]*?\bgnu\s*::\s*(?:__)?alias(?:__)?\b")
 IDENT = re.compile(r"[A-Za-z_]\w*")
 QUALIFIED = r"(?:[A-Za-z_]\w*\s*::\s*)*~?[A-Za-z_]\w*"
 HEADER_SUFFIXES = (".h", ".hh", ".hpp", ".hxx", ".inl", ".inc")
@@ -229,6 +237,7 @@ class FileScan:
         self.path = path
         self.declarations = []  # Declaration: external linkage, no definition
         self.defined = set()    # (namespace, name) the file defines
+        self.external = []      # (line, Declaration) of each definition with external linkage
         self.weak = []          # (line, name) of each weak name
         self.weak_macros = set()  # the macros it defines that spell a weak attribute
         self.names = set()      # every identifier of its code
@@ -334,29 +343,41 @@ def scan(path, text):
             result.weak_macros.add(named.group(1))
         weak.add((line_of(m.start()), named.group(1) if named else "#" + " ".join(directive.split())))
     result.weak = sorted(weak)
-    # Scopes: (kind, namespace, internal), kind 'ns' (a namespace or the file) or 'linkage'.
-    scopes = [("ns", (), False)]
+    # Scopes: (kind, namespace, internal, C linkage), kind 'ns' (a namespace or the file) or
+    # 'linkage'. A name of C linkage is the same name in every namespace.
+    scopes = [("ns", (), False, False)]
     pieces, piece_start, statement_offset = [], 0, 0
 
     def record(statement, offset, scope, block=False):
+        c_linkage = scope[3] or re.search(r'\bextern\s*"C"', statement) is not None
         for found in parse_declaration(statement):
-            record_one(found, statement, offset, scope, block)
+            record_one(found, statement, offset, scope, block, c_linkage)
 
-    def record_one(found, statement, offset, scope, block):
+    def record_one(found, statement, offset, scope, block, c_linkage):
         name, kind, defined, words = found
         parts = name.split("::")
-        key = (scope[1] + tuple(parts[:-1]), parts[-1])
+        key = ((), parts[-1]) if c_linkage and len(parts) == 1 else (scope[1] + tuple(parts[:-1]), parts[-1])
+        stripped = offset + len(statement) - len(statement.lstrip())
+        internal = scope[2] or "static" in words
         if defined:
             result.defined.add(key)
+            if not internal and not block:
+                result.external.append(Declaration(path, line_of(stripped), key[0], key[1], kind))
             return
         is_extern = "extern" in words
-        if scope[2] or "static" in words or "inline" in words or (block and not is_extern):
+        if internal or "inline" in words or (block and not is_extern):
             return  # internal linkage, or an inline function's declaration
         if kind == "object" and not is_extern:
             result.defined.add(key)  # a definition without initialiser (int x;)
+            result.external.append(Declaration(path, line_of(stripped), key[0], key[1], kind))
             return
-        stripped = offset + len(statement) - len(statement.lstrip())
         result.declarations.append(Declaration(path, line_of(stripped), key[0], key[1], kind))
+
+    def block_externs(i, end, scope):
+        """Records the `extern` declarations of block scope in the braces at i."""
+        body = code[i + 1:end - 1]
+        for m in re.finditer(r"(?:^|[;{}])\s*(extern\b(?!\s*\"C(?:\+\+)?\"\s*\{)[^;{}]*);", body):
+            record(m.group(1), i + 1 + m.start(1), (scope[0], scope[1], False, False), block=True)
 
     i, n = 0, len(code)
     while i < n:
@@ -368,24 +389,29 @@ def scan(path, text):
             ns = re.search(r"(?:^|[\s;])(inline\s+)?namespace\s*((?:[A-Za-z_]\w*\s*(?:::\s*(?:inline\s+)?)?)*)$", flat)
             if not pieces and ns:
                 names = tuple(p.strip() for p in ns.group(2).split("::") if p.strip())
-                scopes.append(("ns", scope[1] + names, scope[2] or not names))
+                scopes.append(("ns", scope[1] + names, scope[2] or not names, scope[3]))
             elif not pieces and re.search(r'(?:^|[\s;])extern\s*"C(?:\+\+)?"$', flat):
-                scopes.append(("linkage", scope[1], scope[2]))
+                scopes.append(("linkage", scope[1], scope[2], flat.endswith('"C"')))
             else:
                 end = closing[i]
-                found = parse_declaration(head + "{}")
+                # Braces inside an open parenthesis are an argument's (a macro's
+                # text, a lambda passed to a call): no body at this scope.
+                open_call = flat.count("(") > flat.count(")")
+                found = [] if open_call else parse_declaration(head + "{}")
                 defines = len(found) == 1 and found[0][1] == "function" and found[0][2]
-                if defines or (not pieces and body_without_name(head)):
+                if defines or (not pieces and not open_call and body_without_name(head)):
                     # A function's body (or a macro's, as a test's TEST(...) {...}): the
                     # statement ends with it, and its `extern` declarations are read.
                     if defines:
                         record(head + "{}", statement_offset, scope)
-                    body = code[i + 1:end - 1]
-                    for m in re.finditer(r"(?:^|[;{}])\s*(extern\b(?!\s*\"C(?:\+\+)?\"\s*\{)[^;{}]*);", body):
-                        record(m.group(1), i + 1 + m.start(1), (scope[0], scope[1], False), block=True)
+                    block_externs(i, end, scope)
                     pieces, piece_start, statement_offset = [], end, end
                 else:
                     # A type's body or an initialiser: the statement goes on to its ';'.
+                    # Its member functions' bodies and its lambdas' hold `extern`
+                    # declarations of block scope as a function's body does (a
+                    # type's body declares no `extern` member of its own).
+                    block_externs(i, end, scope)
                     pieces.append(code[piece_start:i] + "{}")
                     piece_start = end
                 i = end
@@ -397,6 +423,9 @@ def scan(path, text):
             pieces, piece_start, statement_offset = [], i + 1, i + 1
         elif c == ";":
             statement = "".join(pieces) + code[piece_start:i]
+            if statement.count("(") > statement.count(")"):
+                i += 1  # inside an argument (a macro's text): the statement goes on
+                continue
             record(statement, statement_offset, scopes[-1])
             pieces, piece_start, statement_offset = [], i + 1, i + 1
         i += 1
@@ -418,9 +447,12 @@ def weak_uses(found, macros):
     return sorted(uses)
 
 
-def copied_declarations(root, files, includes_of, readers=()):
+def copied_declarations(root, files, includes_of, readers=(), floor_of=None):
     """Returns (baseline line, message) for every copied declaration and weak name of the files
-    and of the readers (whose declarations are judged against the files' definitions only).
+    and of the readers (whose declarations are judged against the files' definitions only), and,
+    with floor_of(path) giving a file's floor, every definition with external linkage of a name
+    that a file of a higher floor defines too (an inline or a weak copy links in the higher
+    one's place, and the optimiser may leave no symbol of it that a link could show).
 
     files, readers: paths from the root; includes_of(path) gives the files a file includes, resolved."""
     scans = {}
@@ -447,6 +479,20 @@ def copied_declarations(root, files, includes_of, readers=()):
 
     reader_set = set(readers)
     findings = {}
+    if floor_of is not None:
+        external = {}
+        for rel in files:
+            for d in scans[rel].external:
+                external.setdefault(d.key, []).append(d)
+        for key, defs in sorted(external.items()):
+            floors = {d.path: floor_of(d.path) for d in defs}
+            for d in defs:
+                higher = sorted({o.path for o in defs if floors[o.path] > floors[d.path]})
+                if higher:
+                    findings[f"shadow {d.path} {d.shown}"] = (
+                        f"{d.path}:{d.line}: defines {d.shown}, which {', '.join(higher)} of a higher floor "
+                        f"defines too; call the higher floor through a table in trace/ instead of a copy of "
+                        f"its name")
     for rel, found in sorted(scans.items()):
         # The weak macros a file sees: its own and those of the files it includes.
         macros = found.weak_macros.union(*(scans[other].weak_macros for other in included(rel) if other in scans))

@@ -4,6 +4,7 @@
 // the machine byte-identical.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -40,7 +41,7 @@ TEST_F(Container, PlainStateHasNineteenSectionsInWriterOrderAndTheLayoutWord) {
     EXPECT_EQ(le32(s, 4), 9u);
     EXPECT_EQ(le32(s, 8), kBios);
     EXPECT_EQ(le32(s, 12), kEntry);
-    EXPECT_EQ(le32(s, 16), 0x0BEA7895u);
+    EXPECT_EQ(le32(s, 16), boot_state_codegen_hash());
     EXPECT_EQ(le32(s, 20), 0x0002001Eu);
     EXPECT_EQ(le32(s, 24), 18u);
     EXPECT_EQ(le32(s, 28), 19u);
@@ -131,7 +132,9 @@ TEST_F(Container, DamagedStatesAreRefusedAndChangeNothing) {
         Bytes b = good;
         put32(b, 4, 6);
         put32(b, 16, 1);
-        cases.push_back({"old version, other build", b, "version=6(want 7..9),codegen_hash=00000001(want 0BEA7895)"});
+        static char want[96];
+        std::snprintf(want, sizeof want, "version=6(want 7..9),codegen_hash=00000001(want %08X)", boot_state_codegen_hash());
+        cases.push_back({"old version, other build", b, want});
     }
     cases.push_back({"version 9 without tag 18", drop_section(good, 18), nullptr});
     cases.push_back({"two tag 18", duplicate_section(good, 18), nullptr});
