@@ -66,6 +66,12 @@ def helpers_of(src):
 # by entry address, with the reason.
 ESTIMATED = "blocks declared by estimate when translated; not yet laid one guest instruction per declared word"
 UNCOUNTED = "its C++ runs a guest loop without a literal bound, whose instructions the count cannot read"
+# Host conditionals inside a block: the sprite tails, the slot checks and the
+# clear passes choose on the host what a guest branch would, so the block's
+# instructions differ by the path taken.
+UNEQUAL_ARMS = "a host conditional inside a block whose arms run different instructions"
+LEAVES_BY_GOTO = "a host conditional inside a block that leaves its words by a goto"
+UNCALLED_LAMBDA = "a lambda with guest instructions inside a block that no name calls"
 LISTED = {
     0x80015834: ESTIMATED,  # game/cd_audio_tex/font_sheet.cpp
     0x80016510: UNCOUNTED,  # game/cd_audio_tex/glyph_index.cpp
@@ -80,11 +86,15 @@ LISTED = {
     0x8001742C: UNCOUNTED,  # game/draw_init/digits.cpp
     0x800178F8: UNCOUNTED,  # game/draw_init/digits.cpp
     0x80016E64: ESTIMATED,  # game/draw_init/sprites.cpp
+    0x80016FCC: UNEQUAL_ARMS,  # game/draw_init/sprites.cpp
+    0x8001713C: UNEQUAL_ARMS,  # game/draw_init/sprites.cpp
+    0x800172AC: UNEQUAL_ARMS,  # game/draw_init/sprites.cpp
     0x8002033C: ESTIMATED,  # game/entity_logic/hud_pass.cpp
     0x8001F378: UNCOUNTED,  # game/entity_logic/shadow_strip.cpp
     0x8001F634: ESTIMATED,  # game/entity_logic/shadowed_text.cpp
     0x8001F7BC: ESTIMATED,  # game/entity_logic/vblank_callback.cpp
     0x8002E3E8: UNCOUNTED,  # game/geometry/vector_matrix.cpp
+    0x8002B048: LEAVES_BY_GOTO,  # game/gpu_lib/list_submission.cpp
     0x8001B668: ESTIMATED,  # game/loop/stage_load.cpp
     0x80010A00: ESTIMATED,  # game/main/cd_load.cpp
     0x80010A04: ESTIMATED,  # game/main/cd_load.cpp
@@ -98,9 +108,12 @@ LISTED = {
     0x80022794: ESTIMATED,  # game/mesh/model_loaders.cpp
     0x80022864: ESTIMATED,  # game/mesh/model_loaders.cpp
     0x800228BC: ESTIMATED,  # game/mesh/model_loaders.cpp
+    0x80022A30: UNCALLED_LAMBDA,  # game/mesh/model_loaders.cpp
     0x80022A54: ESTIMATED,  # game/mesh/model_loaders.cpp
     0x8002409C: ESTIMATED,  # game/mesh/slot_loaders.cpp
+    0x80024158: UNEQUAL_ARMS,  # game/mesh/slot_loaders.cpp
     0x8002417C: ESTIMATED,  # game/mesh/slot_loaders.cpp
+    0x80024210: UNEQUAL_ARMS,  # game/mesh/slot_loaders.cpp
     0x80024234: UNCOUNTED,  # game/mesh/slot_loaders.cpp
     0x800248C4: ESTIMATED,  # game/mesh/sound_bank.cpp
     0x80031134: ESTIMATED,  # game/sdk_cd/command_hub.cpp
@@ -151,15 +164,9 @@ LISTED = {
     0x80032208: ESTIMATED,  # game/sdk_cd_read/sector_transfer.cpp
     0x80032D48: ESTIMATED,  # game/sdk_cd_read/sector_transfer.cpp
     0x80028020: ESTIMATED,  # game/sdk_libc/console_print.cpp
-    0x8003868C: ESTIMATED,  # game/sdk_pad/failed_exchange.cpp
-    0x800388E8: ESTIMATED,  # game/sdk_pad/failed_exchange.cpp
-    0x8003891C: ESTIMATED,  # game/sdk_pad/failed_exchange.cpp
     0x80038964: ESTIMATED,  # game/sdk_pad/failed_exchange.cpp
     0x800376B4: ESTIMATED,  # game/sdk_pad/lifecycle.cpp
     0x80037798: ESTIMATED,  # game/sdk_pad/lifecycle.cpp
-    0x8003824C: ESTIMATED,  # game/sdk_pad/reply_handler.cpp
-    0x8003837C: ESTIMATED,  # game/sdk_pad/reply_handler.cpp
-    0x800383C0: ESTIMATED,  # game/sdk_pad/reply_handler.cpp
     0x8003A438: ESTIMATED,  # game/sdk_sio/data_phase.cpp
     0x8003A598: ESTIMATED,  # game/sdk_sio/data_phase.cpp
     0x8003A77C: ESTIMATED,  # game/sdk_sio/data_phase.cpp
