@@ -403,15 +403,30 @@ const PsxBiosDispatchRecord* psx_bios_dispatch_find(u32 key) { return bios_find(
 
 int psx_game_address_in_text(u32 a) { return ((a & 0x1FFFF000u) - 0x10000u) < 0x8F000u; }
 
+namespace {
+// The boot shell was entered: its entry (the active image's) was reached with
+// the shell's copy in RAM. Until then nothing in the window is the shell's
+// (a machine that never runs the shell, as a test's, keeps the window's old
+// answers); from then until the game starts, the window is the shell's where
+// its words stand.
+u8 s_shell_entered = 0;
+}  // namespace
+
 int psx_shell_copy_runs(u32 a) {
     const u32 offset = (a & 0x1FFFFFFCu) - 0x30000u;
     if (offset >= 0x13D44u || fntrace_is_game_started()) return 0;
     const u8* rom = memory_get_bios_rom_ptr();
-    if (!rom || !bios_find(0x1FC0A500u + offset)) return 0;
+    if (!rom) return 0;
     u32 ram_word, rom_word;
     __builtin_memcpy(&ram_word, g_psx_ram + ((0x30000u + offset) & g_psx_ram_mask), 4);
     __builtin_memcpy(&rom_word, rom + 0xA500u + offset, 4);
-    return ram_word == rom_word;
+    if (ram_word != rom_word || ram_word == 0 || !bios_find(0x1FC0A500u + offset)) return 0;
+    if (!s_shell_entered) {
+        const PsxBiosImage* image = psx_bios_active ? psx_bios_active->image : nullptr;
+        if (!image || image->shell_entry_phys != 0x30000u + offset) return 0;
+        s_shell_entered = 1;
+    }
+    return 1;
 }
 
 int psx_game_is_function_entry(u32 a) { return psx_game_lookup(a) != nullptr; }

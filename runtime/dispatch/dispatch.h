@@ -104,9 +104,10 @@ void psx_clear_return_to_lobby(void);
 void psx_sched_escape_ring_record(u32 kind, u32 cur_tcb, u32 next_tcb, CPUState* ctx);
 
 int psx_game_address_in_text(u32 a);
-// 1 while the boot shell runs at a (any segment) of its copy window: the game
-// has not started, the BIOS set has a record for a's shell address, and the
-// word at a is still the shell's own, the word of the ROM it was copied from.
+// 1 while the boot shell runs at a (any segment) of its copy window: the shell
+// was entered (its entry reached with its copy in RAM), the game has not
+// started, the BIOS set has a record for a's shell address, and the word at a
+// is still the shell's own, the word of the ROM it was copied from.
 // The copy lies in the game's text window, where the game's text may hold the
 // same words (placeholders of translated code on both sides): such a target is
 // the shell's, not the game's, until the game starts.
