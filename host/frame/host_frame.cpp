@@ -625,7 +625,9 @@ static void render_thread_frame() {
         } else {
             std::printf("quillomar: render thread requested but not started (needs the OpenGL backend without "
                         "netplay, frame interpolation or a 24-bit display)\n");
-            if (g_frame_generation)
+            // Without an OpenGL context the start's "not drawn" notice has
+            // named it already.
+            if (g_frame_generation && g_gl_active)
                 std::printf("quillomar: Smooth motion (frame generation) needs the render thread; off\n");
         }
         std::fflush(stdout);

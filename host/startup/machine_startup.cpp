@@ -431,13 +431,26 @@ PostEffectsAsked post_effects_asked() {
     asked.style = std::filesystem::path(shader_env ? shader_env : g_video_post_shader).filename().string();
     asked.frame_blending = g_frame_interpolation != 0;
     asked.scanlines = g_video_scanlines != 0;
+    asked.texture_lod = g_video_texture_lod != 0;
+    asked.aniso = g_video_aniso >= 2 ? std::min(g_video_aniso, 16) : 0;
+    asked.xbr_filter = (g_mod_texfilter >= 0 ? g_mod_texfilter : g_video_texfilter) == 3;
+    asked.fmv_filter = g_video_fmv_filter >= 1 && g_video_fmv_filter <= 3 ? g_video_fmv_filter : 0;
+    asked.fmv_chroma = g_video_fmv_chroma != 0;
+    asked.precise_depth = g_video_pgxp_depth_buffer != 0;
+    asked.colour_correction = g_video_pgxp_color_correction != 0;
+    asked.seam = g_video_pgxp_seam == 1 || g_video_pgxp_seam == 2 ? g_video_pgxp_seam : 0;
+    asked.fine_dithering = g_video_dithering == 2;
+    asked.dynamic_resolution = (g_video_dynres_env >= 0 ? g_video_dynres_env : g_video_dynres) != 0;
+    asked.frame_generation = g_frame_generation != 0;
     return asked;
 }
 
 // The effects are named under "the post effect(s)", the style by its own
-// noun, frame blending and scanlines ahead of them: "The post effect bloom
-// and the post style neutral.pfx are not drawn", "Frame blending, scanlines
-// and the post effect bloom are not drawn".
+// noun, frame blending, scanlines and the drawing options ahead of them:
+// "The post effect bloom and the post style neutral.pfx are not drawn",
+// "Frame blending, scanlines and the post effect bloom are not drawn". What
+// runs rather than draws follows in the same sentence: "Fine dithering is
+// not drawn and dynamic resolution does not run".
 std::string post_effects_not_drawn_text(const PostEffectsAsked& asked, PostEffectsRunner runner,
                                         const std::string& reason) {
     std::vector<std::string> effects;
@@ -448,45 +461,69 @@ std::string post_effects_not_drawn_text(const PostEffectsAsked& asked, PostEffec
     std::vector<std::string> presented;
     if (asked.frame_blending) presented.push_back("frame blending");
     if (asked.scanlines) presented.push_back("scanlines");
-    if (effects.empty() && !style && presented.empty()) return "";
+    if (asked.texture_lod) presented.push_back("texture LOD (mipmaps)");
+    if (asked.aniso >= 2) presented.push_back("anisotropic filtering " + std::to_string(asked.aniso) + "x");
+    if (asked.xbr_filter) presented.push_back("the xBR texture filter");
+    static const char* const fmv_filters[] = {"", "bilinear", "sharp", "bicubic"};
+    if (asked.fmv_filter >= 1 && asked.fmv_filter <= 3)
+        presented.push_back(std::string("the ") + fmv_filters[asked.fmv_filter] + " FMV filter");
+    if (asked.fmv_chroma) presented.push_back("FMV chroma smoothing");
+    if (asked.precise_depth) presented.push_back("the precise depth buffer");
+    if (asked.colour_correction) presented.push_back("perspective-correct colour");
+    if (asked.seam == 1) presented.push_back("fine seam filling");
+    if (asked.seam == 2) presented.push_back("wide seam filling");
+    if (asked.fine_dithering) presented.push_back("fine dithering");
+    std::vector<std::string> running;
+    if (asked.dynamic_resolution) running.push_back("dynamic resolution");
+    if (asked.frame_generation) running.push_back("frame generation");
+    const size_t named = effects.size() + (style ? 1 : 0) + presented.size();
+    if (named == 0 && running.empty()) return "";
     std::string post;
     if (!effects.empty())
         post = std::string("the post effect") + (effects.size() > 1 ? "s " : " ") + joined_with_and(effects);
     if (style) {
-        const std::string named = "the post style " + asked.style;
-        if (post.empty()) post = named;
-        else if (effects.size() > 1) post += ", and " + named + ",";
-        else post += " and " + named;
+        const std::string named_style = "the post style " + asked.style;
+        if (post.empty()) post = named_style;
+        else if (effects.size() > 1) post += ", and " + named_style + ",";
+        else post += " and " + named_style;
     }
-    std::string subject;
-    if (presented.empty()) {
-        subject = post;
-    } else {
-        if (!post.empty()) presented.push_back(post);
-        subject = joined_with_and(presented);
+    const bool post_only = presented.empty();
+    if (!post.empty()) presented.push_back(post);
+    std::string text;
+    if (named > 0) {
+        const bool plural = named > 1 || asked.scanlines;  // "scanlines are"
+        text = joined_with_and(presented) + (plural ? " are" : " is") + " not drawn";
+        if (!running.empty()) text += " and ";
     }
-    subject[0] = (char)std::toupper((unsigned char)subject[0]);
-    const size_t named = effects.size() + (style ? 1 : 0) + (asked.frame_blending ? 1 : 0) + (asked.scanlines ? 1 : 0);
-    const bool plural = named > 1 || asked.scanlines;  // "scanlines are"
-    // Frame blending and scanlines are not post effects of the port INI: the
-    // way out names what is meant.
-    const std::string drawn = presented.empty() ? "post effects are"
-                              : named > 1       ? "these effects are"
-                              : asked.scanlines ? "they are"
-                                                : "it is";
-    std::string text = subject + (plural ? " are" : " is") + " not drawn: the software renderer runs";
+    if (!running.empty()) text += joined_with_and(running) + (running.size() > 1 ? " do" : " does") + " not run";
+    text[0] = (char)std::toupper((unsigned char)text[0]);
+    // Frame blending, scanlines and the rest are not post effects of the port
+    // INI: the way out names what is meant.
+    const bool one = named + running.size() == 1;
+    std::string way;
+    if (running.empty())
+        way = post_only            ? "post effects are drawn"
+              : !one               ? "these effects are drawn"
+              : asked.scanlines    ? "they are drawn"
+                                   : "it is drawn";
+    else if (named == 0)
+        way = one ? "it runs" : "they run";
+    else
+        way = "these need";
+    const std::string by = running.empty() ? " by" : (named == 0 ? " with" : "");
+    text += ": the software renderer runs";
     switch (runner) {
     case PostEffectsRunner::software:
-        return text + "; " + drawn + " drawn by the OpenGL renderer ([video] renderer = \"opengl\").";
+        return text + "; " + way + by + " the OpenGL renderer ([video] renderer = \"opengl\").";
     case PostEffectsRunner::headless:
-        return text + " (headless); " + drawn + " drawn by the OpenGL renderer in a window ([video] renderer = "
+        return text + " (headless); " + way + by + " the OpenGL renderer in a window ([video] renderer = "
                       "\"opengl\").";
     case PostEffectsRunner::opengl_refused:
         break;
     }
     text += ", as OpenGL could not start";
     if (!reason.empty()) text += " (" + reason + ")";
-    return text + "; " + drawn + " drawn by the OpenGL renderer only.";
+    return text + "; " + way + by + " the OpenGL renderer only.";
 }
 
 void tell_post_effects_not_drawn(PostEffectsRunner runner, const std::string& reason) {

@@ -22,9 +22,27 @@ int machine_scale_limit(int renderer);
 struct PostEffectsAsked {
     bool bloom = false;
     int aa = 0;  // 1 fxaa, 2 fxaa_hq
-    std::string style;
+    std::string style{};
     bool frame_blending = false;  // drawn by the OpenGL renderer only, like the post effects
     bool scanlines = false;
+    // The OpenGL renderer's own drawing options, which the software renderer
+    // never draws (it keeps the console's nearest texels, draws no depth,
+    // never dithers and shows movies unfiltered).
+    bool texture_lod = false;  // mipmaps
+    int aniso = 0;             // anisotropic filtering, named from 2x
+    bool xbr_filter = false;   // the edge-directed texture filter (bilinear is drawn instead)
+    int fmv_filter = 0;        // 1 bilinear, 2 sharp, 3 bicubic
+    bool fmv_chroma = false;
+    bool precise_depth = false;
+    bool colour_correction = false;  // perspective-correct colour
+    int seam = 0;                    // 1 fine, 2 wide
+    // Fine dithering only: the console's own dithering ("on") is the
+    // setting's default, which the software renderer leaves out as it always has.
+    bool fine_dithering = false;
+    // What only runs with the OpenGL renderer: its scale steps and the
+    // frames generated between the game's.
+    bool dynamic_resolution = false;
+    bool frame_generation = false;
 };
 PostEffectsAsked post_effects_asked();
 
@@ -35,7 +53,8 @@ PostEffectsAsked post_effects_asked();
 enum class PostEffectsRunner { software, headless, opengl_refused };
 
 // The "Post Effects Not Drawn" text naming the effects asked for (frame
-// blending and scanlines among them), what runs
+// blending, scanlines and the drawing options among them, dynamic resolution
+// and frame generation as not running), what runs
 // and (for an OpenGL renderer that could not start) why; empty when none was
 // asked for.
 std::string post_effects_not_drawn_text(const PostEffectsAsked& asked, PostEffectsRunner runner,

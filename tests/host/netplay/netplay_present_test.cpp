@@ -95,6 +95,7 @@ TEST(NetplayPresent, RequestedRenderThreadWithoutOpenGlSaysSoOnce) {
     const std::string not_started =
         "quillomar: render thread requested but not started (needs the OpenGL backend without netplay, frame "
         "interpolation or a 24-bit display)\n";
-    const std::string fg_off = "quillomar: Smooth motion (frame generation) needs the render thread; off\n";
-    EXPECT_EQ(out, not_started + fg_off);
+    // Frame generation is not told again here: without an OpenGL context the
+    // start's one "not drawn" notice has named it.
+    EXPECT_EQ(out, not_started);
 }

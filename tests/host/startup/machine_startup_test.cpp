@@ -102,6 +102,44 @@ TEST(PostEffectsNotDrawn, EveryCombinationReadsAsOneSentence) {
         {{true, 2, "vibrant.pfx", false, true}, PostEffectsRunner::software, "",
          "Scanlines and the post effects bloom and aa=fxaa_hq, and the post style vibrant.pfx, are not drawn: the "
          "software renderer runs; these effects are drawn by the OpenGL renderer ([video] renderer = \"opengl\")."},
+        // The OpenGL renderer's drawing options join them; what runs rather
+        // than draws (dynamic resolution, frame generation) closes the list.
+        {{.texture_lod = true}, PostEffectsRunner::software, "",
+         "Texture LOD (mipmaps) is not drawn: the software renderer runs; it is drawn by the OpenGL renderer ([video] "
+         "renderer = \"opengl\")."},
+        {{.texture_lod = true, .aniso = 8}, PostEffectsRunner::software, "",
+         "Texture LOD (mipmaps) and anisotropic filtering 8x are not drawn: the software renderer runs; these effects "
+         "are drawn by the OpenGL renderer ([video] renderer = \"opengl\")."},
+        {{.aniso = 1}, PostEffectsRunner::software, "", ""},  // one sample is no filtering
+        {{.precise_depth = true}, PostEffectsRunner::headless, "",
+         "The precise depth buffer is not drawn: the software renderer runs (headless); it is drawn by the OpenGL "
+         "renderer in a window ([video] renderer = \"opengl\")."},
+        {{.fmv_filter = 1, .seam = 1, .fine_dithering = true}, PostEffectsRunner::software, "",
+         "The bilinear FMV filter, fine seam filling and fine dithering are not drawn: the software renderer runs; "
+         "these effects are drawn by the OpenGL renderer ([video] renderer = \"opengl\")."},
+        {{.dynamic_resolution = true}, PostEffectsRunner::opengl_refused, "no 3.3 context",
+         "Dynamic resolution does not run: the software renderer runs, as OpenGL could not start (no 3.3 context); it "
+         "runs with the OpenGL renderer only."},
+        {{.dynamic_resolution = true, .frame_generation = true}, PostEffectsRunner::software, "",
+         "Dynamic resolution and frame generation do not run: the software renderer runs; they run with the OpenGL "
+         "renderer ([video] renderer = \"opengl\")."},
+        {{.style = "neutral.pfx", .dynamic_resolution = true}, PostEffectsRunner::headless, "",
+         "The post style neutral.pfx is not drawn and dynamic resolution does not run: the software renderer runs "
+         "(headless); these need the OpenGL renderer in a window ([video] renderer = \"opengl\")."},
+        {{.bloom = true,
+          .scanlines = true,
+          .xbr_filter = true,
+          .fmv_filter = 3,
+          .fmv_chroma = true,
+          .colour_correction = true,
+          .seam = 2,
+          .fine_dithering = true,
+          .frame_generation = true},
+         PostEffectsRunner::opengl_refused, "GLXBadFBConfig",
+         "Scanlines, the xBR texture filter, the bicubic FMV filter, FMV chroma smoothing, perspective-correct colour, "
+         "wide seam filling, fine dithering and the post effect bloom are not drawn and frame generation does not "
+         "run: the software renderer runs, as OpenGL could not start (GLXBadFBConfig); these need the OpenGL renderer "
+         "only."},
     };
     for (const Case& c : cases)
         EXPECT_EQ(post_effects_not_drawn_text(c.asked, c.runner, c.reason), c.text)

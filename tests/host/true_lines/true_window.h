@@ -39,16 +39,17 @@ protected:
         std::ofstream(folder / "game.toml") << told_test::demo_game_toml("");
     }
     // Starts the staged program on the demo disc in a window, with the
-    // renderer the command line names.
-    void start(host_test::Environment env = {}, const std::string& renderer = "software") {
+    // renderer the command line names (and its other arguments, such as
+    // --hidden-window: no box then waits for the player).
+    void start(host_test::Environment env = {}, const std::string& renderer = "software",
+               const std::vector<std::string>& more = {}) {
         env.push_back({"DISPLAY", x.display()});
         env.push_back({"SDL_AUDIODRIVER", "dummy"});
+        std::vector<std::string> args = {"--renderer", renderer, "--game", (folder / "game.toml").string(),
+                                         "--memcard-dir", (folder / "cards").string()};
+        args.insert(args.end(), more.begin(), more.end());
         std::string error;
-        ASSERT_TRUE(program.start(staged.string(),
-                                  {"--renderer", renderer, "--game", (folder / "game.toml").string(),
-                                   "--memcard-dir", (folder / "cards").string()},
-                                  folder, env, &error))
-            << error;
+        ASSERT_TRUE(program.start(staged.string(), args, folder, env, &error)) << error;
     }
     // True when a window titled with `title` shows within `seconds`.
     bool shows(const std::string& title, int seconds) {

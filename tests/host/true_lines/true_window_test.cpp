@@ -114,41 +114,82 @@ TEST_F(TrueWindow, ARefusedOpenGlContextNamesTheSoftwareScaleAndTheBloomNotDrawn
 // runs (OpenGL's context refused, or the command line's choice over the
 // settings' OpenGL): one notice names all three, after the line saying what
 // runs, with the refused context's own reason; no line says any of them is
-// enabled or on.
+// enabled or on. The same with every drawing option only the OpenGL renderer
+// honours, dynamic resolution and frame generation; and with those two alone
+// in a hidden window (no box waits), where the first frame's render thread
+// line does not tell frame generation a second time.
 TEST_F(TrueWindow, EffectsTheSoftwareRendererDoesNotDrawAreNamedInOneNotice) {
     struct Case {
         const char* name;
         host_test::Environment env;
         const char* renderer;
+        std::string settings;  // [video] of settings.toml, beside renderer = "opengl"
+        std::string video;     // [video] of game.toml
         const char* notice;
+        const char* way_out;  // after a refused context's reason
+        bool hidden = false;  // run on to the first frame
     };
+    const std::string blending = "scanlines = true\nframe_interpolation = true\n";
+    const std::string options = blending +
+                                "dynamic_resolution = true\nframe_generation = true\nrender_thread = true\n"
+                                "texture_filtering = \"xbr\"\nfmv_filter = \"bicubic\"\n";
+    const std::string drawing =
+        "bloom = 0.5\ntexture_lod = \"mipmap\"\nanisotropic_filtering = 8\nfmv_chroma_smoothing = true\n"
+        "pgxp_depth_buffer = true\npgxp_color_correction = true\npgxp_seam = \"wide\"\ndithering = \"fine\"\n";
     const Case cases[] = {
-        {"a refused OpenGL context", {{"MESA_GL_VERSION_OVERRIDE", "2.1"}}, "opengl",
+        {"a refused OpenGL context", {{"MESA_GL_VERSION_OVERRIDE", "2.1"}}, "opengl", blending, "bloom = 0.5\n",
          "Post Effects Not Drawn: Frame blending, scanlines and the post effect bloom are not drawn: the software "
-         "renderer runs, as OpenGL could not start ("},
-        {"--renderer software over the settings' OpenGL", {}, "software",
+         "renderer runs, as OpenGL could not start (",
+         "); these effects are drawn by the OpenGL renderer only."},
+        {"--renderer software over the settings' OpenGL", {}, "software", blending, "bloom = 0.5\n",
          "Post Effects Not Drawn: Frame blending, scanlines and the post effect bloom are not drawn: the software "
-         "renderer runs; these effects are drawn by the OpenGL renderer ([video] renderer = \"opengl\").\n"},
+         "renderer runs; these effects are drawn by the OpenGL renderer ([video] renderer = \"opengl\").\n",
+         nullptr},
+        {"a refused OpenGL context, every option asked for", {{"MESA_GL_VERSION_OVERRIDE", "2.1"}}, "opengl", options,
+         drawing,
+         "Post Effects Not Drawn: Frame blending, scanlines, texture LOD (mipmaps), anisotropic filtering 8x, the xBR "
+         "texture filter, the bicubic FMV filter, FMV chroma smoothing, the precise depth buffer, perspective-correct "
+         "colour, wide seam filling, fine dithering and the post effect bloom are not drawn and dynamic resolution "
+         "and frame generation do not run: the software renderer runs, as OpenGL could not start (",
+         "); these need the OpenGL renderer only."},
+        {"--renderer software, dynamic resolution and frame generation alone", {}, "software",
+         "dynamic_resolution = true\nframe_generation = true\nrender_thread = true\n", "",
+         "Post Effects Not Drawn: Dynamic resolution and frame generation do not run: the software renderer runs; "
+         "they run with the OpenGL renderer ([video] renderer = \"opengl\").\n",
+         nullptr, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         program.stop();
         const size_t before = program.output_now().size();  // the child's output runs on from case to case
-        std::ofstream(staged.parent_path() / "settings.toml")
-            << "[video]\nrenderer = \"opengl\"\nscanlines = true\nframe_interpolation = true\n";
-        std::ofstream(folder / "game.toml") << told_test::demo_game_toml("") << "\n[video]\nbloom = 0.5\n";
-        start(c.env, c.renderer);
-        EXPECT_TRUE(shows("Post Effects Not Drawn", 30)) << report << "\nprogram output:\n" << program.output_now();
+        std::ofstream(staged.parent_path() / "settings.toml") << "[video]\nrenderer = \"opengl\"\n" << c.settings;
+        std::ofstream(folder / "game.toml") << told_test::demo_game_toml("") << "\n[video]\n" << c.video;
+        if (c.hidden) {
+            // The first frame tries the render thread: frame generation is
+            // not told again there.
+            start(c.env, c.renderer, {"--hidden-window"});
+            EXPECT_TRUE(program.wait_for_output("quillomar: render thread requested but not started", 30))
+                << "stuck: awaited the first frame's render thread line\n"
+                << program.output_now().substr(before);
+        } else {
+            start(c.env, c.renderer);
+            EXPECT_TRUE(shows("Post Effects Not Drawn", 30)) << report << "\nprogram output:\n" << program.output_now();
+        }
         program.stop(2000);
         const std::string out = program.output_now().substr(before);
-        EXPECT_EQ(count(out, "not drawn"), 1u) << out;
+        EXPECT_EQ(count(out, "Post Effects Not Drawn"), 1u) << out;
+        EXPECT_LE(count(out, "not drawn"), 1u) << out;
         const size_t notice = out.find(c.notice);
         ASSERT_NE(notice, std::string::npos) << out;
         const size_t runs = out.find("quillomar: the software renderer runs at ");
         ASSERT_NE(runs, std::string::npos) << out;
         EXPECT_LT(runs, notice) << out;
-        for (const char* enabled : {"frame blending enabled", "blending disabled", "bloom on"})
+        for (const char* enabled : {"frame blending enabled", "blending disabled", "bloom on", "Smooth motion",
+                                    "dynamic resolution on", "dynamic resolution inert", "dynamic resolution off"})
             EXPECT_EQ(out.find(enabled), std::string::npos) << enabled << "\n" << out;
+        if (c.hidden) {
+            EXPECT_EQ(count(out, "frame generation"), 1u) << out;
+        }
         if (std::string(c.renderer) != "opengl") continue;
         // The reason is the failed step's own: the context's creation here.
         const std::string created = "quillomar: GL context creation failed (";
@@ -156,9 +197,7 @@ TEST_F(TrueWindow, EffectsTheSoftwareRendererDoesNotDrawAreNamedInOneNotice) {
         ASSERT_NE(at, std::string::npos) << out;
         const std::string reason = out.substr(at + created.size(), out.find(")\n", at) - at - created.size());
         EXPECT_FALSE(reason.empty()) << out;
-        EXPECT_EQ(count(out, std::string(c.notice) + reason + "); these effects are drawn by the OpenGL renderer only."),
-                  1u)
-            << out;
+        EXPECT_EQ(count(out, std::string(c.notice) + reason + c.way_out), 1u) << out;
     }
 }
 
