@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -69,8 +71,22 @@ void look_at_window(CPUState* ctx, u32) {
       << ((flags & SDL_WINDOW_FULLSCREEN) ? 1 : 0) << " " << s_window_fullscreen.mode << " "
       << (sdl_renderer ? 1 : 0) << " " << (sdl_texture ? 1 : 0) << " " << sdl_pixel_buf_capacity << "\n";
     f.close();
-    if (sdl_window && !(flags & SDL_WINDOW_HIDDEN))
-        std::ofstream("xprop.txt") << capture("/usr/bin/xprop", {"-name", g_title, "_NET_WM_ICON"});
+    if (sdl_window && !(flags & SDL_WINDOW_HIDDEN)) {
+        // The title and the icon reach the X server when the program's requests
+        // are flushed: read them until they are there (a stuck guard of 30 s).
+        std::string icon;
+        for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);;) {
+            SDL_SyncWindow(sdl_window);
+            icon = capture("/usr/bin/xprop", {"-name", g_title, "_NET_WM_ICON"});
+            if (icon.find("_NET_WM_ICON(CARDINAL)") != std::string::npos) break;
+            if (std::chrono::steady_clock::now() >= until) {
+                icon = "stuck: the window's icon property did not come in 30 s\n" + icon;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        std::ofstream("xprop.txt") << icon;
+    }
     if (g_press_f9) {
         g_zendrel_dialog_service = record_dialog;
         if (push_f9_press()) drain_host_events();
