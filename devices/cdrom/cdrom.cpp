@@ -740,6 +740,12 @@ void cdrom_init(const char* path) {
     trace_cdrom('N', 0, iso_handle ? 1 : 0, 0);
 }
 
+void cdrom_init_mounted(IsoHandle* handle) {
+    if (iso_handle && iso_handle != handle) iso_close(iso_handle);
+    iso_handle = handle;
+    cdrom_init(nullptr);
+}
+
 int cdrom_has_disc() { return iso_handle && !s_lid.open ? 1 : 0; }
 
 namespace {

@@ -8,11 +8,16 @@
 #include <cstddef>
 #include <cstdint>
 
+struct IsoHandle;  // devices/disc/iso_interface.h
+
 // ---- Registers and lifecycle ----
 int cdrom_read(uint32_t address);
 void cdrom_write(uint32_t address, uint32_t value);
 // Reset; a non-null path (re)opens the disc image (a failed open leaves no disc).
 void cdrom_init(const char* path);
+// The same on an image already open (the start-up's mounted disc, shared with
+// the drive through `handle`, which the drive then owns); null: no disc.
+void cdrom_init_mounted(IsoHandle* handle);
 int cdrom_has_disc();
 
 // ---- Timing ----

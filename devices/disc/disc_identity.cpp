@@ -12,6 +12,7 @@
 #include "devices/disc/cue_sheet.h"
 #include "devices/disc/disc_path.h"
 #include "devices/disc/iso_reader.h"
+#include "devices/disc/mounted_disc.h"
 #include "platform/checksum.h"
 #include "platform/regular_file.h"
 
@@ -77,10 +78,9 @@ std::string with_reason(const char* notice, std::string reason) {
     return std::string(notice) + " " + reason + ".";
 }
 
-void chd_scan(DiscIdentity& id, const std::string& path, const std::string& expected_id, uint32_t expected_crc,
+void chd_scan(DiscIdentity& id, PS1::ISOReader& reader, const std::string& expected_id, uint32_t expected_crc,
               bool check_crc, bool compute_crc) {
-    PS1::ISOReader reader;
-    if (!reader.Open(path)) {
+    if (!reader.IsOpen()) {
         id.message = with_reason("Could not open or decode the CHD disc image.", reader.GetLastError());
         return;
     }
@@ -132,46 +132,68 @@ void chd_scan(DiscIdentity& id, const std::string& path, const std::string& expe
     }
 }
 
-bool read_at(std::ifstream& f, uint64_t offset, uint8_t* out, size_t n) {
-    f.clear();
-    f.seekg(static_cast<std::streamoff>(offset));
-    if (!f) {
-        f.clear();
-        return false;
+// The data file's bytes, from the file the mounted reader holds open, or,
+// when the reader did not mount the image, from a file opened here.
+class DataBytes {
+public:
+    DataBytes(PS1::ISOReader& reader, const std::string& path) : reader_(reader), path_(path) {
+        if (reader.IsOpen() && reader.StoredFileSize(path, &size_)) {
+            shared_ = true;
+            return;
+        }
+        if (platform_regular_file_kind(path.c_str()) == PlatformFileKind::regular) f_.open(path, std::ios::binary);
+        if (!f_.is_open() || !f_) return;
+        f_.seekg(0, std::ios::end);
+        const std::streamoff end = f_.tellg();
+        f_.clear();
+        size_ = end > 0 ? static_cast<uint64_t>(end) : 0;
     }
-    f.read(reinterpret_cast<char*>(out), static_cast<std::streamsize>(n));
-    const bool whole = f.gcount() == static_cast<std::streamsize>(n);
-    f.clear();
-    return whole;
-}
+    bool open() const { return shared_ || (f_.is_open() && f_); }
+    uint64_t size() const { return size_; }
+    bool read_at(uint64_t offset, uint8_t* out, size_t n) {
+        if (shared_) return reader_.ReadStoredFile(path_, offset, n, out);
+        f_.clear();
+        f_.seekg(static_cast<std::streamoff>(offset));
+        if (!f_) {
+            f_.clear();
+            return false;
+        }
+        f_.read(reinterpret_cast<char*>(out), static_cast<std::streamsize>(n));
+        const bool whole = f_.gcount() == static_cast<std::streamsize>(n);
+        f_.clear();
+        return whole;
+    }
 
-void file_scan(DiscIdentity& id, const DiscPathResolution& res, const std::string& expected_id, uint32_t expected_crc,
-               bool check_crc, bool compute_crc, const NetplayDiscExpect* expect) {
-    std::ifstream f;
-    if (platform_regular_file_kind(res.data_path.string().c_str()) == PlatformFileKind::regular)
-        f.open(res.data_path, std::ios::binary);
-    if (!f.is_open() || !f) {
+private:
+    PS1::ISOReader& reader_;
+    std::string path_;
+    std::ifstream f_;
+    bool shared_ = false;
+    uint64_t size_ = 0;
+};
+
+void file_scan(DiscIdentity& id, PS1::ISOReader& reader, const DiscPathResolution& res, const std::string& expected_id,
+               uint32_t expected_crc, bool check_crc, bool compute_crc, const NetplayDiscExpect* expect) {
+    DataBytes f(reader, res.data_path.string());
+    if (!f.open()) {
         id.message = !res.message.empty() ? res.message : "Could not open the disc image or its CUE-referenced BIN file.";
         if (expect) apply_netplay_disc_expect(id, *expect);
         else if (!id.toc_opened) id.netplay_ok = false;
         return;
     }
     id.opened = true;
-    f.seekg(0, std::ios::end);
-    const std::streamoff end = f.tellg();
-    f.clear();
-    const uint64_t size = end > 0 ? static_cast<uint64_t>(end) : 0;
+    const uint64_t size = f.size();
 
     uint8_t desc[2048];
     bool found = false;
-    if (size >= 39704) found = read_at(f, 37656, desc, 2048) && is_descriptor(desc);
+    if (size >= 39704) found = f.read_at(37656, desc, 2048) && is_descriptor(desc);
     // A raw Mode 1 image keeps its user data right after the 16-byte sector header.
     if (!found && size >= 16 * 2352 + 16 + 2048) {
         uint8_t head[16];
-        if (read_at(f, 16 * 2352, head, 16) && std::memcmp(head, k_sync, 12) == 0 && head[15] == 1)
-            found = read_at(f, 16 * 2352 + 16, desc, 2048) && is_descriptor(desc);
+        if (f.read_at(16 * 2352, head, 16) && std::memcmp(head, k_sync, 12) == 0 && head[15] == 1)
+            found = f.read_at(16 * 2352 + 16, desc, 2048) && is_descriptor(desc);
     }
-    if (!found && size >= 34816) found = read_at(f, 32768, desc, 2048) && is_descriptor(desc);
+    if (!found && size >= 34816) found = f.read_at(32768, desc, 2048) && is_descriptor(desc);
     if (!found) {
         // A cue sheet that resolved to nothing it can mount says why itself
         // (the file it was read as is the sheet's text).
@@ -186,7 +208,7 @@ void file_scan(DiscIdentity& id, const DiscPathResolution& res, const std::strin
     id.volume_id = descriptor_volume_id(desc);
 
     std::vector<uint8_t> buf(static_cast<size_t>(std::min<uint64_t>(size, k_scan_bytes)));
-    if (!read_at(f, 0, buf.data(), buf.size())) {
+    if (!f.read_at(0, buf.data(), buf.size())) {
         id.message = "The ISO header is present, but the image could not be scanned.";
     } else {
         if (id.boot_serial.empty()) id.boot_serial = scan_boot_serial(buf.data(), buf.size());
@@ -198,13 +220,11 @@ void file_scan(DiscIdentity& id, const DiscPathResolution& res, const std::strin
         constexpr size_t k_chunk = 1u << 20;
         std::vector<uint8_t> chunk(k_chunk);
         uint32_t crc = 0xFFFFFFFFu;
-        f.clear();
-        f.seekg(0);
-        while (f) {
-            f.read(reinterpret_cast<char*>(chunk.data()), k_chunk);
-            const std::streamsize got = f.gcount();
-            if (got <= 0) break;
-            crc = crc32_update(crc, chunk.data(), static_cast<size_t>(got));
+        for (uint64_t at = 0; at < size;) {
+            const size_t n = static_cast<size_t>(std::min<uint64_t>(k_chunk, size - at));
+            if (!f.read_at(at, chunk.data(), n)) break;
+            crc = crc32_update(crc, chunk.data(), n);
+            at += n;
         }
         id.image_crc32 = ~crc;
         id.crc_computed = true;
@@ -281,18 +301,27 @@ void apply_netplay_disc_expect(DiscIdentity& id, const NetplayDiscExpect& expect
 
 DiscIdentity identify_disc(const std::string& path, const std::string& expected_id, uint32_t expected_crc,
                            bool check_crc, bool compute_crc, const NetplayDiscExpect* expect) {
+    const std::shared_ptr<MountedDisc> disc = MountedDisc::open(path);
+    return identify_disc(*disc, expected_id, expected_crc, check_crc, compute_crc, expect);
+}
+
+DiscIdentity identify_disc(MountedDisc& disc, const std::string& expected_id, uint32_t expected_crc, bool check_crc,
+                           bool compute_crc, const NetplayDiscExpect* expect) {
     DiscIdentity id;
     id.netplay_ok = true;
     id.expected_id_given = !expected_id.empty();
     id.crc_check_requested = check_crc;
 
-    const DiscPathResolution res = resolve_disc_path(path);
+    const DiscPathResolution& res = disc.resolution();
     id.mounts_cue = res.mounts_cue;
     id.fell_back_to_payload = res.fell_back_to_payload;
     id.promoted_to_cue = res.promoted_to_cue;
+    PS1::ISOReader& reader = disc.reader();
 
     // Only regular files are read: a FIFO or a device would block the scan.
+    // The reader opened what it mounts only as regular files.
     for (const std::filesystem::path* p : {&res.mount_path, &res.data_path}) {
+        if (reader.IsOpen()) break;
         const PlatformFileKind kind = platform_regular_file_kind(p->string().c_str());
         if (kind == PlatformFileKind::not_regular || kind == PlatformFileKind::unreadable) {
             id.message = "The disc image " + p->string() + " " +
@@ -303,33 +332,30 @@ DiscIdentity identify_disc(const std::string& path, const std::string& expected_
         }
     }
 
-    {
-        PS1::ISOReader reader;
-        if (reader.Open(res.mount_path.string())) {
-            id.toc_opened = true;
-            uint8_t sec[2048];
-            if (reader.ReadSector(16, sec) && is_descriptor(sec)) {
-                std::vector<uint8_t> cnf(4096);
-                const uint64_t n = reader.ReadFile("SYSTEM.CNF", cnf.data(), cnf.size());
-                id.boot_serial = scan_boot_serial(cnf.data(), static_cast<size_t>(n));
-            }
-            id.track_count = std::max(1, reader.TrackCount());
-            id.leadout_lba = reader.GetSectorCount();
-            const std::string text = make_toc_text(reader, id.track_count, id.leadout_lba);
-            uint8_t digest[32];
-            psx_sha256_compute(text.data(), text.size(), digest);
-            id.toc_fingerprint = hex_digest(digest);
-        } else if (id.message.empty()) {
-            id.message = "Could not mount the disc image for TOC inspection (missing track FILE or unreadable cue).";
+    if (reader.IsOpen()) {
+        id.toc_opened = true;
+        uint8_t sec[2048];
+        if (reader.ReadSector(16, sec) && is_descriptor(sec)) {
+            std::vector<uint8_t> cnf(4096);
+            const uint64_t n = reader.ReadFile("SYSTEM.CNF", cnf.data(), cnf.size());
+            id.boot_serial = scan_boot_serial(cnf.data(), static_cast<size_t>(n));
         }
+        id.track_count = std::max(1, reader.TrackCount());
+        id.leadout_lba = reader.GetSectorCount();
+        const std::string text = make_toc_text(reader, id.track_count, id.leadout_lba);
+        uint8_t digest[32];
+        psx_sha256_compute(text.data(), text.size(), digest);
+        id.toc_fingerprint = hex_digest(digest);
+    } else if (id.message.empty()) {
+        id.message = "Could not mount the disc image for TOC inspection (missing track FILE or unreadable cue).";
     }
 
     std::string ext = res.mount_path.extension().string();
     for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (ext == ".chd") {
-        chd_scan(id, res.mount_path.string(), expected_id, expected_crc, check_crc, compute_crc);
+        chd_scan(id, reader, expected_id, expected_crc, check_crc, compute_crc);
     } else {
-        file_scan(id, res, expected_id, expected_crc, check_crc, compute_crc, expect);
+        file_scan(id, reader, res, expected_id, expected_crc, check_crc, compute_crc, expect);
     }
     return id;
 }

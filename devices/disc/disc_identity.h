@@ -39,8 +39,13 @@ struct NetplayDiscExpect {
     std::string toc_fingerprint;
 };
 
+class MountedDisc;
+
 DiscIdentity identify_disc(const std::string& path, const std::string& expected_id, uint32_t expected_crc,
                            bool check_crc, bool compute_crc, const NetplayDiscExpect* expect);
+// The same, read through a disc already mounted (its resolution and reader).
+DiscIdentity identify_disc(MountedDisc& disc, const std::string& expected_id, uint32_t expected_crc, bool check_crc,
+                           bool compute_crc, const NetplayDiscExpect* expect);
 void apply_netplay_disc_expect(DiscIdentity& identity, const NetplayDiscExpect& expect);
 
 // The boot serial (ABCD-12345) named by the first qualifying "cdrom:" path in bytes.

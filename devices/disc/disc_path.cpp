@@ -117,6 +117,7 @@ DiscPathResolution resolve_disc_path(const fs::path& path) {
             r.mounts_cue = true;
             const uint64_t di = sheet.data_file_index();
             r.data_path = di < sheet.files.size() ? sheet.files[di].path : cue;
+            r.sheet = std::make_shared<const CueSheet>(std::move(sheet));
             return r;
         }
         fs::path payload = find_payload(cue, sheet);
@@ -163,6 +164,7 @@ DiscPathResolution resolve_disc_path(const fs::path& path) {
             r.message = "Mounting " + quoted_name(owner) + " instead of " + quoted_name(r.requested_path) +
                         " so the disc's " + std::to_string(sheet.tracks.size()) +
                         " tracks (including CD audio) are available.";
+        r.sheet = std::make_shared<const CueSheet>(std::move(sheet));
     }
     return r;
 }

@@ -4,7 +4,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
+
+#include "devices/disc/cue_sheet.h"
 
 namespace QuillomarV4 {
 
@@ -16,6 +19,10 @@ struct DiscPathResolution {
     bool promoted_to_cue = false;
     bool fell_back_to_payload = false;
     std::string message;
+    // The cue sheet mount_path names, as read while resolving (null when the
+    // image mounted is no cue sheet): the reader opens it without reading it
+    // again.
+    std::shared_ptr<const CueSheet> sheet;
 };
 
 DiscPathResolution resolve_disc_path(const std::filesystem::path& path);

@@ -4,9 +4,13 @@
 #include "devices/disc/iso_reader.h"
 #include "trace/mods_port.h"
 
+struct IsoHandle {
+    std::shared_ptr<PS1::ISOReader> reader;
+};
+
 namespace {
 
-PS1::ISOReader* reader(IsoHandle* h) { return reinterpret_cast<PS1::ISOReader*>(h); }
+PS1::ISOReader* reader(IsoHandle* h) { return h->reader.get(); }
 
 int read_data_view(IsoHandle* h, uint32_t lba, uint8_t* buffer, uint32_t length, bool raw) {
     const uint32_t size = raw ? 2352 : 2048;
@@ -25,15 +29,12 @@ extern "C" {
 
 IsoHandle* iso_open(const char* path) {
     if (!path) return nullptr;
-    auto* r = new PS1::ISOReader();
-    if (!r->Open(path)) {
-        delete r;
-        return nullptr;
-    }
-    return reinterpret_cast<IsoHandle*>(r);
+    auto r = std::make_shared<PS1::ISOReader>();
+    if (!r->Open(path)) return nullptr;
+    return new IsoHandle{std::move(r)};
 }
 
-void iso_close(IsoHandle* handle) { delete reader(handle); }
+void iso_close(IsoHandle* handle) { delete handle; }
 
 int iso_read_sector(IsoHandle* h, uint32_t lba, uint8_t* buffer, uint32_t length) {
     return read_data_view(h, lba, buffer, length, false);
@@ -122,3 +123,8 @@ int iso_read_cdda_sector(IsoHandle* h, uint32_t lba, uint8_t* buffer, uint32_t l
 }
 
 }  // extern "C"
+
+IsoHandle* iso_adopt(std::shared_ptr<PS1::ISOReader> reader) {
+    if (!reader || !reader->IsOpen()) return nullptr;
+    return new IsoHandle{std::move(reader)};
+}

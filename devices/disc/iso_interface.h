@@ -3,9 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+
+namespace PS1 {
+class ISOReader;
+}
 
 extern "C" {
-typedef struct IsoHandle IsoHandle;  // a PS1::ISOReader
+typedef struct IsoHandle IsoHandle;  // a share of a PS1::ISOReader
 
 IsoHandle* iso_open(const char* path);
 void iso_close(IsoHandle* handle);
@@ -36,3 +41,7 @@ int iso_cdda_track_is_audio(IsoHandle* handle, int track);
 uint32_t iso_cdda_sector_count(IsoHandle* handle);
 int iso_read_cdda_sector(IsoHandle* handle, uint32_t lba, uint8_t* buffer, uint32_t length);
 }
+
+// A handle on a reader already open (a start's mounted disc), which it
+// shares; null when the reader is not open. iso_close drops the share.
+IsoHandle* iso_adopt(std::shared_ptr<PS1::ISOReader> reader);

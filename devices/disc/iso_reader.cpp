@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include <unistd.h>
+
 #include "devices/disc/chd/cd_ecc.h"
 #include "devices/disc/chd/chd.h"
 #include "devices/disc/cue_sheet.h"
@@ -38,21 +40,40 @@ std::string format(const char* fmt, ...) {
 }
 
 // Decides whether one stored file holds raw 2352-byte sectors. `declared` is the size
-// its CUE tracks state (0 unknown, -1 mixed).
-bool stored_file_is_raw(std::ifstream& stream, uint64_t size, int64_t declared, bool* raw) {
+// its CUE tracks state (0 unknown, -1 mixed); `head` its first 12 bytes, null when
+// the file is shorter.
+bool stored_file_is_raw(const uint8_t* head, uint64_t size, int64_t declared, bool* raw) {
     if (declared == 2336 || declared == -1) return false;
     if (declared == 0) {
-        stream.clear();
-        stream.seekg(0);
-        char head[12];
-        stream.read(head, 12);
-        bool got = stream.gcount() == 12;
-        stream.clear();
-        *raw = got ? std::memcmp(head, k_sync, 12) == 0 : (size % 2352 == 0);
+        *raw = head ? std::memcmp(head, k_sync, 12) == 0 : (size % 2352 == 0);
         return true;
     }
     *raw = (declared == 2352);
     return true;
+}
+
+// n bytes at offset of an open file; false when fewer arrive.
+bool read_at(std::FILE* f, uint64_t offset, size_t n, uint8_t* out) {
+    if (!f || offset > static_cast<uint64_t>(INT64_MAX) || ::fseeko(f, static_cast<off_t>(offset), SEEK_SET) != 0) {
+        if (f) std::clearerr(f);
+        return false;
+    }
+    const size_t got = std::fread(out, 1, n, f);
+    std::clearerr(f);
+    return got == n;
+}
+
+// A stored file opened for reading once: a regular file only (a FIFO or a
+// device would block the reader); its kind tells why not.
+std::FILE* open_stored(const std::string& path, PlatformFileKind* kind, uint64_t* size) {
+    const int fd = platform_open_regular_file(path.c_str(), kind, size);
+    if (fd < 0) return nullptr;
+    std::FILE* f = ::fdopen(fd, "rb");
+    if (!f) {
+        ::close(fd);
+        *kind = PlatformFileKind::unreadable;
+    }
+    return f;
 }
 
 int64_t declared_sector_size(const QuillomarV4::CueSheet& sheet, uint64_t file_index) {
@@ -228,8 +249,6 @@ bool ISOReader::Fail(std::string message) {
 
 void ISOReader::Close() {
     chd.reset();
-    for (BinSegment& s : segments)
-        if (s.stream.is_open()) s.stream.close();
     segments.clear();
     spans.clear();
     tracks.clear();
@@ -257,11 +276,20 @@ bool ISOReader::Open(const std::string& path) {
     last_error.clear();
     std::error_code ec;
     if (!fs::exists(fs::path(path), ec)) return Fail(format("disc image not found: %s", path.c_str()));
-    // Only a regular file is read: a FIFO or a device would block the reader.
-    if (platform_regular_file_kind(path.c_str()) != PlatformFileKind::regular)
-        return Fail(format("disc image is not a regular file: %s", path.c_str()));
-    if (QuillomarV4::path_has_extension_ci(path, ".chd")) return OpenCHD(path);
-    return OpenFiles(path);
+    if (QuillomarV4::path_has_extension_ci(path, ".chd")) {
+        // Only a regular file is read: a FIFO or a device would block the reader.
+        if (platform_regular_file_kind(path.c_str()) != PlatformFileKind::regular)
+            return Fail(format("disc image is not a regular file: %s", path.c_str()));
+        return OpenCHD(path);
+    }
+    // A cue sheet is read, and a track file opened, only as a regular file.
+    return OpenFiles(path, nullptr);
+}
+
+bool ISOReader::Open(const std::string& path, const QuillomarV4::CueSheet& sheet) {
+    Close();
+    last_error.clear();
+    return OpenFiles(path, &sheet);
 }
 
 bool ISOReader::OpenCHD(const std::string& path) {
@@ -340,12 +368,18 @@ bool ISOReader::OpenCHD(const std::string& path) {
     return true;
 }
 
-bool ISOReader::OpenFiles(const std::string& path) {
-    QuillomarV4::CueSheet sheet;
+bool ISOReader::OpenFiles(const std::string& path, const QuillomarV4::CueSheet* known) {
+    QuillomarV4::CueSheet parsed;
     std::vector<std::string> files;
-    const bool is_cue = QuillomarV4::path_has_extension_ci(path, ".cue");
+    const bool is_cue = known || QuillomarV4::path_has_extension_ci(path, ".cue");
+    if (is_cue && !known) {
+        const PlatformFileKind kind = platform_regular_file_kind(path.c_str());
+        if (kind != PlatformFileKind::regular && kind != PlatformFileKind::missing)
+            return Fail(format("disc image is not a regular file: %s", path.c_str()));
+        parsed = QuillomarV4::parse_cue_sheet(path);
+    }
+    const QuillomarV4::CueSheet& sheet = known ? *known : parsed;
     if (is_cue) {
-        sheet = QuillomarV4::parse_cue_sheet(path);
         if (!sheet.ok) {
             if (!sheet.error.empty())
                 return Fail(format("cue sheet could not be read (%s): %s", sheet.error.c_str(), path.c_str()));
@@ -366,18 +400,24 @@ bool ISOReader::OpenFiles(const std::string& path) {
     for (size_t f = 0; f < files.size(); ++f) {
         BinSegment seg;
         seg.path = files[f];
-        const PlatformFileKind kind = platform_regular_file_kind(seg.path.c_str());
-        if (kind == PlatformFileKind::missing) return Fail(format("track file not found: %s", seg.path.c_str()));
-        if (kind != PlatformFileKind::regular)
-            return Fail(format("track file %s: %s", platform_file_kind_text(kind), seg.path.c_str()));
-        seg.stream.open(seg.path, std::ios::binary);
-        if (!seg.stream) return Fail(format("track file cannot be opened: %s", seg.path.c_str()));
+        PlatformFileKind kind = PlatformFileKind::missing;
         uint64_t size = 0;
-        if (!stream_size(seg.stream, &size)) return Fail(format("track file size unknown: %s", seg.path.c_str()));
+        seg.file.reset(open_stored(seg.path, &kind, &size));
+        if (!seg.file) {
+            if (!is_cue && kind != PlatformFileKind::missing)
+                return Fail(format("disc image is not a regular file: %s", path.c_str()));
+            if (kind == PlatformFileKind::missing) return Fail(format("track file not found: %s", seg.path.c_str()));
+            if (kind == PlatformFileKind::regular)
+                return Fail(format("track file cannot be opened: %s", seg.path.c_str()));
+            return Fail(format("track file %s: %s", platform_file_kind_text(kind), seg.path.c_str()));
+        }
         if (size < 1) return Fail(format("track file is empty: %s", seg.path.c_str()));
+        seg.size = size;
         int64_t declared = is_cue ? declared_sector_size(sheet, f) : 0;
         bool raw = false;
-        if (!stored_file_is_raw(seg.stream, size, declared, &raw))
+        uint8_t head[12];
+        const bool got = read_at(seg.file.get(), 0, sizeof head, head);
+        if (!stored_file_is_raw(got ? head : nullptr, size, declared, &raw))
             return Fail(format("track file %s has %s sectors, which are not supported", seg.path.c_str(),
                                declared == -1 ? "mixed-size" : "2336-byte"));
         uint64_t count = size / (raw ? 2352 : 2048);
@@ -544,17 +584,29 @@ int ISOReader::LocateStored(uint32_t lba, uint8_t* out, size_t gap_bytes, BinSeg
 }
 
 bool ISOReader::ReadStored(BinSegment& seg, uint64_t offset, size_t n, uint8_t* out, uint32_t lba) {
-    seg.stream.clear();
-    seg.stream.seekg(static_cast<std::streamoff>(offset));
-    if (!seg.stream) {
-        seg.stream.clear();
-        return false;
-    }
-    seg.stream.read(reinterpret_cast<char*>(out), static_cast<std::streamsize>(n));
-    const bool whole = seg.stream.gcount() == static_cast<std::streamsize>(n);
-    seg.stream.clear();
+    const bool whole = read_at(seg.file.get(), offset, n, out);
     if (!whole) last_error = format("short read of sector %u (truncated image?)", lba);
     return whole;
+}
+
+BinSegment* ISOReader::SegmentOf(const std::string& file) {
+    for (BinSegment& s : segments)
+        if (s.path == file) return &s;
+    return nullptr;
+}
+
+bool ISOReader::StoredFileSize(const std::string& file, uint64_t* size) const {
+    for (const BinSegment& s : segments)
+        if (s.path == file) {
+            *size = s.size;
+            return true;
+        }
+    return false;
+}
+
+bool ISOReader::ReadStoredFile(const std::string& file, uint64_t offset, size_t n, uint8_t* out) {
+    BinSegment* seg = SegmentOf(file);
+    return seg && read_at(seg->file.get(), offset, n, out);
 }
 
 bool ISOReader::ReadSector(uint32_t lba, uint8_t* out) {
@@ -634,11 +686,13 @@ bool ISOReader::FirstFileIsRaw(const std::string& path, bool* raw) {
         file = sheet.files[0].path.string();
         declared = declared_sector_size(sheet, 0);
     }
-    if (platform_regular_file_kind(file.c_str()) != PlatformFileKind::regular) return false;
-    std::ifstream s(file, std::ios::binary);
+    PlatformFileKind kind;
     uint64_t size = 0;
-    if (!s || !stream_size(s, &size) || size == 0) return false;
-    return stored_file_is_raw(s, size, declared, raw);
+    const std::unique_ptr<std::FILE, StdioCloser> f(open_stored(file, &kind, &size));
+    if (!f || size == 0) return false;
+    uint8_t head[12];
+    const bool got = read_at(f.get(), 0, sizeof head, head);
+    return stored_file_is_raw(got ? head : nullptr, size, declared, raw);
 }
 
 namespace {

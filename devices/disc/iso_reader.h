@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -10,7 +11,17 @@
 
 struct chd_file;
 
+namespace QuillomarV4 {
+struct CueSheet;
+}
+
 namespace PS1 {
+
+struct StdioCloser {
+    void operator()(std::FILE* f) const {
+        if (f) std::fclose(f);
+    }
+};
 
 struct CDTrack {
     uint32_t number = 0;
@@ -21,7 +32,8 @@ struct CDTrack {
 
 struct BinSegment {
     std::string path;
-    std::ifstream stream;
+    std::unique_ptr<std::FILE, StdioCloser> file;  // opened once, when the image is opened
+    uint64_t size = 0;                             // its bytes
     uint32_t start_lba = 0;
     uint32_t sector_count = 0;
     bool raw = false;  // 2352-byte sectors, else 2048
@@ -85,6 +97,9 @@ public:
     ISOReader& operator=(const ISOReader&) = delete;
 
     bool Open(const std::string& path);
+    // Opens a cue sheet already read (`sheet`, the parse of `path`): the
+    // sheet is not read again.
+    bool Open(const std::string& path, const QuillomarV4::CueSheet& sheet);
     void Close();
     bool IsOpen() const { return is_open; }
     std::string GetVolumeID() const { return volume_id; }
@@ -138,6 +153,12 @@ public:
 
     static bool FirstFileIsRaw(const std::string& path, bool* raw);
 
+    // The bytes of one of the image's own stored files (a track file, by the
+    // path it was opened as), read from the file this reader holds open:
+    // false when the image holds no such file or the read falls short.
+    bool StoredFileSize(const std::string& file, uint64_t* size) const;
+    bool ReadStoredFile(const std::string& file, uint64_t offset, size_t n, uint8_t* out);
+
     // ISO9660 lookup. A directory or file that could not be read (a damaged
     // sector, a record pointing outside the image) leaves last_error naming
     // it; a name that is not there leaves it empty.
@@ -172,7 +193,8 @@ private:
     // Sets data_sectors, data_file and cut_warning from the volume's size.
     void MeasureDataTrack();
     bool OpenCHD(const std::string& path);
-    bool OpenFiles(const std::string& path);
+    bool OpenFiles(const std::string& path, const QuillomarV4::CueSheet* known);
+    BinSegment* SegmentOf(const std::string& file);
     bool Fail(std::string message);
 
     bool is_open = false;

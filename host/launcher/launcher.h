@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -72,8 +73,9 @@ std::string expected_serial_for_disc(const std::filesystem::path& disc, const st
 QuillomarV4::NetplayDiscExpect netplay_expect_for_disc(const std::filesystem::path& disc);
 // 1 when the drive can mount the image (told otherwise, with the cause);
 // *verified (when given) says whether its header was read and matched.
+// *mounted_out (when given) receives the image as the check opened it.
 int validate_disc_for_launch(const std::filesystem::path& disc, const std::string& configured_serial,
-                             bool* verified = nullptr);
+                             bool* verified = nullptr, std::shared_ptr<QuillomarV4::MountedDisc>* mounted_out = nullptr);
 std::filesystem::path resolve_selected_disc(const std::vector<std::filesystem::path>& roster, int index,
                                             const std::filesystem::path& current);
 int roster_index_for_disc(const std::vector<std::filesystem::path>& roster, const std::filesystem::path& disc);

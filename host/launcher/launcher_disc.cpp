@@ -11,6 +11,7 @@
 
 #include "devices/disc/disc_path.h"
 #include "devices/disc/iso_reader.h"
+#include "devices/disc/mounted_disc.h"
 #include "platform/host_paths.h"
 #include "host/services/host_services.h"
 #include "host/launcher/launcher.h"
@@ -55,13 +56,21 @@ namespace {
 // file), by the path it mounts instead: told when that path is checked.
 std::unordered_map<std::string, std::string> s_fallback_notes;
 
+// The last resolution that mounts the path it was asked for (a cue sheet, a
+// bare image): the check of that path that follows takes it, and reads the
+// sheet no second time.
+QuillomarV4::DiscPathResolution s_settled;
+
 }  // namespace
 
 std::string normalize_disc_path_for_launch(const fs::path& path) {
     if (path.empty()) return {};
-    const QuillomarV4::DiscPathResolution r = QuillomarV4::resolve_disc_path(path);
+    QuillomarV4::DiscPathResolution r = QuillomarV4::resolve_disc_path(path);
     if (r.fell_back_to_payload && !r.message.empty()) s_fallback_notes[r.mount_path.string()] = r.message;
-    return r.mount_path.string();
+    std::string mount = r.mount_path.string();
+    if (r.mount_path == r.requested_path) s_settled = std::move(r);
+    else s_settled = {};
+    return mount;
 }
 
 std::string disc_stem_upper(const fs::path& disc) { return upper(stem_of(disc)); }
@@ -79,8 +88,14 @@ QuillomarV4::NetplayDiscExpect netplay_expect_for_disc(const fs::path& disc) {
     return e;
 }
 
-int validate_disc_for_launch(const fs::path& disc, const std::string& configured_serial, bool* verified) {
+int validate_disc_for_launch(const fs::path& disc, const std::string& configured_serial, bool* verified,
+                             std::shared_ptr<QuillomarV4::MountedDisc>* mounted_out) {
     if (verified) *verified = false;
+    if (mounted_out) mounted_out->reset();
+    // The resolution the path's normalizing just made, when it is this path's.
+    QuillomarV4::DiscPathResolution settled;
+    std::swap(settled, s_settled);
+    const bool known = !disc.empty() && !settled.mount_path.empty() && settled.mount_path == disc;
     // What is plainly no disc image is refused with its cause, before the
     // image is looked into: nothing missing, a folder or an empty file.
     std::error_code ec;
@@ -93,15 +108,19 @@ int validate_disc_for_launch(const fs::path& disc, const std::string& configured
                 "file inside it.";
     else if (fs::is_regular_file(st) && fs::file_size(disc, ec) == 0 && !ec)
         cause = "The disc image is empty (0 bytes).";
-    else
-        cause = QuillomarV4::disc_data_file_oversize(QuillomarV4::resolve_disc_path(disc));
+    // The image as this start reads it: resolved, and opened once.
+    std::shared_ptr<QuillomarV4::MountedDisc> mount;
+    if (cause.empty()) {
+        mount = QuillomarV4::MountedDisc::open(disc, known ? &settled : nullptr);
+        cause = QuillomarV4::disc_data_file_oversize(mount->resolution());
+    }
     if (!cause.empty()) {
         const std::string text = cause + "\n\nSelected path:\n" + disc.string();
         launcher_warning("Disc Image Not Found", text.c_str());
         return 0;
     }
     const std::string expected = expected_serial_for_disc(disc, configured_serial);
-    const QuillomarV4::DiscIdentity id = QuillomarV4::identify_disc(disc.string(), expected, 0, false, false, nullptr);
+    const QuillomarV4::DiscIdentity id = QuillomarV4::identify_disc(*mount, expected, 0, false, false, nullptr);
     // The drive mounts what the disc reader opens (a text file named .cue,
     // a cue sheet without its track, random bytes do not open).
     const bool mounted = id.opened && id.toc_opened;
@@ -113,12 +132,12 @@ int validate_disc_for_launch(const fs::path& disc, const std::string& configured
                   " in the early disc metadata.";
     if (!mounted) {
         // The resolver names what a cue sheet lacks (a missing track file).
-        const std::string why = id.opened ? QuillomarV4::resolve_disc_path(disc).message : std::string();
+        const std::string why = id.opened ? mount->resolution().message : std::string();
         if (!why.empty()) message = why;
         // Every file of the image is there, and the reader refuses what they
         // hold (a file shorter than its cue sheet says): the reader's reason.
-        PS1::ISOReader reader;
-        if (why.empty() && !reader.Open(disc.string()) && !reader.GetLastError().empty()) {
+        const PS1::ISOReader& reader = mount->reader();
+        if (why.empty() && !reader.IsOpen() && !reader.GetLastError().empty()) {
             const std::string text = "The disc image " + disc.filename().string() +
                                      " could not be read: " + reader.GetLastError() + ".\n\nSelected path:\n" +
                                      disc.string();
@@ -132,6 +151,7 @@ int validate_disc_for_launch(const fs::path& disc, const std::string& configured
         return 0;
     }
     if (verified) *verified = readable && matched;
+    if (mounted_out) *mounted_out = mount;
     // A cue sheet whose audio track file is missing mounts its data file.
     const auto note = s_fallback_notes.find(disc.string());
     const std::string fallback = note == s_fallback_notes.end() ? std::string() : note->second;
@@ -188,7 +208,7 @@ bool launcher_select_disc(StartupValues& v) {
     if (v.disc_arg && v.disc_arg[0]) {
         v.disc_named = true;
         const fs::path candidate = normalize_disc_path_for_launch(v.disc_arg);
-        v.disc_path = validate_disc_for_launch(candidate, serial, verified) ? candidate : fs::path();
+        v.disc_path = validate_disc_for_launch(candidate, serial, verified, &v.disc_mount) ? candidate : fs::path();
         return !v.disc_path.empty();
     }
     if (!g_active_config_path && v.disc_path.empty()) return false;
@@ -202,7 +222,7 @@ bool launcher_select_disc(StartupValues& v) {
         v.disc_path.clear();
         if (exists_quiet(found)) {
             found = normalize_disc_path_for_launch(found);
-            if (validate_disc_for_launch(found, serial, verified)) {
+            if (validate_disc_for_launch(found, serial, verified, &v.disc_mount)) {
                 v.disc_path = found;
                 return true;
             }
@@ -213,7 +233,7 @@ bool launcher_select_disc(StartupValues& v) {
     const fs::path cached = read_cached_path(v.argv0, "disc.cfg");
     if (exists_quiet(cached)) {
         const fs::path candidate = normalize_disc_path_for_launch(cached);
-        if (validate_disc_for_launch(candidate, serial, verified)) {
+        if (validate_disc_for_launch(candidate, serial, verified, &v.disc_mount)) {
             v.disc_path = candidate;
             return true;
         }
@@ -237,7 +257,7 @@ bool launcher_select_disc(StartupValues& v) {
         }
         v.disc_named = true;
         const fs::path candidate = normalize_disc_path_for_launch(picked);
-        if (validate_disc_for_launch(candidate, serial, verified)) {
+        if (validate_disc_for_launch(candidate, serial, verified, &v.disc_mount)) {
             write_cached_path(v.argv0, "disc.cfg", candidate);
             v.disc_path = candidate;
             return true;

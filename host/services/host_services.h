@@ -30,7 +30,13 @@ std::filesystem::path session_disc_path(const std::filesystem::path& disc_path);
 std::string normalize_disc_path_for_launch(const std::filesystem::path& path);
 bool launcher_choose_bios(StartupValues& v);
 bool validate_bios_for_launch(const char* bios_path);
-void arm_text_image_guard(const std::string& exe_path, uint32_t load_address, const std::string& disc_path);
+namespace PS1 {
+class ISOReader;
+}
+// `disc`, when given, is the start's mounted image of disc_path, read in place
+// of opening the image again.
+void arm_text_image_guard(const std::string& exe_path, uint32_t load_address, const std::string& disc_path,
+                          PS1::ISOReader* disc = nullptr);
 // True once arming told the player that the disc's own start-up cannot load
 // its program (a damaged sector on the way to it, a text size the boot
 // refuses): the boot's system error that follows says nothing new.

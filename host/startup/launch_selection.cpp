@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "devices/disc/mounted_disc.h"
 #include "host/launcher/launcher.h"
 #include "host/menus/frontend_settings.h"
 #include "host/services/host_services.h"
@@ -151,7 +152,9 @@ bool phase6_disc_and_mods(StartupValues& v) {
         QuillomarV4::HostLaunchTimingScope timing(1);
         std::string error;
         if (!v.netplay_config.enabled) {
-            if (!QuillomarV4::mod_runtime_commit(v.disc_path, &error, true)) {
+            const bool mounted = v.disc_mount && v.disc_mount->chosen() == v.disc_path;
+            if (!QuillomarV4::mod_runtime_commit(v.disc_path, &error, true,
+                                                 mounted ? &v.disc_mount->resolution() : nullptr)) {
                 // The refusal's line on stderr, and in a windowed run its box;
                 // the start names its mods (none) as every start does.
                 const std::string text = "cannot launch with selected mods: " + error;

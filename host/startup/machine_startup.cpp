@@ -7,12 +7,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "devices/cdrom/cdrom.h"
 #include "devices/disc/disc_identity.h"
 #include "devices/disc/disc_path.h"
+#include "devices/disc/iso_interface.h"
+#include "devices/disc/mounted_disc.h"
 #include "devices/sio/memcard.h"
 #include "devices/sio/sio.h"
 #include "devices/spu/spu.h"
@@ -350,7 +353,14 @@ bool phase10_devices(StartupValues& v) {
     spu_init();
 
     const std::string session = v.session_disc_path.string();
-    cdrom_init(session.empty() ? nullptr : session.c_str());
+    // The image the launcher's check opened, when the session mounts it (a
+    // mod's derived disc is another image, opened here once).
+    std::shared_ptr<QuillomarV4::MountedDisc> mount = std::move(v.disc_mount);
+    if (!session.empty() && (!mount || mount->chosen() != v.session_disc_path))
+        mount = QuillomarV4::MountedDisc::open(v.session_disc_path);
+    if (session.empty()) mount.reset();
+    if (mount) cdrom_init_mounted(iso_adopt(mount->shared_reader()));
+    else cdrom_init(nullptr);
     if (!session.empty() && !cdrom_has_disc()) {
         launcher_warning("Disc Could Not Be Mounted", disc_mount_failure_text(session, v.disc_verified).c_str());
         v.exit_code = 1;
@@ -373,7 +383,7 @@ bool phase10_devices(StartupValues& v) {
                     r.lbas.size(), r.sectors_per_frame);
     }
     if (!session.empty()) {
-        const QuillomarV4::DiscIdentity id = QuillomarV4::identify_disc(session, v.game_id, 0, false, false, nullptr);
+        const QuillomarV4::DiscIdentity id = QuillomarV4::identify_disc(*mount, v.game_id, 0, false, false, nullptr);
         if (!id.region.empty())
             std::printf("quillomar: disc region %s (serial %s)\n", id.region.c_str(), id.boot_serial.c_str());
     }
@@ -381,7 +391,7 @@ bool phase10_devices(StartupValues& v) {
     sync_guest_cadence_to_video_standard();
     if (g_active_config_path) {
         expect_game_executable(v.entry_pc, v.text_size);
-        arm_text_image_guard(v.exe_path, v.load_address, session);
+        arm_text_image_guard(v.exe_path, v.load_address, session, mount ? &mount->reader() : nullptr);
         report_foreign_game_text(v.load_address, v.text_size, session);
     } else
         refuse_game_text_image();

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +22,10 @@ extern const char* g_active_config_path;
 extern ZendrelPortConfig zendrel_port;
 
 // The start-up's working values, alive for the whole run of the routine.
+namespace QuillomarV4 {
+class MountedDisc;
+}
+
 struct StartupValues {
     const char* bios_path = "bios/openbios.bin";
     bool bios_chosen = false;
@@ -46,6 +51,10 @@ struct StartupValues {
     std::string game_name, game_id;
     std::filesystem::path disc_path;
     std::filesystem::path session_disc_path;
+    // The image of disc_path as the launcher's check opened it: the identity
+    // scan, the text guard and the drive read it through the same reader,
+    // and the drive keeps it.
+    std::shared_ptr<QuillomarV4::MountedDisc> disc_mount;
     std::vector<std::filesystem::path> disc_roster;
     int disc_number = 1;
     std::filesystem::path writable_dir;

@@ -199,12 +199,14 @@ struct DiscProgram {
     std::string missing;           // that file's name
 };
 
-DiscProgram read_disc_program(const std::string& disc_path, const std::string& exe_path) {
+DiscProgram read_disc_program(const std::string& disc_path, const std::string& exe_path, PS1::ISOReader* mounted) {
     DiscProgram p;
-    PS1::ISOReader iso;
+    PS1::ISOReader own;
+    PS1::ISOReader& iso = mounted ? *mounted : own;
     // An image that does not open was told by the disc check (the drive
     // mounts none): it offers no program here.
-    if (!iso.Open(disc_path)) return p;
+    if (!mounted && !own.Open(disc_path)) return p;
+    if (!iso.IsOpen()) return p;
     // An image without a file system (audio only) offers no program; one
     // whose descriptor cannot be read is damaged.
     if (iso.VolumeUnreadable()) {
@@ -351,7 +353,8 @@ void expect_game_executable(uint32_t entry_pc, uint32_t text_size) {
     s_expect.text_size = text_size;
 }
 
-void arm_text_image_guard(const std::string& exe_path, uint32_t load_address, const std::string& disc_path) {
+void arm_text_image_guard(const std::string& exe_path, uint32_t load_address, const std::string& disc_path,
+                          PS1::ISOReader* mounted) {
     uint64_t length = 0, file_size = 0;
     u8 header[kHeader];
     s_refused.clear();
@@ -360,7 +363,7 @@ void arm_text_image_guard(const std::string& exe_path, uint32_t load_address, co
     // cannot deliver it boots into an error whatever the local executable is.
     DiscProgram disc;
     if (!disc_path.empty()) {
-        disc = read_disc_program(disc_path, exe_path);
+        disc = read_disc_program(disc_path, exe_path, mounted);
         if (!disc.unreadable.empty() || !disc.cause.empty() || !disc.missing.empty() || disc.got < disc.want) {
             tell_disc_program_failure(disc, disc_path);
             return;

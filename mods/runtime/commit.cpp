@@ -146,7 +146,8 @@ bool mod_runtime_prepare_resources(const fs::path& disc_path, std::string* error
     return true;
 }
 
-bool mod_runtime_commit(const fs::path& disc_path, std::string* error, bool persist) {
+bool mod_runtime_commit(const fs::path& disc_path, std::string* error, bool persist,
+                        const DiscPathResolution* resolved) {
     ModsTimingScope timing(kStageCommit);
     RuntimeMods& s = state();
     s.own_view_plan = false;
@@ -159,7 +160,8 @@ bool mod_runtime_commit(const fs::path& disc_path, std::string* error, bool pers
         // anything reads it (hashing a sparse file of many gigabytes held the
         // start-up for minutes without a word). The caller tells the text;
         // the start-up's disc check refuses such an image before this.
-        const std::string oversize = disc_data_file_oversize(resolve_disc_path(disc_path));
+        const std::string oversize =
+            disc_data_file_oversize(resolved ? *resolved : resolve_disc_path(disc_path));
         if (!oversize.empty()) {
             if (error) *error = oversize;
             return false;

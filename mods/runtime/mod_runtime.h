@@ -11,6 +11,8 @@
 
 namespace QuillomarV4 {
 
+struct DiscPathResolution;  // devices/disc/disc_path.h
+
 class ModPackageManager;
 
 bool mod_runtime_initialize(const std::filesystem::path& mods_root, const std::string& game_id, uint32_t exe_entry,
@@ -35,7 +37,10 @@ bool feat_csv_wants(const char* csv, const std::string& key);
 bool feat_csv_apply_options(ModPackageManager& manager, const std::string& package_id, const std::string& feature_id,
                             const char* csv, std::string* error);
 
-bool mod_runtime_commit(const std::filesystem::path& disc_path, std::string* error, bool persist);
+// `resolved`, when given, is disc_path's resolution already made (the start's
+// mounted disc), taken in place of reading its cue sheet again.
+bool mod_runtime_commit(const std::filesystem::path& disc_path, std::string* error, bool persist,
+                        const DiscPathResolution* resolved = nullptr);
 bool mod_runtime_prepare_resources(const std::filesystem::path& disc_path, std::string* error);
 bool mod_runtime_prepare_for_launcher(const std::filesystem::path& disc_path, std::string* error);
 bool mod_runtime_try_prepare_cached(const std::filesystem::path& disc_path);

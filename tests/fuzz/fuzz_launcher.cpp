@@ -22,13 +22,12 @@
 #include "fuzz_common.h"
 #include "devices/disc/iso_reader.h"
 #include "host/launcher/launcher.h"
+#include "host/services/host_services.h"
 #include "platform/checksum.h"
 #include "runtime/dispatch/bios_module.h"
 
 using namespace zendrel_fuzz;
 namespace fs = std::filesystem;
-
-void arm_text_image_guard(const std::string& exe_path, uint32_t load_address, const std::string& disc_path);
 
 namespace {
 
