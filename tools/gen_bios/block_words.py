@@ -127,14 +127,20 @@ def _blank_strings(src):
     return re.sub(r'"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])+\'', lambda m: " " * len(m.group(0)), src)
 
 
-def helpers_of(src, strip):
-    """Bodies of the helpers the file defines or includes from bios/."""
+def with_included(src, strip):
+    """The source with the bios/ headers it includes put ahead of it."""
     text = src
     for m in _INCLUDE.finditer(src):
         path = os.path.join(ROOT, m.group(1))
         if os.path.isfile(path):
             with open(path, encoding="utf-8") as f:
                 text = strip(f.read()) + "\n" + text
+    return text
+
+
+def helpers_of(src, strip):
+    """Bodies of the helpers the file defines or includes from bios/."""
+    text = with_included(src, strip)
     text = _blank_strings(text)
     found = {}
     for m in _HELPER.finditer(text):
@@ -438,12 +444,7 @@ def count(code, helpers, seen=()):
 def macros_of(src, strip):
     """Function-like macros of the file and of the bios/ headers it includes:
     name -> (parameters, body)."""
-    text = src
-    for m in _INCLUDE.finditer(src):
-        path = os.path.join(ROOT, m.group(1))
-        if os.path.isfile(path):
-            with open(path, encoding="utf-8") as f:
-                text = strip(f.read()) + "\n" + text
+    text = with_included(src, strip)
     return {m.group(1): ([a.strip() for a in m.group(2).split(",") if a.strip()], m.group(3).replace("\\\n", " "))
             for m in _MACRO.finditer(text) if m.group(1) not in READ_FORMS}
 
