@@ -48,6 +48,16 @@ function(zendrel_test_labels test)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()
 
+# zendrel_test_serial(<gtest name>): one discovered test of this folder's test
+# programs runs alone (for a case that changes what every program shares, such
+# as the X server's screen mode).
+function(zendrel_test_serial test)
+  string(MAKE_C_IDENTIFIER "${test}" script_name)
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${script_name}_serial.cmake)
+  file(WRITE ${script} "set_tests_properties(${test} PROPERTIES RUN_SERIAL TRUE)\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+endfunction()
+
 # zendrel_add_bench(<name> [GUARDED] SOURCES <file>... [LIBS <target>...])
 # GUARDED: the program's entry is bench/common/guard_main.cpp, whose exit status
 # is non-zero when a run failed its guard (bench/common/guard.h).

@@ -37,6 +37,58 @@ SDL_DisplayMode from_sdl2(SDL_DisplayID display, const ::SDL_DisplayMode& m) {
     return SDL_DisplayMode{display, m.format, m.w, m.h, 1.0f, (float)m.refresh_rate};
 }
 
+// What was asked of a window and not yet seen applied, kept in the window's
+// data until the next SDL_SyncWindow: the size and the position packed in one
+// word each (null: nothing asked), the flags as a mask of asked bits and their
+// values.
+constexpr const char* k_asked_size_key = "zendrel.asked.size";
+constexpr const char* k_asked_position_key = "zendrel.asked.position";
+constexpr const char* k_asked_flags_key = "zendrel.asked.flags";
+constexpr uintptr_t k_ask_fullscreen = 1, k_ask_bordered = 2, k_ask_maximized = 4;
+constexpr Uint64 k_sync_bound_ms = 5000;  // stuck guard only: a granted change comes far sooner
+
+// Coordinates are biased so that an asked (0, 0) is not the null "nothing asked".
+constexpr Sint64 k_bias = 1 << 30;
+
+void ask_pair(SDL_Window* window, const char* key, int a, int b) {
+    const Uint64 packed = ((Uint64)(Uint32)(a + k_bias) << 32) | (Uint32)(b + k_bias);
+    ::SDL_SetWindowData(window, key, reinterpret_cast<void*>((uintptr_t)packed));
+}
+
+bool asked_pair(SDL_Window* window, const char* key, int* a, int* b) {
+    const Uint64 packed = (uintptr_t)::SDL_GetWindowData(window, key);
+    if (!packed) return false;
+    *a = (int)((Sint64)(packed >> 32) - k_bias);
+    *b = (int)((Sint64)(packed & 0xFFFFFFFFu) - k_bias);
+    return true;
+}
+
+// The asked flags: the low byte says which were asked, the next byte their values.
+void ask_flag(SDL_Window* window, uintptr_t which, bool on) {
+    uintptr_t f = (uintptr_t)::SDL_GetWindowData(window, k_asked_flags_key);
+    f |= which;
+    f = on ? (f | which << 8) : (f & ~(which << 8));
+    ::SDL_SetWindowData(window, k_asked_flags_key, reinterpret_cast<void*>(f));
+}
+
+// The window's MOVED and RESIZED events while a sync waits: the server's (or
+// the window manager's) answer to an asked position or size, even when it
+// grants another one.
+struct SyncWatch {
+    Uint32 id;
+    bool moved = false, resized = false;
+};
+
+int watch_window_events(void* data, ::SDL_Event* e) {
+    auto* w = static_cast<SyncWatch*>(data);
+    if (e->type == ::SDL_WINDOWEVENT && e->window.windowID == w->id) {
+        if (e->window.event == ::SDL_WINDOWEVENT_MOVED) w->moved = true;
+        if (e->window.event == ::SDL_WINDOWEVENT_RESIZED || e->window.event == ::SDL_WINDOWEVENT_SIZE_CHANGED)
+            w->resized = true;
+    }
+    return 0;
+}
+
 }  // namespace
 
 bool SDL_SetHintWithPriority(const char* name, const char* value, SDL_HintPriority priority) {
@@ -140,18 +192,23 @@ bool SDL_GetWindowPosition(SDL_Window* window, int* x, int* y) {
 bool SDL_SetWindowPosition(SDL_Window* window, int x, int y) {
     if (!window) return false;
     ::SDL_SetWindowPosition(window, x, y);
+    if (!SDL_WINDOWPOS_ISUNDEFINED(x) && !SDL_WINDOWPOS_ISCENTERED(x) && !SDL_WINDOWPOS_ISUNDEFINED(y) &&
+        !SDL_WINDOWPOS_ISCENTERED(y))
+        ask_pair(window, k_asked_position_key, x, y);
     return true;
 }
 
 bool SDL_SetWindowSize(SDL_Window* window, int w, int h) {
     if (!window) return false;
     ::SDL_SetWindowSize(window, w, h);
+    ask_pair(window, k_asked_size_key, w, h);
     return true;
 }
 
 bool SDL_SetWindowBordered(SDL_Window* window, bool bordered) {
     if (!window) return false;
     ::SDL_SetWindowBordered(window, bordered ? SDL_TRUE : SDL_FALSE);
+    ask_flag(window, k_ask_bordered, bordered);
     return true;
 }
 
@@ -164,12 +221,14 @@ bool SDL_SetWindowResizable(SDL_Window* window, bool resizable) {
 bool SDL_RestoreWindow(SDL_Window* window) {
     if (!window) return false;
     ::SDL_RestoreWindow(window);
+    ask_flag(window, k_ask_maximized, false);
     return true;
 }
 
 bool SDL_MaximizeWindow(SDL_Window* window) {
     if (!window) return false;
     ::SDL_MaximizeWindow(window);
+    ask_flag(window, k_ask_maximized, true);
     return true;
 }
 
@@ -192,13 +251,57 @@ bool SDL_SetWindowFullscreen(SDL_Window* window, bool fullscreen) {
     Uint32 flags = 0;
     if (fullscreen)
         flags = ::SDL_GetWindowData(window, k_exclusive_key) ? ::SDL_WINDOW_FULLSCREEN : ::SDL_WINDOW_FULLSCREEN_DESKTOP;
-    return ::SDL_SetWindowFullscreen(window, flags) == 0;
+    if (::SDL_SetWindowFullscreen(window, flags) != 0) return false;
+    ask_flag(window, k_ask_fullscreen, fullscreen);
+    return true;
 }
 
 bool SDL_SyncWindow(SDL_Window* window) {
+    // Pumps the window's events until what was asked is applied, as SDL2
+    // reports it (it flushes the X connection on each pump):
+    // - fullscreen, bordered, maximized: the window's flag as asked (bordered
+    //   is not checked while fullscreen, where SDL2 leaves it; maximized comes
+    //   from the window manager, so a maximize with none never shows);
+    // - size and position, the windowed placement (not checked while
+    //   fullscreen): as asked, or the server's answer, a RESIZED or MOVED event
+    //   of the window since the sync began (a window manager may grant
+    //   another place or size).
+    // False, with the asked state forgotten, when it is not applied within
+    // the stuck guard.
     if (!window) return false;
-    ::SDL_PumpEvents();
-    return true;
+    int want_w = 0, want_h = 0, want_x = 0, want_y = 0;
+    const bool size = asked_pair(window, k_asked_size_key, &want_w, &want_h);
+    const bool position = asked_pair(window, k_asked_position_key, &want_x, &want_y);
+    const uintptr_t flags = (uintptr_t)::SDL_GetWindowData(window, k_asked_flags_key);
+    ::SDL_SetWindowData(window, k_asked_size_key, nullptr);
+    ::SDL_SetWindowData(window, k_asked_position_key, nullptr);
+    ::SDL_SetWindowData(window, k_asked_flags_key, nullptr);
+
+    SyncWatch watch{::SDL_GetWindowID(window)};
+    ::SDL_AddEventWatch(watch_window_events, &watch);
+    const Uint64 start = ::SDL_GetTicks64();
+    bool applied = false;
+    for (;;) {
+        ::SDL_PumpEvents();
+        const Uint32 have = ::SDL_GetWindowFlags(window);
+        const bool fullscreen = (have & ::SDL_WINDOW_FULLSCREEN) != 0;
+        auto flag_as_asked = [&](uintptr_t which, bool on) {
+            return !(flags & which) || on == ((flags & (which << 8)) != 0);
+        };
+        int w = 0, h = 0, x = 0, y = 0;
+        ::SDL_GetWindowSize(window, &w, &h);
+        ::SDL_GetWindowPosition(window, &x, &y);
+        applied = flag_as_asked(k_ask_fullscreen, fullscreen) &&
+                  (fullscreen || flag_as_asked(k_ask_bordered, (have & ::SDL_WINDOW_BORDERLESS) == 0)) &&
+                  flag_as_asked(k_ask_maximized, (have & ::SDL_WINDOW_MAXIMIZED) != 0) &&
+                  (!size || fullscreen || watch.resized || (w == want_w && h == want_h)) &&
+                  (!position || fullscreen || watch.moved || (x == want_x && y == want_y));
+        if (applied || ::SDL_GetTicks64() - start >= k_sync_bound_ms) break;
+        ::SDL_Delay(1);
+    }
+    ::SDL_DelEventWatch(watch_window_events, &watch);
+    if (!applied) ::SDL_SetError("window state not applied within %llu ms", (unsigned long long)k_sync_bound_ms);
+    return applied;
 }
 
 bool SDL_SetWindowIcon(SDL_Window* window, SDL_Surface* icon) {

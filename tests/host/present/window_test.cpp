@@ -78,18 +78,26 @@ TEST_F(RealWindow, BorderlessOverTheDisplayAndBackRestoresThePlacement) {
     EXPECT_EQ(st.saved_h, 600);
     EXPECT_TRUE(st.was_bordered);
     EXPECT_TRUE(st.was_resizable);
-    int w = 0, h = 0;
+    // The mode change waits for the X server to apply it (a stuck guard of
+    // seconds aside): the window is over the display when it returns.
+    int w = 0, h = 0, x = -1, y = -1;
     SDL_GetWindowSize(window, &w, &h);
+    SDL_GetWindowPosition(window, &x, &y);
     EXPECT_EQ(w, bounds.w);
     EXPECT_EQ(h, bounds.h);
+    EXPECT_EQ(x, bounds.x);
+    EXPECT_EQ(y, bounds.y);
     EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_BORDERLESS, 0u);
     EXPECT_EQ(psx_window_fullscreen_set(window, &st, 1), 0);  // same mode again
 
     ASSERT_EQ(psx_window_fullscreen_set(window, &st, 0), 0);
     EXPECT_EQ(st.mode, 0);
     SDL_GetWindowSize(window, &w, &h);
+    SDL_GetWindowPosition(window, &x, &y);
     EXPECT_EQ(w, 800);
     EXPECT_EQ(h, 600);
+    EXPECT_EQ(x, st.saved_x);
+    EXPECT_EQ(y, st.saved_y);
     const SDL_WindowFlags flags = SDL_GetWindowFlags(window);
     EXPECT_EQ(flags & SDL_WINDOW_BORDERLESS, 0u);
     EXPECT_NE(flags & SDL_WINDOW_RESIZABLE, 0u);
