@@ -55,6 +55,28 @@ protected:
         for (u32 i = 0; i < 5; ++i) poke32(0x801FFFC0u + 4 * i, code[i]);
         poke32(0x200 + 4 * 0x3F, 0x801FFFC0u);
     }
+    // One conversion by A(0Ch): the value, the end position and the error
+    // words, and the same value without an end-position word.
+    struct Conversion {
+        const char* text;
+        u32 base, v0;
+        s32 end;    // end position - text; -1: not written
+        u32 error;  // the error words afterwards (0: untouched)
+    };
+    void expect_conversion(const Conversion& r) {
+        constexpr u32 S = 0x801A0000u, E = 0x801A0100u;
+        SCOPED_TRACE(testing::Message() << r.text << " base " << r.base);
+        poke32(0x4C74, 0);
+        poke32(ram32(0x4B88), 0);
+        poke_text(S, r.text);
+        poke32(E, 0xEEEEEEEEu);
+        EXPECT_EQ(kernel_call(0xA0, 0x0C, S, E, r.base), r.v0);
+        EXPECT_EQ(ram32(E), r.end < 0 ? 0xEEEEEEEEu : S + (u32)r.end);
+        EXPECT_EQ(ram32(0x4C74), r.error);
+        EXPECT_EQ(ram32(ram32(0x4B88)), r.error);
+        // Without an end-position word nothing is written through a1.
+        EXPECT_EQ(kernel_call(0xA0, 0x0C, S, 0, r.base), r.v0);
+    }
 };
 
 TEST_F(HeapThreads, FirstHeapSplitsAndMergesAtTheExactAddresses) {
@@ -720,6 +742,86 @@ TEST_F(SearchSort, BinarySearchProbesTheMiddleAndLinearSearchEveryElementInOrder
     EXPECT_EQ(ram32(0x801C0200u), 0u);
 }
 
+// Without elements the linear search returns at once: no frame, no store in
+// the caller's argument words, a0, a2 and a3 as they came.
+TEST_F(SearchSort, LinearSearchWithoutElementsWritesNothing) {
+    callback(false);
+    for (const u32 count : {0u, 0xFFFFFFFFu, 0x80000000u}) {
+        SCOPED_TRACE(testing::Message() << "count 0x" << std::hex << count);
+        for (u32 a = 0x801FFEC0u; a < 0x801FFF40u; a += 4) poke32(a, 0x5A000000u + a);
+        poke32(0x801FFF10u, kCallback);  // the fifth argument
+        ctx.gpr[29] = 0x801FFF00u;
+        EXPECT_EQ(kernel_call(0xA0, 0x35, kKey, kBase, count, 4), 0u);
+        EXPECT_EQ(ctx.gpr[5], 0u);
+        EXPECT_EQ(ctx.gpr[4], kKey);
+        EXPECT_EQ(ctx.gpr[6], count);
+        EXPECT_EQ(ctx.gpr[7], 4u);
+        for (u32 a = 0x801FFEC0u; a < 0x801FFF40u; a += 4) {
+            if (a != 0x801FFF10u) {
+                EXPECT_EQ(ram32(a), 0x5A000000u + a) << std::hex << "word 0x" << a;
+            }
+        }
+        EXPECT_EQ(ram32(0x801C0200u), 0u) << "no call";
+    }
+}
+
+// Left at each block end, the callback's return included, and re-entered at
+// the continuation, each search ends with the same registers, the same calls
+// and the same memory (the frame and the caller's argument words) as a whole
+// run, on the roads of a match, of no match and of no elements.
+TEST_F(SearchSort, EveryBlockEndOfTheSearchesResumesWithTheSameResult) {
+    struct Scenario {
+        const char* name;
+        u32 entry, key, count;
+    };
+    const Scenario list[] = {
+        {"binary search, a match below the middle", 0xBFC06180u, 20, 5},
+        {"binary search, a match at the first probe", 0xBFC06180u, 30, 5},
+        {"binary search, no match above", 0xBFC06180u, 55, 5},
+        {"binary search, no match below", 0xBFC06180u, 5, 5},
+        {"binary search, no elements", 0xBFC06180u, 20, 0},
+        {"linear search, a match", 0xBFC0611Cu, 20, 3},
+        {"linear search, no match", 0xBFC0611Cu, 99, 3},
+        {"linear search, no elements", 0xBFC0611Cu, 20, 0},
+    };
+    auto run = [&](const Scenario& s, u32 leave_at, std::vector<u32>* ends) {
+        reset();
+        callback(false);
+        const u32 words[] = {10, 20, 30, 40, 50};
+        for (u32 i = 0; i < 5; ++i) poke32(kBase + 4 * i, words[i]);
+        poke32(kKey, s.key);
+        for (u32 a = 0x801FFE00u; a < 0x801FFF40u; a += 4) poke32(a, 0x5A000000u + a);
+        poke32(0x801FFF10u, kCallback);  // the fifth argument
+        for (u32 r = 8; r < 26; ++r) ctx.gpr[r] = 0x1000u * r + 0x77;
+        ctx.gpr[29] = 0x801FFF00u;
+        ctx.gpr[4] = kKey;
+        ctx.gpr[5] = kBase;
+        ctx.gpr[6] = s.count;
+        ctx.gpr[7] = 4;
+        g_block_ends = BlockEnds{};
+        g_block_ends.leave_at = leave_at;
+        call(s.entry);
+        if (ends) *ends = g_block_ends.continuations;
+        return snapshot(0x801C0000u, 0x801FFF40u);
+    };
+    for (const Scenario& s : list) {
+        SCOPED_TRACE(s.name);
+        std::vector<u32> ends;
+        const Snapshot whole = run(s, 0, &ends);
+        ASSERT_GT(ends.size(), 1u);
+        for (u32 k = 1; k <= ends.size(); ++k) {
+            if (ends[k - 1] == 0) continue;
+            SCOPED_TRACE(testing::Message() << "left at block end " << k << std::hex << " (0x" << ends[k - 1] << ")");
+            const Snapshot part = run(s, k, nullptr);
+            ASSERT_EQ(g_block_ends.left_at, ends[k - 1]);
+            for (u32 r = 1; r < 32; ++r) EXPECT_EQ(whole.gpr[r], part.gpr[r]) << "register " << r;
+            EXPECT_EQ(whole.hi, part.hi);
+            EXPECT_EQ(whole.lo, part.lo);
+            EXPECT_TRUE(whole.ram == part.ram);
+        }
+    }
+}
+
 TEST_F(SearchSort, ShellSortCallsAndSwaps) {
     callback(true);
     const u32 five[] = {5, 4, 3, 2, 1};
@@ -754,13 +856,7 @@ TEST_F(SearchSort, ShellSortCallsAndSwaps) {
 
 TEST_F(HeapThreads, StringToInteger) {
     constexpr u32 S = 0x801A0000u, E = 0x801A0100u;
-    struct Row {
-        const char* text;
-        u32 base, v0;
-        s32 end;      // end position - text; -1: not written
-        u32 error;    // the error words afterwards (0: untouched)
-    };
-    const Row rows[] = {
+    const Conversion rows[] = {
         {"12", 1, 0, -1, 22},
         {"12", 37, 0, -1, 22},
         {"12", 0xFFFFFFFFu, 0, -1, 22},
@@ -784,23 +880,42 @@ TEST_F(HeapThreads, StringToInteger) {
         {"-2147483649", 10, 0x80000000u, 11, 34},
         {"5000000000", 10, 0x7FFFFFFFu, 10, 34},
     };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(testing::Message() << r.text << " base " << r.base);
-        poke32(0x4C74, 0);
-        poke32(ram32(0x4B88), 0);
-        poke_text(S, r.text);
-        poke32(E, 0xEEEEEEEEu);
-        EXPECT_EQ(kernel_call(0xA0, 0x0C, S, E, r.base), r.v0);
-        EXPECT_EQ(ram32(E), r.end < 0 ? 0xEEEEEEEEu : S + (u32)r.end);
-        EXPECT_EQ(ram32(0x4C74), r.error);
-        EXPECT_EQ(ram32(ram32(0x4B88)), r.error);
-        // Without an end-position word nothing is written through a1.
-        EXPECT_EQ(kernel_call(0xA0, 0x0C, S, 0, r.base), r.v0);
-    }
+    for (const Conversion& r : rows) expect_conversion(r);
     // The decimal front end: the value through a1, the end position as result.
     poke_text(S, "123xyz");
     EXPECT_EQ(kernel_call(0xA0, 0x12, S, E), S + 4);
     EXPECT_EQ(ram32(E), 123u);
+}
+
+// The range test of a digit is exact: magnitude x base + digit against
+// 0x7FFFFFFF, or 0x80000000 after a minus sign. Each row goes wrong for a test
+// that leaves out one of its inputs: the product's high word (the low word
+// alone looks small), the carry of the digit into it, or the minus flag.
+TEST_F(HeapThreads, StringToIntegerRangeTestReadsTheWholeProduct) {
+    const Conversion rows[] = {
+        // The low word of 429496729 x 10 is 0xFFFFFFFA: the digit carries out.
+        {"4294967296", 10, 0x7FFFFFFFu, 10, 34},
+        {"-4294967296", 10, 0x80000000u, 11, 34},
+        // 0x55555555 x 3 is 0xFFFFFFFF, and the digit 1 carries out.
+        {"102002022201221111211", 3, 0x7FFFFFFFu, 21, 34},
+        // High word 1 over a small low word: 429496730 x 10, 0x10000000 x 16.
+        {"4294967301", 10, 0x7FFFFFFFu, 10, 34},
+        {"100000000", 16, 0x7FFFFFFFu, 9, 34},
+        // After a minus sign the magnitude 0x80000000 is taken; a further digit
+        // makes a negative high word and a low word of 0.
+        {"-21474836480", 10, 0x80000000u, 12, 34},
+        {"-800000000", 16, 0x80000000u, 10, 34},
+        // The limit moves by one with the minus sign, in every base.
+        {"7fffffff", 16, 0x7FFFFFFFu, 9, 0},
+        {"80000000", 16, 0x7FFFFFFFu, 8, 34},
+        {"-80000000", 16, 0x80000000u, 10, 0},
+        {"-80000001", 16, 0x80000000u, 9, 34},
+        {"zik0zj", 36, 0x7FFFFFFFu, 7, 0},
+        {"zik0zk", 36, 0x7FFFFFFFu, 6, 34},
+        {"-zik0zk", 36, 0x80000000u, 8, 0},
+        {"-zik0zl", 36, 0x80000000u, 7, 34},
+    };
+    for (const Conversion& r : rows) expect_conversion(r);
 }
 
 TEST_F(HeapThreads, SystemInformation) {

@@ -620,21 +620,52 @@ FORMATTER = ("blocks declared by estimate: counts off by one or more, shared wor
 # in the 25 words 0x175C-0x17BF before the automatic-format switch at 0x17C0.
 COMMIT_WORDS = ("at least 28 instructions of the directory commit in the 25 words 0x175C-0x17BF; its blocks, placed "
                 "by estimate, share words and go on at other words than they end at")
-# The linear search's callback call: the callback load, the count step, the
-# three argument stores, jalr and the key store in its delay slot, seven
-# instructions, in the six words 0xBFC06138-0xBFC0614F before the return
-# address 0xBFC06150.
-LSEARCH_CALLBACK_CALL = "seven instructions of the callback call in the six words 0xBFC06138-0xBFC0614F"
-# The binary search's probe: the index (two), the multiply, the key and
-# callback loads, two argument stores, the element address (two), jalr and its
-# delay slot, eleven instructions, in the ten words 0xBFC061CC-0xBFC061F3
-# before the return address 0xBFC061F4.
-BSEARCH_PROBE_CALL = "eleven instructions of the probe and its callback call in the ten words 0xBFC061CC-0xBFC061F3"
-# The integer conversion's range test: the new magnitude (mflo, addu) and the
-# exact test of magnitude x base + digit against 0x7FFFFFFF + the minus flag
-# with its branch, in the five words 0xBFC08804-0xBFC08817, which leave one
-# word for a test that needs the product's high word and a carry.
-STRTOL_RANGE_TEST = "the exact range test of a digit in the five words 0xBFC08804-0xBFC08817"
+# The linear search's callback call: from the state at 0xBFC06138 (the first
+# pass and every later one) the callback load, the count step, the stores of
+# a2, a1 and a3, jalr and the store of a0 in its delay slot are seven
+# instructions before the return address 0xBFC06150, in six words. A pass runs
+# the thirteen words 0xBFC06138-0xBFC0616B and needs fourteen: those seven, the
+# four reloads with the test of v0, the count test with the next element. The
+# routine's one free word, the first test's delay slot 0xBFC06120, runs once,
+# for a count of 0 or less too, before the frame exists: a store of a3 or a0
+# there, once for all passes, would write the caller's argument word on the
+# road that writes nothing.
+LSEARCH_CALLBACK_CALL = ("from the state at 0xBFC06138 seven instructions of the callback call (the callback load, "
+                         "a2 - 1, the stores of a2, a1 and a3, jalr, the store of a0) in the six words "
+                         "0xBFC06138-0xBFC0614F; a pass needs fourteen in the thirteen words 0xBFC06138-0xBFC0616B, "
+                         "and the one free word 0xBFC06120 runs also for a count of 0 or less, before the frame")
+# The binary search's probe: from the state at 0xBFC061CC (s0 = hi - lo, v0 =
+# the comparison, a1 not the key) the probe index s1 + (s0 >> 1) (two), the
+# multiply, the key and callback loads, the stores of a2 and a3, the element
+# address (mflo and the base), jalr and the store of a0 in its delay slot are
+# eleven instructions before the return address 0xBFC061F4, in ten words. The
+# first probe's road 0xBFC06180-0xBFC061AB is full with the frame (eight) and
+# the range test (three); the free delay slots 0xBFC061FC and 0xBFC0620C lie
+# after the call. A layout of ten exists only with other register contents at
+# the resume points: the range test as bgtz on s0 = hi - lo with the callback
+# load in its delay slot (v0 then holds the callback, not the comparison, at
+# 0xBFC061AC and 0xBFC061CC), or the index as (lo + hi) shifted right logically
+# (s0 = hi + lo at 0xBFC061AC and 0xBFC061CC).
+BSEARCH_PROBE_CALL = ("from the state at 0xBFC061CC eleven instructions of the probe and its callback call (the index, "
+                      "two; mult; the key and callback loads; the stores of a2 and a3; mflo and the base; jalr; the "
+                      "store of a0) in the ten words 0xBFC061CC-0xBFC061F3; the first probe's road "
+                      "0xBFC06180-0xBFC061AB is full, and the free delay slots 0xBFC061FC and 0xBFC0620C lie after "
+                      "the call")
+# The integer conversion's range test: out of range when magnitude x base +
+# digit, exactly, passes 0x7FFFFFFF + t1. The answer reads four values, each
+# alone able to change it: the product's high word (low word 705032704 and
+# digit 0: out from 500000000 x 10, in from 352516352 x 2), its low word, the
+# digit (214748364 x 10 with 7 or 8) and the minus flag t1 (214748364 x 10 + 8).
+# The five words 0xBFC08804-0xBFC08817 end in the branch and its delay slot
+# and must set a3 = LO (mflo) and v1 = v1 + a3 (addu): before the branch that
+# leaves three words, mflo, mfhi (the high word is read no other way; v0 and
+# a2 give it only through another multiply) and one instruction of two
+# operands, and the branch compares two registers, one of them that
+# instruction's result, so at most three of the four values reach it. No
+# register of the set-up at 0xBFC0872C holds a limit for the base and the sign.
+STRTOL_RANGE_TEST = ("the exact range test reads the product's high and low words, the digit and t1; the five words "
+                     "0xBFC08804-0xBFC08817 hold mflo a3, addu v1, a branch and its delay slot, and before the branch "
+                     "mfhi and one instruction of two operands, which bring at most three of the four to the branch")
 # The heap initialisers refuse a region too short for a usable first block
 # (an empty heap instead of a block of 8 or 0 bytes, or of 0xFFFFFFF8 bytes
 # from a length of 0): with that test and its two outcomes the three stores,
@@ -669,7 +700,7 @@ LISTED = {
     0x1FC086E8: STRTOL_RANGE_TEST,  # bios/libc/string_to_integer.cpp
     0x1FC07E84: PATCH_SELECTION,  # bios/pad_card/patch_dispatcher.cpp
     0x1FC025EC: "block 0x1FC02618 of 5 words overlaps the blocks 0x1FC0261C and 0x1FC02624 and goes on at 0x1FC0261C: the search loop's load, compare, step and bound test have not been fitted to the four words 0x1FC0260C-0x1FC0261B between its resume points",  # bios/card_fs/frame_checks.cpp
-    0x1FC06008: "the delimiter's 0 byte and the saved position v0 + 1 (sb, addiu, sw) are three instructions in the one word 0xBFC06038 before the return block at 0xBFC0603C, so the block 0x1FC06038 of 3 words overlaps it",  # bios/libc/char_token_span.cpp
+    0x1FC06008: "the delimiter's 0 byte and the saved position v0 + 1 (sb, addiu, sw) are three instructions in the one word 0xBFC06038 before the return block at 0xBFC0603C, so the block 0x1FC06038 of 3 words overlaps it; after the set search the found road runs all seven words 0xBFC06030-0xBFC0604B and needs nine instructions there (the test and store of v0, which the road without a delimiter shares; sb, addiu, sw; the return's ra, v0 = a3, jr, sp + 24, which all three roads share), and the one free word before, the call's delay slot 0xBFC0602C, runs before v0 is known",  # bios/libc/char_token_span.cpp
     0x1FC09028: "block 0x1FC09028 of 4 words runs on at 0x1FC0903C, leaving the word 0x1FC09038 unfetched, and eight resume points 0xBFC090B8-0xBFC09100 stand where no block starts",  # bios/libc/formatted_output.cpp
     0x00003E6C: "overlaps at 0x3E88, 0x3ED8, 0x3EE0, 0x3EF4 and 0x3FDC, continuations at other words than the blocks end at, and the return's delay slot 0x4000 laid as addiu, not as the routine 0x4000's port store: the return (s0, s1, ra, the frame, jr) needs five instructions in the four words 0x3FF0-0x3FFF, and the SIO0 reset eight in the seven words 0x3FC0-0x3FDB",  # bios/pad_card/vblank_service.cpp
 }
