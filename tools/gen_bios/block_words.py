@@ -657,15 +657,15 @@ BSEARCH_PROBE_CALL = ("from the state at 0xBFC061CC eleven instructions of the p
 # digit 0: out from 500000000 x 10, in from 352516352 x 2), its low word, the
 # digit (214748364 x 10 with 7 or 8) and the minus flag t1 (214748364 x 10 + 8).
 # The five words 0xBFC08804-0xBFC08817 end in the branch and its delay slot
-# and must set a3 = LO (mflo) and v1 = v1 + a3 (addu): before the branch that
-# leaves three words, mflo, mfhi (the high word is read no other way; v0 and
-# a2 give it only through another multiply) and one instruction of two
-# operands, and the branch compares two registers, one of them that
+# (the road in range goes on at 0xBFC08818), so three instructions come before
+# the branch: mflo and mfhi (the product's words are read no other way; v0 and
+# a2 give the high word only through another multiply) and one instruction of
+# two operands; the branch compares two registers, one of them that
 # instruction's result, so at most three of the four values reach it. No
 # register of the set-up at 0xBFC0872C holds a limit for the base and the sign.
 STRTOL_RANGE_TEST = ("the exact range test reads the product's high and low words, the digit and t1; the five words "
-                     "0xBFC08804-0xBFC08817 hold mflo a3, addu v1, a branch and its delay slot, and before the branch "
-                     "mfhi and one instruction of two operands, which bring at most three of the four to the branch")
+                     "0xBFC08804-0xBFC08817 end in the branch and its delay slot, and before the branch mflo, mfhi "
+                     "and one instruction of two operands bring at most three of the four to it")
 # The heap initialisers refuse a region too short for a usable first block
 # (an empty heap instead of a block of 8 or 0 bytes, or of 0xFFFFFFF8 bytes
 # from a length of 0): with that test and its two outcomes the three stores,
