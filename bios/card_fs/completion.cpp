@@ -388,9 +388,9 @@ PSX_LABEL(BFC011B8):
 //            repair pass, the list set to -1, frame 16 read
 //   phase 3: list frame 16 + j into word j when its checksum is good; after
 //            frame 35 the good finish
-// The finish exit and the error exit lie in this block. s2, s3, s6 and fp are
-// its own (the exits reload them): s2 the end of the cache, s3 the cache and
-// fp the entry of the repair pass, which is the synchronous load's.
+// The finish exit and the error exit lie in this block. s2, s3 and fp are its
+// own (the exits reload them): s2 the end of the cache, s3 the cache and fp
+// the entry of the repair pass, which is the synchronous load's.
 PSX_BIOS_ROUTINE(1FC011E0, 0x35C) {
     PSX_BIOS_ENTRY(1FC011E0) {
         PSX_RESUME_AT(BFC011F0);
