@@ -388,268 +388,484 @@ PSX_LABEL(BFC011B8):
 //            repair pass, the list set to -1, frame 16 read
 //   phase 3: list frame 16 + j into word j when its checksum is good; after
 //            frame 35 the good finish
-// The finish exit and the error exit lie in this block.
+// The finish exit and the error exit lie in this block. s2, s3 and fp are its
+// own (the exits reload them): s2 the end of the cache, s3 the cache and fp
+// the entry of the repair pass, which is the synchronous load's.
 PSX_BIOS_ROUTINE(1FC011E0, 0x35C) {
     PSX_BIOS_ENTRY(1FC011E0) {
         PSX_RESUME_AT(BFC011F0);
-        PSX_RESUME_AT(BFC011FC);
-        PSX_RESUME_AT(BFC01208);
-        PSX_RESUME_AT(BFC01218);
-        PSX_RESUME_AT(BFC01224);
-        PSX_RESUME_AT(BFC01230);
-        PSX_RESUME_AT(BFC0123C);
-        PSX_RESUME_AT(BFC01258);
+        PSX_RESUME_AT(BFC011F8);
+        PSX_RESUME_AT(BFC01200);
+        PSX_RESUME_AT(BFC0120C);
+        PSX_RESUME_AT(BFC0121C);
+        PSX_RESUME_AT(BFC01228);
+        PSX_RESUME_AT(BFC01244);
+        PSX_RESUME_AT(BFC01260);
+        PSX_RESUME_AT(BFC01268);
         PSX_RESUME_AT(BFC0127C);
-        PSX_RESUME_AT(BFC012A8);
+        PSX_RESUME_AT(BFC012B0);
+        PSX_RESUME_AT(BFC012C8);
+        PSX_RESUME_AT(BFC012D8);
+        PSX_RESUME_AT(BFC012F4);
         PSX_RESUME_AT(BFC01300);
         PSX_RESUME_AT(BFC01308);
-        PSX_RESUME_AT(BFC01320);
-        PSX_RESUME_AT(BFC01330);
-        PSX_RESUME_AT(BFC01338);
-        PSX_RESUME_AT(BFC01358);
-        PSX_RESUME_AT(BFC01368);
-        PSX_RESUME_AT(BFC01390);
+        PSX_RESUME_AT(BFC0131C);
+        PSX_RESUME_AT(BFC01328);
+        PSX_RESUME_AT(BFC0134C);
+        PSX_RESUME_AT(BFC0135C);
+        PSX_RESUME_AT(BFC01378);
+        PSX_RESUME_AT(BFC01380);
+        PSX_RESUME_AT(BFC0138C);
         PSX_RESUME_AT(BFC01394);
-        PSX_RESUME_AT(BFC013A0);
-        PSX_RESUME_AT(BFC013B0);
+        PSX_RESUME_AT(BFC013BC);
+        PSX_RESUME_AT(BFC013D8);
+        PSX_RESUME_AT(BFC013E0);
+        PSX_RESUME_AT(BFC013F4);
+        PSX_RESUME_AT(BFC01404);
+        PSX_RESUME_AT(BFC01438);
         PSX_RESUME_AT(BFC01440);
-        PSX_RESUME_AT(BFC01450);
-        PSX_RESUME_AT(BFC01458);
+        PSX_RESUME_AT(BFC01454);
+        PSX_RESUME_AT(BFC0145C);
         PSX_RESUME_AT(BFC01478);
-        PSX_RESUME_AT(BFC0148C);
+        PSX_RESUME_AT(BFC01480);
+        PSX_RESUME_AT(BFC01488);
+        PSX_RESUME_AT(BFC0149C);
+        PSX_RESUME_AT(BFC014B0);
+        PSX_RESUME_AT(BFC014BC);
+        PSX_RESUME_AT(BFC014C4);
+        PSX_RESUME_AT(BFC014CC);
+        PSX_RESUME_AT(BFC014DC);
+        PSX_RESUME_AT(BFC014E4);
+        PSX_RESUME_AT(BFC014F4);
+        PSX_RESUME_AT(BFC01504);
+        PSX_RESUME_AT(BFC01510);
+        PSX_RESUME_AT(BFC01518);
+        PSX_RESUME_AT(BFC01524);
+        PSX_RESUME_AT(BFC01534);
         PSX_BIOS_RESUME_DEFAULT();
     }
     PSX_BIOS_BLOCK(BFC011E0, 4);
-    lw(ctx, T0, S1, 0x4C80);                    // card_load_phase
+    lw(ctx, T0, S1, 0x4C80);  // card_load_phase
     addiu(ctx, T1, ZERO, 2);
     {
         const bool t = beq(ctx, T0, T1);
-        nop(ctx);
-        PSX_BRANCH(t, BFC01320, 0xBFC011F0u);
+        addiu(ctx, T1, ZERO, 3);
+        PSX_BRANCH(t, BFC0131C, 0xBFC011F0u);
     }
 PSX_LABEL(BFC011F0):
-    PSX_BIOS_BLOCK(BFC011F0, 3);
-    addiu(ctx, T1, ZERO, 3);
+    PSX_BIOS_BLOCK(BFC011F0, 2);
     {
         const bool t = beq(ctx, T0, T1);
-        nop(ctx);
-        PSX_BRANCH(t, BFC01440, 0xBFC011FCu);
+        addiu(ctx, T1, ZERO, 1);
+        PSX_BRANCH(t, BFC01380, 0xBFC011F8u);
     }
-PSX_LABEL(BFC011FC):
-    PSX_BIOS_BLOCK(BFC011FC, 3);
-    addiu(ctx, T1, ZERO, 1);
+PSX_LABEL(BFC011F8):
+    PSX_BIOS_BLOCK(BFC011F8, 2);
     {
-        const bool t = bne(ctx, T0, T1);        // no load phase: nothing to do
-        nop(ctx);
-        PSX_BRANCH_OUT(t, 0xBFC01124u, 0xBFC01208u);
+        const bool t = bne(ctx, T0, T1);  // no load phase: nothing to do
+        lhu(ctx, T2, S7, 0);  // bytes 0 and 1 of the header
+        PSX_BRANCH_OUT(t, 0xBFC01124u, 0xBFC01200u);
     }
-PSX_LABEL(BFC01208):
-    PSX_BIOS_BLOCK(BFC01208, 4);
-    lbu(ctx, T0, S7, 0);
-    addiu(ctx, T1, ZERO, 0x4D);
+PSX_LABEL(BFC01200):
+    PSX_BIOS_BLOCK(BFC01200, 3);
+    ori(ctx, T1, ZERO, 0x434D);  // "MC"
     {
-        const bool t = bne(ctx, T0, T1);
-        nop(ctx);
-        PSX_BRANCH(t, BFC012A8, 0xBFC01218u);
+        const bool t = bne(ctx, T2, T1);
+        sll(ctx, FP, S0, 9);
+        PSX_BRANCH(t, BFC01268, 0xBFC0120Cu);
     }
-PSX_LABEL(BFC01218):
-    PSX_BIOS_BLOCK(BFC01218, 3);
-    lbu(ctx, T0, S7, 1);
-    addiu(ctx, T1, ZERO, 0x43);
-    {
-        const bool t = bne(ctx, T0, T1);
-        nop(ctx);
-        PSX_BRANCH(t, BFC012A8, 0xBFC01224u);
-    }
-PSX_LABEL(BFC01224):
-    PSX_BIOS_BLOCK(BFC01224, 5);
-    card_cache_offset(ctx, FP, S0, T0);
-    addiu(ctx, FP, FP, 0x4E28);                 // fp walks the port's cache
-PSX_LABEL(BFC01230):
-    PSX_BIOS_BLOCK(BFC01230, 3);
+PSX_LABEL(BFC0120C):
+    PSX_BIOS_BLOCK(BFC0120C, 4);
+    sll(ctx, T0, S0, 5);
+    subu(ctx, FP, FP, T0);
+    addiu(ctx, FP, FP, 0x4E28);  // fp walks the port's cache
+    addiu(ctx, S2, FP, 480);
+PSX_LABEL(BFC0121C):
+    PSX_BIOS_BLOCK(BFC0121C, 3);
     move(ctx, A0, FP);
+    jal(ctx, 0xBFC01220u);  // bzero
     addiu(ctx, A1, ZERO, 32);
-    CARD_JAL(0xBFC01234u, 0xBFC06084u);         // bzero
-PSX_LABEL(BFC0123C):
-    PSX_BIOS_BLOCK(BFC0123C, 12);
-    sw(ctx, 0xBFC0123Cu, ZERO, FP, 4);
+    PSX_CALL(0xBFC06084u);
+PSX_LABEL(BFC01228):
+    PSX_BIOS_BLOCK(BFC01228, 7);
     addiu(ctx, T0, ZERO, -1);
-    sh(ctx, 0xBFC01244u, T0, FP, 8);
-    addiu(ctx, T0, ZERO, 0xA0);
-    sw(ctx, 0xBFC0124Cu, T0, FP, 0);
+    sw(ctx, 0xBFC0122Cu, ZERO, FP, 4);
+    sh(ctx, 0xBFC01230u, T0, FP, 8);
     addiu(ctx, FP, FP, 32);
-    card_cache_offset(ctx, T1, S0, T2);
-    addiu(ctx, T1, T1, 0x4E28 + 480);
+    addiu(ctx, T0, ZERO, 0xA0);
     {
-        const bool t = bne(ctx, FP, T1);
-        nop(ctx);
-        PSX_BRANCH(t, BFC01230, 0xBFC01258u);
+        const bool t = bne(ctx, FP, S2);
+        sw(ctx, 0xBFC01240u, T0, FP, -32);
+        PSX_BRANCH(t, BFC0121C, 0xBFC01244u);
     }
-PSX_LABEL(BFC01258):
     // Phase 2 from frame 1 (a refused read finishes the port, phase 0).
-    PSX_BIOS_BLOCK(BFC01258, 8);
-    sw(ctx, 0xBFC01258u, ZERO, S1, 0x4C78);
+PSX_LABEL(BFC01244):
+    PSX_BIOS_BLOCK(BFC01244, 7);
+    sw(ctx, 0xBFC01244u, ZERO, S1, 0x4C78);
     addiu(ctx, T0, ZERO, 2);
-    sw(ctx, 0xBFC01260u, T0, S1, 0x4C80);
+    sw(ctx, 0xBFC0124Cu, T0, S1, 0x4C80);
     addiu(ctx, A1, ZERO, 1);
     move(ctx, A2, S7);
     j(ctx);
     addiu(ctx, T1, ZERO, 0x4F);
     PSX_JUMP_TO(0xBFC010A8u);
-PSX_LABEL(BFC0127C):
-    // Finish exit: a0 = p, the frame back, on to the finish routine.
-    PSX_BIOS_BLOCK(BFC0127C, 14);
-    move(ctx, A0, S0);
-    restore_frame(ctx);
+    // A bad checksum: entry i is held unusable (state 0xFF; size 0, link -1 and
+    // the empty name as the header step left them), so that neither the repair
+    // frees it nor a create takes the blocks of the file it belonged to.
+PSX_LABEL(BFC01260):
+    PSX_BIOS_BLOCK(BFC01260, 2);
     j(ctx);
-    nop(ctx);
-    PSX_JUMP_TO(0xBFC00E98u);
-PSX_LABEL(BFC012A8):
+    sw(ctx, 0xBFC01264u, T2, A0, 0);
+    PSX_GOTO(BFC0135C);
     // No "MC": the new-card flag and 0x2000; cache and list as they were.
-    PSX_BIOS_BLOCK(BFC012A8, 6);
-    sw(ctx, 0xBFC012A8u, ZERO, S5, 0x4C00);
+PSX_LABEL(BFC01268):
+    PSX_BIOS_BLOCK(BFC01268, 5);
     addiu(ctx, T0, ZERO, 1);
-    lui(ctx, T1, 0);
-    sw(ctx, 0xBFC012B4u, T0, T1, (s32)0xAEA4);
+    lui(ctx, T1, 1);
+    sw(ctx, 0xBFC01270u, ZERO, S5, 0x4C00);
+    sw(ctx, 0xBFC01274u, T0, T1, -0x515C);  // card_done_flags[2] (0xAEA4)
     ori(ctx, A1, ZERO, 0x2000);
-    PSX_GOTO(BFC0127C);
-PSX_LABEL(BFC01300):
-    PSX_BIOS_BLOCK(BFC01300, 2);
-    lui(ctx, V0, 1);
-    addiu(ctx, V1, ZERO, 1);
-PSX_LABEL(BFC01308):
-    // Error exit: card_done_ok 0, card_done_flags[0] 1, spec 0x8000.
-    PSX_BIOS_BLOCK(BFC01308, 5);
-    sw(ctx, 0xBFC01308u, ZERO, S5, 0x4C00);
-    lui(ctx, T1, 0);
-    sw(ctx, 0xBFC01310u, V1, T1, (s32)0xAE9C);
-    ori(ctx, A1, ZERO, 0x8000);
-    PSX_GOTO(BFC0127C);
-PSX_LABEL(BFC01320):
-    // Phase 2: directory frame 1 + i.
-    PSX_BIOS_BLOCK(BFC01320, 2);
-    move(ctx, A0, S7);
-    CARD_JAL(0xBFC01328u, 0xBFC003C4u);
-PSX_LABEL(BFC01330):
-    // A bad checksum: entry i is held unusable (kCardDirUnusable, size 0,
-    // link -1, name empty), so that neither the repair frees it nor a create
-    // takes the blocks of the file it belonged to.
-    PSX_BIOS_BLOCK(BFC01330, 9);
-    if (ctx->gpr[V0] == 0) {
-        lw(ctx, T0, S1, 0x4C78);
-        card_cache_offset(ctx, T1, S0, T2);
-        addiu(ctx, T1, T1, 0x4E28);
-        sll(ctx, T0, T0, 5);
-        addu(ctx, T1, T1, T0);
-        addiu(ctx, T0, ZERO, (s32)kCardDirUnusable);
-        sw(ctx, 0xBFC01330u, T0, T1, 0);
-    }
-    {
-        const bool t = beq(ctx, V0, ZERO);
-        nop(ctx);
-        PSX_BRANCH(t, BFC01358, 0xBFC01338u);
-    }
-PSX_LABEL(BFC01338):
-    PSX_BIOS_BLOCK(BFC01338, 10);
-    lw(ctx, T0, S1, 0x4C78);
-    card_cache_offset(ctx, A0, S0, T1);
-    addiu(ctx, A0, A0, 0x4E28);
-    sll(ctx, T0, T0, 5);
-    addu(ctx, A0, A0, T0);
-    move(ctx, A1, S7);
-    addiu(ctx, A2, ZERO, 32);
-    CARD_JAL(0xBFC01350u, 0xBFC085D8u);         // memcpy
-PSX_LABEL(BFC01358):
-    PSX_BIOS_BLOCK(BFC01358, 5);
-    bump(ctx, 0xBFC0135Cu, 0x4C78, 1);
-    slti(ctx, T1, T0, 15);
-    {
-        const bool t = beq(ctx, T1, ZERO);
-        nop(ctx);
-        PSX_BRANCH(t, BFC01390, 0xBFC01368u);
-    }
-PSX_LABEL(BFC01368):
-    PSX_BIOS_BLOCK(BFC01368, 4);
-    addiu(ctx, A1, T0, 1);
-    move(ctx, A2, S7);
-    j(ctx);
-    addiu(ctx, T1, ZERO, 0x4F);
-    PSX_JUMP_TO(0xBFC010A8u);
-PSX_LABEL(BFC01390):
-    // Repair pass: the link pass, the chain checks, then the counts.
-    PSX_BIOS_BLOCK(BFC01390, 34);
-    card_cache_offset(ctx, T5, S0, T0);
-    addiu(ctx, T5, T5, 0x4E28);
-    card_repair_links(ctx, T5, 0x10, 0xBFC01390u);
-    move(ctx, FP, ZERO);
-PSX_LABEL(BFC01394):
-    PSX_BIOS_BLOCK(BFC01394, 3);
+    // Finish exit: a0 = p, the frame back, on to the finish routine.
+PSX_LABEL(BFC0127C):
+    PSX_BIOS_BLOCK(BFC0127C, 13);
     move(ctx, A0, S0);
-    move(ctx, A1, FP);
-    CARD_JAL(0xBFC01398u, 0xBFC003F8u);
-PSX_LABEL(BFC013A0):
-    PSX_BIOS_BLOCK(BFC013A0, 4);
-    addiu(ctx, FP, FP, 1);
-    slti(ctx, T0, FP, 15);
-    {
-        const bool t = bne(ctx, T0, ZERO);
-        nop(ctx);
-        PSX_BRANCH(t, BFC01394, 0xBFC013B0u);
-    }
-PSX_LABEL(BFC013B0):
-    PSX_BIOS_BLOCK(BFC013B0, 36);
-    card_cache_offset(ctx, T5, S0, T0);
-    addiu(ctx, T5, T5, 0x4E28);
-    card_repair_counts(ctx, T5, 0x10, 0xBFC013C0u);
+    lw(ctx, RA, SP, 0x74);
+    lw(ctx, FP, SP, 0x70);
+    lw(ctx, S7, SP, 0x6C);
+    lw(ctx, S6, SP, 0x68);
+    lw(ctx, S5, SP, 0x64);
+    lw(ctx, S4, SP, 0x60);
+    lw(ctx, S3, SP, 0x5C);
+    lw(ctx, S2, SP, 0x58);
+    lw(ctx, S1, SP, 0x54);
+    lw(ctx, S0, SP, 0x50);
+    j(ctx);
+    addiu(ctx, SP, SP, 0x78);
+    PSX_JUMP_TO(0xBFC00E98u);
     // Phase 3: the list to -1, then frame 16.
-    card_list_offset(ctx, T5, S0, T0);
+PSX_LABEL(BFC012B0):
+    PSX_BIOS_BLOCK(BFC012B0, 6);
+    sll(ctx, T5, S0, 6);
+    sll(ctx, T0, S0, 4);
+    addu(ctx, T5, T5, T0);
     addiu(ctx, T5, T5, 0x4C88);
+    addiu(ctx, T6, T5, 80);
     addiu(ctx, T0, ZERO, -1);
-    for (s32 j = 0; j < 20; ++j) sw(ctx, 0xBFC01400u, T0, T5, 4 * j);
-    sw(ctx, 0xBFC01420u, ZERO, S1, 0x4C78);
+PSX_LABEL(BFC012C8):
+    PSX_BIOS_BLOCK(BFC012C8, 4);
+    sw(ctx, 0xBFC012C8u, T0, T5, 0);
+    addiu(ctx, T5, T5, 4);
+    {
+        const bool t = bne(ctx, T5, T6);
+        nop(ctx);
+        PSX_BRANCH(t, BFC012C8, 0xBFC012D8u);
+    }
+PSX_LABEL(BFC012D8):
+    PSX_BIOS_BLOCK(BFC012D8, 7);
+    sw(ctx, 0xBFC012D8u, ZERO, S1, 0x4C78);
     addiu(ctx, T0, ZERO, 3);
-    sw(ctx, 0xBFC01428u, T0, S1, 0x4C80);
+    sw(ctx, 0xBFC012E0u, T0, S1, 0x4C80);
     addiu(ctx, A1, ZERO, 16);
     move(ctx, A2, S7);
     j(ctx);
     addiu(ctx, T1, ZERO, 0x4F);
     PSX_JUMP_TO(0xBFC010A8u);
-PSX_LABEL(BFC01440):
-    // Phase 3: list frame 16 + j.
-    PSX_BIOS_BLOCK(BFC01440, 2);
+    // A link into an entry held already: the chain ends there.
+PSX_LABEL(BFC012F4):
+    PSX_BIOS_BLOCK(BFC012F4, 3);
+    addiu(ctx, T0, ZERO, -1);
+    j(ctx);
+    sh(ctx, 0xBFC012FCu, T0, T1, 8);
+    PSX_GOTO(BFC014B0);
+PSX_LABEL(BFC01300):
+    PSX_BIOS_BLOCK(BFC01300, 2);
+    lui(ctx, V0, 1);
+    addiu(ctx, V1, ZERO, 1);
+    // Error exit: card_done_ok 0, card_done_flags[0] 1, spec 0x8000.
+PSX_LABEL(BFC01308):
+    PSX_BIOS_BLOCK(BFC01308, 5);
+    lui(ctx, T1, 1);
+    sw(ctx, 0xBFC0130Cu, ZERO, S5, 0x4C00);
+    sw(ctx, 0xBFC01310u, V1, T1, -0x5164);  // card_done_flags[0] (0xAE9C)
+    j(ctx);
+    ori(ctx, A1, ZERO, 0x8000);
+    PSX_GOTO(BFC0127C);
+    // Phase 2: directory frame 1 + i into entry i when its checksum is good.
+PSX_LABEL(BFC0131C):
+    PSX_BIOS_BLOCK(BFC0131C, 3);
     move(ctx, A0, S7);
-    CARD_JAL(0xBFC01448u, 0xBFC003C4u);
-PSX_LABEL(BFC01450):
-    PSX_BIOS_BLOCK(BFC01450, 2);
+    jal(ctx, 0xBFC01320u);
+    nop(ctx);
+    PSX_CALL(0xBFC003C4u);
+PSX_LABEL(BFC01328):
+    PSX_BIOS_BLOCK(BFC01328, 9);
+    lw(ctx, T0, S1, 0x4C78);  // i
+    sll(ctx, T1, S0, 9);
+    sll(ctx, T3, S0, 5);
+    subu(ctx, T1, T1, T3);
+    sll(ctx, T3, T0, 5);
+    addu(ctx, T1, T1, T3);
+    addiu(ctx, T2, ZERO, (s32)kCardDirUnusable);
     {
-        const bool t = beq(ctx, V0, ZERO);      // bad checksum: word stays -1
-        nop(ctx);
-        PSX_BRANCH(t, BFC01478, 0xBFC01458u);
+        const bool t = beq(ctx, V0, ZERO);
+        addiu(ctx, A0, T1, 0x4E28);  // entry i
+        PSX_BRANCH(t, BFC01260, 0xBFC0134Cu);
     }
-PSX_LABEL(BFC01458):
-    PSX_BIOS_BLOCK(BFC01458, 10);
-    lw(ctx, T0, S1, 0x4C78);
-    card_list_offset(ctx, A0, S0, T1);
-    addiu(ctx, A0, A0, 0x4C88);
-    sll(ctx, T0, T0, 2);
-    addu(ctx, A0, A0, T0);
+PSX_LABEL(BFC0134C):
+    PSX_BIOS_BLOCK(BFC0134C, 4);
     move(ctx, A1, S7);
-    addiu(ctx, A2, ZERO, 4);
-    CARD_JAL(0xBFC01470u, 0xBFC085D8u);
-PSX_LABEL(BFC01478):
-    PSX_BIOS_BLOCK(BFC01478, 5);
-    bump(ctx, 0xBFC0147Cu, 0x4C78, 1);
-    slti(ctx, T1, T0, 20);
-    {
-        const bool t = beq(ctx, T1, ZERO);      // all 20: the good finish
-        nop(ctx);
-        PSX_BRANCH_OUT(t, 0xBFC00FB0u, 0xBFC0148Cu);
-    }
-PSX_LABEL(BFC0148C):
-    PSX_BIOS_BLOCK(BFC0148C, 4);
-    addiu(ctx, A1, T0, 16);
+    addiu(ctx, A2, ZERO, 32);
+    jal(ctx, 0xBFC01354u);  // memcpy
+    nop(ctx);
+    PSX_CALL(0xBFC085D8u);
+PSX_LABEL(BFC0135C):
+    PSX_BIOS_BLOCK(BFC0135C, 7);
+    lw(ctx, T0, S1, 0x4C78);
     move(ctx, A2, S7);
+    addiu(ctx, T0, T0, 1);
+    sw(ctx, 0xBFC01368u, T0, S1, 0x4C78);
+    slti(ctx, T1, T0, 15);
+    {
+        const bool t = beq(ctx, T1, ZERO);  // all 15: the repair pass
+        addiu(ctx, A1, T0, 1);
+        PSX_BRANCH(t, BFC013E0, 0xBFC01378u);
+    }
+PSX_LABEL(BFC01378):
+    PSX_BIOS_BLOCK(BFC01378, 2);
     j(ctx);
     addiu(ctx, T1, ZERO, 0x4F);
     PSX_JUMP_TO(0xBFC010A8u);
+    // Phase 3: list frame 16 + j into word j when its checksum is good.
+PSX_LABEL(BFC01380):
+    PSX_BIOS_BLOCK(BFC01380, 3);
+    move(ctx, A0, S7);
+    jal(ctx, 0xBFC01384u);
+    nop(ctx);
+    PSX_CALL(0xBFC003C4u);
+PSX_LABEL(BFC0138C):
+    PSX_BIOS_BLOCK(BFC0138C, 2);
+    {
+        const bool t = beq(ctx, V0, ZERO);  // bad checksum: the word stays -1
+        lw(ctx, T0, S1, 0x4C78);
+        PSX_BRANCH(t, BFC013BC, 0xBFC01394u);
+    }
+PSX_LABEL(BFC01394):
+    PSX_BIOS_BLOCK(BFC01394, 10);
+    sll(ctx, T1, S0, 6);
+    sll(ctx, T3, S0, 4);
+    addu(ctx, T1, T1, T3);
+    sll(ctx, T0, T0, 2);
+    addu(ctx, T1, T1, T0);
+    addiu(ctx, A0, T1, 0x4C88);
+    move(ctx, A1, S7);
+    addiu(ctx, A2, ZERO, 4);
+    jal(ctx, 0xBFC013B4u);
+    nop(ctx);
+    PSX_CALL(0xBFC085D8u);
+PSX_LABEL(BFC013BC):
+    PSX_BIOS_BLOCK(BFC013BC, 7);
+    lw(ctx, T0, S1, 0x4C78);
+    move(ctx, A2, S7);
+    addiu(ctx, T0, T0, 1);
+    sw(ctx, 0xBFC013C8u, T0, S1, 0x4C78);
+    slti(ctx, T1, T0, 20);
+    {
+        const bool t = beq(ctx, T1, ZERO);  // all 20: the good finish
+        addiu(ctx, A1, T0, 16);
+        PSX_BRANCH_OUT(t, 0xBFC00FB0u, 0xBFC013D8u);
+    }
+PSX_LABEL(BFC013D8):
+    PSX_BIOS_BLOCK(BFC013D8, 2);
+    j(ctx);
+    addiu(ctx, T1, ZERO, 0x4F);
+    PSX_JUMP_TO(0xBFC010A8u);
+    // Repair pass, as the synchronous load runs it: the link pass (fp = 0), the
+    // chain checks, the counting pass (fp = 15), then every entry no chain holds
+    // set free. s3 = the port's cache.
+PSX_LABEL(BFC013E0):
+    PSX_BIOS_BLOCK(BFC013E0, 5);
+    sll(ctx, S3, S0, 9);
+    sll(ctx, T0, S0, 5);
+    subu(ctx, S3, S3, T0);
+    addiu(ctx, S3, S3, 0x4E28);
+    move(ctx, FP, ZERO);
+    // One pass over the 15 words at sp + 0x10: every first entry (0x51, 0xA1)
+    // holds itself, then each chain in entry order holds the entries within its
+    // first (block count - 1) links. A link into an entry held already is cut
+    // to -1, so no chain reaches another file's blocks; after the cuts and the
+    // chain checks the counting pass meets no such link. A link other than 0-14
+    // ends a chain. t2 = 1 when the port holds an unusable entry (0xFF).
+PSX_LABEL(BFC013F4):
+    PSX_BIOS_BLOCK(BFC013F4, 4);
+    addiu(ctx, T8, SP, 0x10);
+    addiu(ctx, T9, SP, 0x4C);
+    move(ctx, T3, S3);
+    move(ctx, T2, ZERO);
+PSX_LABEL(BFC01404):
+    PSX_BIOS_BLOCK(BFC01404, 13);
+    lw(ctx, T4, T3, 0);
+    addiu(ctx, T3, T3, 32);
+    addiu(ctx, T0, T4, -0x51);
+    sltiu(ctx, T0, T0, 1);
+    addiu(ctx, T1, T4, -0xA1);
+    sltiu(ctx, T1, T1, 1);
+    or_(ctx, T0, T0, T1);  // a first entry
+    addiu(ctx, T1, T4, -(s32)kCardDirUnusable);
+    sltiu(ctx, T1, T1, 1);
+    or_(ctx, T2, T2, T1);
+    addiu(ctx, T8, T8, 4);
+    {
+        const bool t = bne(ctx, T8, T9);
+        sw(ctx, 0xBFC01434u, T0, T8, -4);
+        PSX_BRANCH(t, BFC01404, 0xBFC01438u);
+    }
+PSX_LABEL(BFC01438):
+    PSX_BIOS_BLOCK(BFC01438, 2);
+    move(ctx, T3, S3);
+    addiu(ctx, V1, S3, 480);
+PSX_LABEL(BFC01440):
+    PSX_BIOS_BLOCK(BFC01440, 5);
+    lw(ctx, T4, T3, 0);
+    lw(ctx, T6, T3, 4);
+    addiu(ctx, T0, T4, -0x51);
+    {
+        const bool t = beq(ctx, T0, ZERO);
+        addiu(ctx, T0, T4, -0xA1);
+        PSX_BRANCH(t, BFC0145C, 0xBFC01454u);
+    }
+PSX_LABEL(BFC01454):
+    PSX_BIOS_BLOCK(BFC01454, 2);
+    {
+        const bool t = bne(ctx, T0, ZERO);
+        nop(ctx);
+        PSX_BRANCH(t, BFC014B0, 0xBFC0145Cu);
+    }
+PSX_LABEL(BFC0145C):
+    PSX_BIOS_BLOCK(BFC0145C, 7);
+    sra(ctx, T5, T6, 31);
+    andi(ctx, T5, T5, 0x1FFF);
+    addu(ctx, T6, T6, T5);
+    sra(ctx, T6, T6, 13);
+    addiu(ctx, T6, T6, -1);  // n = block count - 1
+    move(ctx, T1, T3);  // the entry whose link is followed
+    lh(ctx, T7, T3, 8);  // L
+PSX_LABEL(BFC01478):
+    PSX_BIOS_BLOCK(BFC01478, 2);
+    {
+        const bool t = blez(ctx, T6);
+        sltiu(ctx, T0, T7, 15);
+        PSX_BRANCH(t, BFC014B0, 0xBFC01480u);
+    }
+PSX_LABEL(BFC01480):
+    PSX_BIOS_BLOCK(BFC01480, 2);
+    {
+        const bool t = beq(ctx, T0, ZERO);
+        sll(ctx, T0, T7, 2);
+        PSX_BRANCH(t, BFC014B0, 0xBFC01488u);
+    }
+PSX_LABEL(BFC01488):
+    PSX_BIOS_BLOCK(BFC01488, 5);
+    addu(ctx, T0, T0, SP);
+    lw(ctx, T5, T0, 0x10);
+    sll(ctx, T9, T7, 5);
+    {
+        const bool t = bne(ctx, T5, ZERO);  // held already
+        addiu(ctx, T5, ZERO, 1);
+        PSX_BRANCH(t, BFC012F4, 0xBFC0149Cu);
+    }
+PSX_LABEL(BFC0149C):
+    PSX_BIOS_BLOCK(BFC0149C, 5);
+    sw(ctx, 0xBFC0149Cu, T5, T0, 0x10);
+    addu(ctx, T1, T9, S3);
+    lh(ctx, T7, T1, 8);
+    j(ctx);
+    addiu(ctx, T6, T6, -1);
+    PSX_GOTO(BFC01478);
+PSX_LABEL(BFC014B0):
+    PSX_BIOS_BLOCK(BFC014B0, 3);
+    addiu(ctx, T3, T3, 32);
+    {
+        const bool t = bne(ctx, T3, V1);
+        nop(ctx);
+        PSX_BRANCH(t, BFC01440, 0xBFC014BCu);
+    }
+PSX_LABEL(BFC014BC):
+    PSX_BIOS_BLOCK(BFC014BC, 2);
+    {
+        const bool t = beq(ctx, FP, ZERO);
+        nop(ctx);
+        PSX_BRANCH(t, BFC01518, 0xBFC014C4u);
+    }
+    // Every entry left unheld becomes free (size 0, state 0xA0, link -1; its
+    // name stays), but an unusable entry, and while the port holds one a middle
+    // or last entry in use (0x52, 0x53), whose chain may run through it.
+PSX_LABEL(BFC014C4):
+    PSX_BIOS_BLOCK(BFC014C4, 2);
+    addiu(ctx, T8, SP, 0x10);
+    move(ctx, T3, S3);
+PSX_LABEL(BFC014CC):
+    PSX_BIOS_BLOCK(BFC014CC, 4);
+    lw(ctx, T0, T8, 0);
+    lw(ctx, T4, T3, 0);
+    {
+        const bool t = bne(ctx, T0, ZERO);
+        addiu(ctx, T1, T4, -(s32)kCardDirUnusable);
+        PSX_BRANCH(t, BFC01504, 0xBFC014DCu);
+    }
+PSX_LABEL(BFC014DC):
+    PSX_BIOS_BLOCK(BFC014DC, 2);
+    {
+        const bool t = beq(ctx, T1, ZERO);
+        addiu(ctx, T1, T4, -0x52);
+        PSX_BRANCH(t, BFC01504, 0xBFC014E4u);
+    }
+PSX_LABEL(BFC014E4):
+    PSX_BIOS_BLOCK(BFC014E4, 4);
+    sltiu(ctx, T1, T1, 2);
+    and_(ctx, T1, T1, T2);
+    {
+        const bool t = bne(ctx, T1, ZERO);
+        addiu(ctx, T0, ZERO, 0xA0);
+        PSX_BRANCH(t, BFC01504, 0xBFC014F4u);
+    }
+PSX_LABEL(BFC014F4):
+    PSX_BIOS_BLOCK(BFC014F4, 4);
+    sw(ctx, 0xBFC014F4u, ZERO, T3, 4);
+    sw(ctx, 0xBFC014F8u, T0, T3, 0);
+    addiu(ctx, T0, ZERO, -1);
+    sh(ctx, 0xBFC01500u, T0, T3, 8);
+PSX_LABEL(BFC01504):
+    PSX_BIOS_BLOCK(BFC01504, 3);
+    addiu(ctx, T3, T3, 32);
+    {
+        const bool t = bne(ctx, T3, V1);
+        addiu(ctx, T8, T8, 4);
+        PSX_BRANCH(t, BFC014CC, 0xBFC01510u);
+    }
+PSX_LABEL(BFC01510):
+    PSX_BIOS_BLOCK(BFC01510, 2);
+    j(ctx);
+    nop(ctx);
+    PSX_GOTO(BFC012B0);
+    // The chain checks, entries 0-14, between the two passes.
+PSX_LABEL(BFC01518):
+    PSX_BIOS_BLOCK(BFC01518, 3);
+    move(ctx, A0, S0);
+    jal(ctx, 0xBFC0151Cu);
+    move(ctx, A1, FP);
+    PSX_CALL(0xBFC003F8u);
+PSX_LABEL(BFC01524):
+    PSX_BIOS_BLOCK(BFC01524, 4);
+    addiu(ctx, FP, FP, 1);
+    slti(ctx, T0, FP, 15);
+    {
+        const bool t = bne(ctx, T0, ZERO);
+        nop(ctx);
+        PSX_BRANCH(t, BFC01518, 0xBFC01534u);
+    }
+PSX_LABEL(BFC01534):
+    PSX_BIOS_BLOCK(BFC01534, 2);
+    j(ctx);
+    nop(ctx);
+    PSX_GOTO(BFC013F4);
 }

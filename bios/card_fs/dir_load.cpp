@@ -33,163 +33,192 @@ void restore(CPUState* ctx) {
 
 // Directory load (a0 port): 1 when loaded, 0 on failure; a header without
 // "MC" passes on to the format when card_auto_format is set.
-// s0 port, s1 p, s2 buffer, s3 cache, s4 frame / entry.
+// s0 port, s1 p, s2 buffer, s3 cache, s4 frame / entry; sp + 0x10 the 15
+// words of the directory repair, which runs between the directory frames and
+// the list frames.
 PSX_BIOS_ROUTINE(1FC00894, 0x3B4) {
     PSX_BIOS_ENTRY(1FC00894) {
         PSX_RESUME_AT(BFC008C0);
-        PSX_RESUME_AT(BFC008D0);
-        PSX_RESUME_AT(BFC008E0);
-        PSX_RESUME_AT(BFC008E8);
-        PSX_RESUME_AT(BFC008F0);
-        PSX_RESUME_AT(BFC008F8);
-        PSX_RESUME_AT(BFC00908);
-        PSX_RESUME_AT(BFC00918);
-        PSX_RESUME_AT(BFC00928);
-        PSX_RESUME_AT(BFC00938);
+        PSX_RESUME_AT(BFC008EC);
+        PSX_RESUME_AT(BFC00904);
+        PSX_RESUME_AT(BFC0090C);
+        PSX_RESUME_AT(BFC00914);
+        PSX_RESUME_AT(BFC0091C);
+        PSX_RESUME_AT(BFC0092C);
+        PSX_RESUME_AT(BFC00934);
         PSX_RESUME_AT(BFC00940);
-        PSX_RESUME_AT(BFC00950);
         PSX_RESUME_AT(BFC00958);
         PSX_RESUME_AT(BFC00960);
-        PSX_RESUME_AT(BFC00980);
-        PSX_RESUME_AT(BFC00990);
-        PSX_RESUME_AT(BFC009A0);
-        PSX_RESUME_AT(BFC009A8);
+        PSX_RESUME_AT(BFC00968);
+        PSX_RESUME_AT(BFC00970);
+        PSX_RESUME_AT(BFC00978);
+        PSX_RESUME_AT(BFC00994);
+        PSX_RESUME_AT(BFC00998);
         PSX_RESUME_AT(BFC009B0);
         PSX_RESUME_AT(BFC009B8);
         PSX_RESUME_AT(BFC009C0);
         PSX_RESUME_AT(BFC009C8);
-        PSX_RESUME_AT(BFC009E8);
+        PSX_RESUME_AT(BFC009D0);
+        PSX_RESUME_AT(BFC009D8);
+        PSX_RESUME_AT(BFC009EC);
+        PSX_RESUME_AT(BFC009FC);
         PSX_RESUME_AT(BFC00A00);
-        PSX_RESUME_AT(BFC00A04);
         PSX_RESUME_AT(BFC00A10);
-        PSX_RESUME_AT(BFC00A20);
-        PSX_RESUME_AT(BFC00A80);
-        PSX_RESUME_AT(BFC00A90);
-        PSX_RESUME_AT(BFC00A98);
-        PSX_RESUME_AT(BFC00AA0);
+        PSX_RESUME_AT(BFC00A44);
+        PSX_RESUME_AT(BFC00A4C);
+        PSX_RESUME_AT(BFC00A60);
+        PSX_RESUME_AT(BFC00A68);
+        PSX_RESUME_AT(BFC00A84);
+        PSX_RESUME_AT(BFC00A8C);
+        PSX_RESUME_AT(BFC00A94);
         PSX_RESUME_AT(BFC00AA8);
-        PSX_RESUME_AT(BFC00AB0);
-        PSX_RESUME_AT(BFC00AB8);
+        PSX_RESUME_AT(BFC00ABC);
+        PSX_RESUME_AT(BFC00AC4);
         PSX_RESUME_AT(BFC00AD0);
         PSX_RESUME_AT(BFC00AD8);
-        PSX_RESUME_AT(BFC00AE8);
-        PSX_RESUME_AT(BFC00B00);
-        PSX_RESUME_AT(BFC00B80);
-        PSX_RESUME_AT(BFC00BA0);
-        PSX_RESUME_AT(BFC00BB0);
-        PSX_RESUME_AT(BFC00BC0);
+        PSX_RESUME_AT(BFC00AE0);
+        PSX_RESUME_AT(BFC00AF0);
+        PSX_RESUME_AT(BFC00AF8);
+        PSX_RESUME_AT(BFC00B08);
+        PSX_RESUME_AT(BFC00B18);
+        PSX_RESUME_AT(BFC00B24);
+        PSX_RESUME_AT(BFC00B28);
+        PSX_RESUME_AT(BFC00B40);
+        PSX_RESUME_AT(BFC00B48);
+        PSX_RESUME_AT(BFC00B50);
+        PSX_RESUME_AT(BFC00B58);
+        PSX_RESUME_AT(BFC00B60);
+        PSX_RESUME_AT(BFC00B68);
+        PSX_RESUME_AT(BFC00B88);
+        PSX_RESUME_AT(BFC00B98);
+        PSX_RESUME_AT(BFC00BB8);
+        PSX_RESUME_AT(BFC00BC4);
+        PSX_RESUME_AT(BFC00BD4);
+        PSX_RESUME_AT(BFC00BDC);
+        PSX_RESUME_AT(BFC00BE0);
+        PSX_RESUME_AT(BFC00BEC);
+        PSX_RESUME_AT(BFC00C04);
+        PSX_RESUME_AT(BFC00C10);
+        PSX_RESUME_AT(BFC00C18);
+        PSX_RESUME_AT(BFC00C28);
         PSX_BIOS_RESUME_DEFAULT();
     }
     PSX_BIOS_BLOCK(BFC00894, 11);
-    save(ctx, 0xBFC00898u);
-    card_port_index(ctx, T3, T0, A0);
+    addiu(ctx, SP, SP, -0x68);
+    sw(ctx, 0xBFC00898u, S0, SP, 0x4C);
+    sw(ctx, 0xBFC0089Cu, S1, SP, 0x50);
+    sw(ctx, 0xBFC008A0u, S2, SP, 0x54);
+    sw(ctx, 0xBFC008A4u, S3, SP, 0x58);
+    sw(ctx, 0xBFC008A8u, S4, SP, 0x5C);
+    sw(ctx, 0xBFC008ACu, RA, SP, 0x60);
+    sltiu(ctx, T0, A0, 0x20);
+    srl(ctx, T3, A0, 4);
     {
-        const bool t = beq(ctx, T0, ZERO);      // no port of the two slots: 0
+        const bool t = beq(ctx, T0, ZERO);  // no port of the two slots: 0
         move(ctx, V0, ZERO);
-        PSX_BRANCH(t, BFC00BC0, 0xBFC008C0u);
+        PSX_BRANCH(t, BFC00B98, 0xBFC008C0u);
     }
 PSX_LABEL(BFC008C0):
-    PSX_BIOS_BLOCK(BFC008C0, 4);
+    PSX_BIOS_BLOCK(BFC008C0, 11);
     move(ctx, S0, A0);
     move(ctx, S1, T3);
     sll(ctx, S2, T3, 7);
-    addiu(ctx, S2, S2, 0x4D28);
-PSX_LABEL(BFC008D0):
-    PSX_BIOS_BLOCK(BFC008D0, 4);
-    card_cache_offset(ctx, S3, S1, T0);
-    addiu(ctx, S3, S3, 0x4E28);
-    CARD_KCALL(0xBFC008D8u, 0xB0, 0x50);
-PSX_LABEL(BFC008E0):
-    PSX_BIOS_BLOCK(BFC008E0, 5);
+    addiu(ctx, S2, S2, 0x4D28);  // the port's frame buffer
+    sll(ctx, S3, T3, 9);
+    sll(ctx, T0, T3, 5);
+    subu(ctx, S3, S3, T0);
+    addiu(ctx, S3, S3, 0x4E28);  // the port's cache
+    CARD_KCALL(0xBFC008E4u, 0xB0, 0x50);
+PSX_LABEL(BFC008EC):
+    PSX_BIOS_BLOCK(BFC008EC, 6);
     move(ctx, A0, S0);
     move(ctx, A1, ZERO);
     move(ctx, A2, S2);
-    CARD_KCALL(0xBFC008E0u, 0xB0, 0x4F);        // header frame
-PSX_LABEL(BFC008E8):
-    PSX_BIOS_BLOCK(BFC008E8, 2);
+    CARD_KCALL(0xBFC008FCu, 0xB0, 0x4F);  // header frame
+PSX_LABEL(BFC00904):
+    PSX_BIOS_BLOCK(BFC00904, 2);
     {
         const bool t = beq(ctx, V0, ZERO);
         nop(ctx);
-        PSX_BRANCH(t, BFC00B80, 0xBFC008F0u);
+        PSX_BRANCH(t, BFC00BDC, 0xBFC0090Cu);
     }
-PSX_LABEL(BFC008F0):
-    PSX_BIOS_BLOCK(BFC008F0, 2);
-    CARD_JAL(0xBFC008F0u, 0xBFC07604u);
-PSX_LABEL(BFC008F8):
-    PSX_BIOS_BLOCK(BFC008F8, 4);
+PSX_LABEL(BFC0090C):
+    PSX_BIOS_BLOCK(BFC0090C, 2);
+    jal(ctx, 0xBFC0090Cu);
+    nop(ctx);
+    PSX_CALL(0xBFC07604u);
+PSX_LABEL(BFC00914):
+    PSX_BIOS_BLOCK(BFC00914, 2);
     {
         const bool t = beq(ctx, V0, ZERO);
         lbu(ctx, T0, S2, 0);
-        PSX_BRANCH(t, BFC00B80, 0xBFC00908u);
+        PSX_BRANCH(t, BFC00BDC, 0xBFC0091Cu);
     }
-    goto L_BFC00908;
-PSX_LABEL(BFC00908):
-    PSX_BIOS_BLOCK(BFC00908, 4);
-    lbu(ctx, T0, S2, 0);
-    addiu(ctx, T1, ZERO, 0x4D);
+PSX_LABEL(BFC0091C):
+    PSX_BIOS_BLOCK(BFC0091C, 4);
+    lbu(ctx, T1, S2, 1);
+    addiu(ctx, T2, ZERO, 0x4D);  // "M"
     {
-        const bool t = bne(ctx, T0, T1);
-        lbu(ctx, T0, S2, 1);
-        PSX_BRANCH(t, BFC00BA0, 0xBFC00918u);
+        const bool t = bne(ctx, T0, T2);
+        addiu(ctx, T2, ZERO, 0x43);  // "C"
+        PSX_BRANCH(t, BFC00C18, 0xBFC0092Cu);
     }
-PSX_LABEL(BFC00918):
-    PSX_BIOS_BLOCK(BFC00918, 3);
-    addiu(ctx, T1, ZERO, 0x43);
+PSX_LABEL(BFC0092C):
+    PSX_BIOS_BLOCK(BFC0092C, 2);
     {
-        const bool t = bne(ctx, T0, T1);
+        const bool t = bne(ctx, T1, T2);
         nop(ctx);
-        PSX_BRANCH(t, BFC00BA0, 0xBFC00928u);
+        PSX_BRANCH(t, BFC00C18, 0xBFC00934u);
     }
-PSX_LABEL(BFC00928):
-    PSX_BIOS_BLOCK(BFC00928, 3);
-    move(ctx, A0, S0);
-    CARD_KCALL(0xBFC00930u, 0xB0, 0x50);
-PSX_LABEL(BFC00938):
-    PSX_BIOS_BLOCK(BFC00938, 5);
+PSX_LABEL(BFC00934):
+    PSX_BIOS_BLOCK(BFC00934, 3);
+    CARD_KCALL(0xBFC00938u, 0xB0, 0x50);
+PSX_LABEL(BFC00940):
+    PSX_BIOS_BLOCK(BFC00940, 6);
     move(ctx, A0, S0);
     addiu(ctx, A1, ZERO, 63);
     move(ctx, A2, S2);
-    CARD_KCALL(0xBFC00938u, 0xB0, 0x4E);        // the header's copy
-PSX_LABEL(BFC00940):
-    PSX_BIOS_BLOCK(BFC00940, 2);
-    {
-        const bool t = beq(ctx, V0, ZERO);      // refused: no report will come
-        nop(ctx);
-        PSX_BRANCH(t, BFC00950, 0xBFC00958u);
-    }
-    goto L_BFC00958;
+    CARD_KCALL(0xBFC00950u, 0xB0, 0x4E);  // the header's copy
 PSX_LABEL(BFC00958):
     PSX_BIOS_BLOCK(BFC00958, 2);
-    CARD_JAL(0xBFC00958u, 0xBFC07604u);         // its end, not examined
+    {
+        const bool t = beq(ctx, V0, ZERO);  // refused: no report will come
+        nop(ctx);
+        PSX_BRANCH(t, BFC00968, 0xBFC00960u);
+    }
 PSX_LABEL(BFC00960):
-    PSX_BIOS_BLOCK(BFC00960, 1);
+    PSX_BIOS_BLOCK(BFC00960, 2);
+    jal(ctx, 0xBFC00960u);  // its end, not examined
     nop(ctx);
-PSX_LABEL(BFC00950):
+    PSX_CALL(0xBFC07604u);
     // The cache cleared: zero, then state 0xA0 and size 0 (the link stays 0).
-    PSX_BIOS_BLOCK(BFC00950, 2);
+PSX_LABEL(BFC00968):
+    PSX_BIOS_BLOCK(BFC00968, 2);
     move(ctx, S4, S3);
-PSX_LABEL(BFC00980):
-    PSX_BIOS_BLOCK(BFC00980, 3);
-    move(ctx, A0, S4);
+    move(ctx, A0, S3);
+PSX_LABEL(BFC00970):
+    PSX_BIOS_BLOCK(BFC00970, 2);
+    jal(ctx, 0xBFC00970u);
     addiu(ctx, A1, ZERO, 32);
-    CARD_JAL(0xBFC00988u, 0xBFC06084u);
-PSX_LABEL(BFC00990):
-    PSX_BIOS_BLOCK(BFC00990, 7);
+    PSX_CALL(0xBFC06084u);
+PSX_LABEL(BFC00978):
+    PSX_BIOS_BLOCK(BFC00978, 7);
     addiu(ctx, T0, ZERO, 0xA0);
-    sw(ctx, 0xBFC00994u, T0, S4, 0);
-    sw(ctx, 0xBFC00998u, ZERO, S4, 4);
+    sw(ctx, 0xBFC0097Cu, T0, S4, 0);
+    sw(ctx, 0xBFC00980u, ZERO, S4, 4);
     addiu(ctx, S4, S4, 32);
     addiu(ctx, T1, S3, 480);
     {
         const bool t = bne(ctx, S4, T1);
-        addiu(ctx, S4, S4, 0);
-        PSX_BRANCH(t, BFC00980, 0xBFC009A0u);
+        move(ctx, A0, S4);
+        PSX_BRANCH(t, BFC00970, 0xBFC00994u);
     }
-PSX_LABEL(BFC009A0):
-    PSX_BIOS_BLOCK(BFC009A0, 1);
-    addiu(ctx, S4, ZERO, 1);                    // frame n
-PSX_LABEL(BFC009A8):
-    PSX_BIOS_BLOCK(BFC009A8, 4);
+PSX_LABEL(BFC00994):
+    PSX_BIOS_BLOCK(BFC00994, 1);
+    addiu(ctx, S4, ZERO, 1);  // frame n
+    // Directory frames 1-15 into entries 0-14.
+PSX_LABEL(BFC00998):
+    PSX_BIOS_BLOCK(BFC00998, 6);
     move(ctx, A0, S0);
     move(ctx, A1, S4);
     move(ctx, A2, S2);
@@ -199,153 +228,360 @@ PSX_LABEL(BFC009B0):
     {
         const bool t = beq(ctx, V0, ZERO);
         nop(ctx);
-        PSX_BRANCH(t, BFC00B80, 0xBFC009B8u);
+        PSX_BRANCH(t, BFC00BDC, 0xBFC009B8u);
     }
-    goto L_BFC009B8;
 PSX_LABEL(BFC009B8):
     PSX_BIOS_BLOCK(BFC009B8, 2);
-    CARD_JAL(0xBFC009B8u, 0xBFC07604u);
+    jal(ctx, 0xBFC009B8u);
+    nop(ctx);
+    PSX_CALL(0xBFC07604u);
 PSX_LABEL(BFC009C0):
-    PSX_BIOS_BLOCK(BFC009C0, 3);
+    PSX_BIOS_BLOCK(BFC009C0, 2);
     {
         const bool t = beq(ctx, V0, ZERO);
-        move(ctx, A0, S2);
-        PSX_BRANCH(t, BFC00B80, 0xBFC009C8u);
+        nop(ctx);
+        PSX_BRANCH(t, BFC00BDC, 0xBFC009C8u);
     }
-    goto L_BFC009C8;
 PSX_LABEL(BFC009C8):
-    PSX_BIOS_BLOCK(BFC009C8, 3);
+    PSX_BIOS_BLOCK(BFC009C8, 2);
+    jal(ctx, 0xBFC009C8u);  // checksum test
     move(ctx, A0, S2);
-    CARD_JAL(0xBFC009E0u, 0xBFC003C4u);         // checksum test
-PSX_LABEL(BFC009E8):
-    PSX_BIOS_BLOCK(BFC009E8, 9);
+    PSX_CALL(0xBFC003C4u);
+PSX_LABEL(BFC009D0):
+    PSX_BIOS_BLOCK(BFC009D0, 2);
     {
-        const bool t = beq(ctx, V0, ZERO);      // bad frame: the load fails
-        addiu(ctx, T0, S4, -1);
-        PSX_BRANCH(t, BFC00B80, 0xBFC00A00u);
+        const bool t = beq(ctx, V0, ZERO);  // a bad frame: the load fails
+        sll(ctx, T0, S4, 5);
+        PSX_BRANCH(t, BFC00BDC, 0xBFC009D8u);
     }
-    goto L_BFC00A00;
-PSX_LABEL(BFC00A00):
-    PSX_BIOS_BLOCK(BFC00A00, 1);
-    addiu(ctx, T0, S4, -1);
-PSX_LABEL(BFC00A04):
-    PSX_BIOS_BLOCK(BFC00A04, 5);
-    sll(ctx, T0, T0, 5);
+PSX_LABEL(BFC009D8):
+    PSX_BIOS_BLOCK(BFC009D8, 5);
     addu(ctx, A0, S3, T0);
+    addiu(ctx, A0, A0, -32);  // entry n - 1
     move(ctx, A1, S2);
+    jal(ctx, 0xBFC009E4u);
     addiu(ctx, A2, ZERO, 32);
-    CARD_JAL(0xBFC00A08u, 0xBFC085D8u);
-PSX_LABEL(BFC00A10):
-    PSX_BIOS_BLOCK(BFC00A10, 4);
+    PSX_CALL(0xBFC085D8u);
+PSX_LABEL(BFC009EC):
+    PSX_BIOS_BLOCK(BFC009EC, 4);
     addiu(ctx, S4, S4, 1);
     slti(ctx, T0, S4, 16);
     {
         const bool t = bne(ctx, T0, ZERO);
         nop(ctx);
-        PSX_BRANCH(t, BFC009A8, 0xBFC00A20u);
+        PSX_BRANCH(t, BFC00998, 0xBFC009FCu);
     }
-PSX_LABEL(BFC00A20):
-    // Repair: the link pass, the chain check of every entry, then the counts.
-    PSX_BIOS_BLOCK(BFC00A20, 32);
-    card_repair_links(ctx, S3, 0x10, 0xBFC00A20u);
+    // Repair: the link pass (s4 = 0), the chain check of every entry, the
+    // counting pass (s4 = 15), then every entry no chain holds set free.
+PSX_LABEL(BFC009FC):
+    PSX_BIOS_BLOCK(BFC009FC, 1);
     move(ctx, S4, ZERO);
-PSX_LABEL(BFC00A80):
-    PSX_BIOS_BLOCK(BFC00A80, 3);
-    move(ctx, A0, S1);
-    move(ctx, A1, S4);
-    CARD_JAL(0xBFC00A88u, 0xBFC003F8u);
-PSX_LABEL(BFC00A90):
-    PSX_BIOS_BLOCK(BFC00A90, 4);
-    addiu(ctx, S4, S4, 1);
-    slti(ctx, T0, S4, 15);
+    // One pass over the 15 words at sp + 0x10: every first entry (0x51, 0xA1)
+    // holds itself, then each chain in entry order holds the entries within its
+    // first (block count - 1) links. A link into an entry held already is cut
+    // to -1, so no chain reaches another file's blocks; after the cuts and the
+    // chain checks the counting pass meets no such link. A link other than 0-14
+    // ends a chain. t2 = 1 when the port holds an unusable entry (0xFF).
+PSX_LABEL(BFC00A00):
+    PSX_BIOS_BLOCK(BFC00A00, 4);
+    addiu(ctx, T8, SP, 0x10);
+    addiu(ctx, T9, SP, 0x4C);
+    move(ctx, T3, S3);
+    move(ctx, T2, ZERO);
+PSX_LABEL(BFC00A10):
+    PSX_BIOS_BLOCK(BFC00A10, 13);
+    lw(ctx, T4, T3, 0);
+    addiu(ctx, T3, T3, 32);
+    addiu(ctx, T0, T4, -0x51);
+    sltiu(ctx, T0, T0, 1);
+    addiu(ctx, T1, T4, -0xA1);
+    sltiu(ctx, T1, T1, 1);
+    or_(ctx, T0, T0, T1);  // a first entry
+    addiu(ctx, T1, T4, -(s32)kCardDirUnusable);
+    sltiu(ctx, T1, T1, 1);
+    or_(ctx, T2, T2, T1);
+    addiu(ctx, T8, T8, 4);
+    {
+        const bool t = bne(ctx, T8, T9);
+        sw(ctx, 0xBFC00A40u, T0, T8, -4);
+        PSX_BRANCH(t, BFC00A10, 0xBFC00A44u);
+    }
+PSX_LABEL(BFC00A44):
+    PSX_BIOS_BLOCK(BFC00A44, 2);
+    move(ctx, T3, S3);
+    addiu(ctx, V1, S3, 480);
+PSX_LABEL(BFC00A4C):
+    PSX_BIOS_BLOCK(BFC00A4C, 5);
+    lw(ctx, T4, T3, 0);
+    lw(ctx, T6, T3, 4);
+    addiu(ctx, T0, T4, -0x51);
+    {
+        const bool t = beq(ctx, T0, ZERO);
+        addiu(ctx, T0, T4, -0xA1);
+        PSX_BRANCH(t, BFC00A68, 0xBFC00A60u);
+    }
+PSX_LABEL(BFC00A60):
+    PSX_BIOS_BLOCK(BFC00A60, 2);
     {
         const bool t = bne(ctx, T0, ZERO);
         nop(ctx);
-        PSX_BRANCH(t, BFC00A80, 0xBFC00A98u);
+        PSX_BRANCH(t, BFC00AC4, 0xBFC00A68u);
     }
-PSX_LABEL(BFC00A98):
-    PSX_BIOS_BLOCK(BFC00A98, 32);
-    card_repair_counts(ctx, S3, 0x10, 0xBFC00A98u);
-    addiu(ctx, S4, ZERO, 16);                   // list frame
-PSX_LABEL(BFC00AA0):
-    PSX_BIOS_BLOCK(BFC00AA0, 4);
+PSX_LABEL(BFC00A68):
+    PSX_BIOS_BLOCK(BFC00A68, 7);
+    sra(ctx, T5, T6, 31);
+    andi(ctx, T5, T5, 0x1FFF);
+    addu(ctx, T6, T6, T5);
+    sra(ctx, T6, T6, 13);
+    addiu(ctx, T6, T6, -1);  // n = block count - 1
+    move(ctx, T1, T3);  // the entry whose link is followed
+    lh(ctx, T7, T3, 8);  // L
+PSX_LABEL(BFC00A84):
+    PSX_BIOS_BLOCK(BFC00A84, 2);
+    {
+        const bool t = blez(ctx, T6);
+        sltiu(ctx, T0, T7, 15);
+        PSX_BRANCH(t, BFC00AC4, 0xBFC00A8Cu);
+    }
+PSX_LABEL(BFC00A8C):
+    PSX_BIOS_BLOCK(BFC00A8C, 2);
+    {
+        const bool t = beq(ctx, T0, ZERO);
+        sll(ctx, T0, T7, 2);
+        PSX_BRANCH(t, BFC00AC4, 0xBFC00A94u);
+    }
+PSX_LABEL(BFC00A94):
+    PSX_BIOS_BLOCK(BFC00A94, 5);
+    addu(ctx, T0, T0, SP);
+    lw(ctx, T5, T0, 0x10);
+    sll(ctx, T9, T7, 5);
+    {
+        const bool t = bne(ctx, T5, ZERO);  // held already
+        addiu(ctx, T5, ZERO, 1);
+        PSX_BRANCH(t, BFC00ABC, 0xBFC00AA8u);
+    }
+PSX_LABEL(BFC00AA8):
+    PSX_BIOS_BLOCK(BFC00AA8, 5);
+    sw(ctx, 0xBFC00AA8u, T5, T0, 0x10);
+    addu(ctx, T1, T9, S3);
+    lh(ctx, T7, T1, 8);
+    j(ctx);
+    addiu(ctx, T6, T6, -1);
+    PSX_GOTO(BFC00A84);
+PSX_LABEL(BFC00ABC):
+    PSX_BIOS_BLOCK(BFC00ABC, 2);
+    addiu(ctx, T0, ZERO, -1);
+    sh(ctx, 0xBFC00AC0u, T0, T1, 8);  // the chain ends here
+PSX_LABEL(BFC00AC4):
+    PSX_BIOS_BLOCK(BFC00AC4, 3);
+    addiu(ctx, T3, T3, 32);
+    {
+        const bool t = bne(ctx, T3, V1);
+        nop(ctx);
+        PSX_BRANCH(t, BFC00A4C, 0xBFC00AD0u);
+    }
+PSX_LABEL(BFC00AD0):
+    PSX_BIOS_BLOCK(BFC00AD0, 2);
+    {
+        const bool t = beq(ctx, S4, ZERO);
+        nop(ctx);
+        PSX_BRANCH(t, BFC00BB8, 0xBFC00AD8u);
+    }
+    // Every entry left unheld becomes free (size 0, state 0xA0, link -1; its
+    // name stays), but an unusable entry, and while the port holds one a middle
+    // or last entry in use (0x52, 0x53), whose chain may run through it.
+PSX_LABEL(BFC00AD8):
+    PSX_BIOS_BLOCK(BFC00AD8, 2);
+    addiu(ctx, T8, SP, 0x10);
+    move(ctx, T3, S3);
+PSX_LABEL(BFC00AE0):
+    PSX_BIOS_BLOCK(BFC00AE0, 4);
+    lw(ctx, T0, T8, 0);
+    lw(ctx, T4, T3, 0);
+    {
+        const bool t = bne(ctx, T0, ZERO);
+        addiu(ctx, T1, T4, -(s32)kCardDirUnusable);
+        PSX_BRANCH(t, BFC00B18, 0xBFC00AF0u);
+    }
+PSX_LABEL(BFC00AF0):
+    PSX_BIOS_BLOCK(BFC00AF0, 2);
+    {
+        const bool t = beq(ctx, T1, ZERO);
+        addiu(ctx, T1, T4, -0x52);
+        PSX_BRANCH(t, BFC00B18, 0xBFC00AF8u);
+    }
+PSX_LABEL(BFC00AF8):
+    PSX_BIOS_BLOCK(BFC00AF8, 4);
+    sltiu(ctx, T1, T1, 2);
+    and_(ctx, T1, T1, T2);
+    {
+        const bool t = bne(ctx, T1, ZERO);
+        addiu(ctx, T0, ZERO, 0xA0);
+        PSX_BRANCH(t, BFC00B18, 0xBFC00B08u);
+    }
+PSX_LABEL(BFC00B08):
+    PSX_BIOS_BLOCK(BFC00B08, 4);
+    sw(ctx, 0xBFC00B08u, ZERO, T3, 4);
+    sw(ctx, 0xBFC00B0Cu, T0, T3, 0);
+    addiu(ctx, T0, ZERO, -1);
+    sh(ctx, 0xBFC00B14u, T0, T3, 8);
+PSX_LABEL(BFC00B18):
+    PSX_BIOS_BLOCK(BFC00B18, 3);
+    addiu(ctx, T3, T3, 32);
+    {
+        const bool t = bne(ctx, T3, V1);
+        addiu(ctx, T8, T8, 4);
+        PSX_BRANCH(t, BFC00AE0, 0xBFC00B24u);
+    }
+    // List frames 16-35 into words 0-19; then 1.
+PSX_LABEL(BFC00B24):
+    PSX_BIOS_BLOCK(BFC00B24, 1);
+    addiu(ctx, S4, ZERO, 16);
+PSX_LABEL(BFC00B28):
+    PSX_BIOS_BLOCK(BFC00B28, 6);
     move(ctx, A0, S0);
     move(ctx, A1, S4);
     move(ctx, A2, S2);
-    CARD_KCALL(0xBFC00AA0u, 0xB0, 0x4F);
-PSX_LABEL(BFC00AA8):
-    PSX_BIOS_BLOCK(BFC00AA8, 2);
+    CARD_KCALL(0xBFC00B38u, 0xB0, 0x4F);
+PSX_LABEL(BFC00B40):
+    PSX_BIOS_BLOCK(BFC00B40, 2);
     {
         const bool t = beq(ctx, V0, ZERO);
         nop(ctx);
-        PSX_BRANCH(t, BFC00B80, 0xBFC00AB0u);
+        PSX_BRANCH(t, BFC00BDC, 0xBFC00B48u);
     }
-    goto L_BFC00AB0;
-PSX_LABEL(BFC00AB0):
-    PSX_BIOS_BLOCK(BFC00AB0, 2);
-    CARD_JAL(0xBFC00AB0u, 0xBFC07604u);
-PSX_LABEL(BFC00AB8):
-    PSX_BIOS_BLOCK(BFC00AB8, 3);
-    {
-        const bool t = beq(ctx, V0, ZERO);
-        move(ctx, A0, S2);
-        PSX_BRANCH(t, BFC00B80, 0xBFC00AD0u);
-    }
-PSX_LABEL(BFC00AD0):
-    CARD_JAL(0xBFC00AD0u, 0xBFC003C4u);
-PSX_LABEL(BFC00AD8):
-    PSX_BIOS_BLOCK(BFC00AD8, 2);
+PSX_LABEL(BFC00B48):
+    PSX_BIOS_BLOCK(BFC00B48, 2);
+    jal(ctx, 0xBFC00B48u);
+    nop(ctx);
+    PSX_CALL(0xBFC07604u);
+PSX_LABEL(BFC00B50):
+    PSX_BIOS_BLOCK(BFC00B50, 2);
     {
         const bool t = beq(ctx, V0, ZERO);
         nop(ctx);
-        PSX_BRANCH(t, BFC00B80, 0xBFC00AE8u);
+        PSX_BRANCH(t, BFC00BDC, 0xBFC00B58u);
     }
-    goto L_BFC00AE8;
-PSX_LABEL(BFC00AE8):
-    PSX_BIOS_BLOCK(BFC00AE8, 7);
-    card_list_offset(ctx, A0, S1, T0);
-    addiu(ctx, A0, A0, 0x4C88 - 64);            // word n - 16
-    sll(ctx, T0, S4, 2);
-    addu(ctx, A0, A0, T0);
+PSX_LABEL(BFC00B58):
+    PSX_BIOS_BLOCK(BFC00B58, 2);
+    jal(ctx, 0xBFC00B58u);
+    move(ctx, A0, S2);
+    PSX_CALL(0xBFC003C4u);
+PSX_LABEL(BFC00B60):
+    PSX_BIOS_BLOCK(BFC00B60, 2);
+    {
+        const bool t = beq(ctx, V0, ZERO);
+        sll(ctx, T0, S1, 6);
+        PSX_BRANCH(t, BFC00BDC, 0xBFC00B68u);
+    }
+PSX_LABEL(BFC00B68):
+    PSX_BIOS_BLOCK(BFC00B68, 8);
+    sll(ctx, T1, S1, 4);
+    addu(ctx, T0, T0, T1);
+    sll(ctx, T1, S4, 2);
+    addu(ctx, T0, T0, T1);
+    addiu(ctx, A0, T0, 0x4C48);  // word n - 16 of the port's list
     move(ctx, A1, S2);
+    jal(ctx, 0xBFC00B80u);
     addiu(ctx, A2, ZERO, 4);
-    CARD_JAL(0xBFC00AF8u, 0xBFC085D8u);
-PSX_LABEL(BFC00B00):
-    PSX_BIOS_BLOCK(BFC00B00, 4);
+    PSX_CALL(0xBFC085D8u);
+PSX_LABEL(BFC00B88):
+    PSX_BIOS_BLOCK(BFC00B88, 4);
     addiu(ctx, S4, S4, 1);
     slti(ctx, T0, S4, 36);
     {
         const bool t = bne(ctx, T0, ZERO);
         addiu(ctx, V0, ZERO, 1);
-        PSX_BRANCH(t, BFC00AA0, 0xBFC00BC0u);
+        PSX_BRANCH(t, BFC00B28, 0xBFC00B98u);
     }
-    goto L_BFC00BC0;
-PSX_LABEL(BFC00B80):
-    // Failure path.
-    PSX_BIOS_BLOCK(BFC00B80, 40);
-    card_clear_port(ctx, S1, 0xBFC00B84u);
+PSX_LABEL(BFC00B98):
+    PSX_BIOS_BLOCK(BFC00B98, 8);
+    lw(ctx, RA, SP, 0x60);
+    lw(ctx, S0, SP, 0x4C);
+    lw(ctx, S1, SP, 0x50);
+    lw(ctx, S2, SP, 0x54);
+    lw(ctx, S3, SP, 0x58);
+    lw(ctx, S4, SP, 0x5C);
+    {
+        const u32 t = jr(ctx, RA);
+        addiu(ctx, SP, SP, 0x68);
+        PSX_JUMP_TO(t);
+    }
+    // The chain checks, entries 0-14, between the two passes.
+PSX_LABEL(BFC00BB8):
+    PSX_BIOS_BLOCK(BFC00BB8, 3);
+    move(ctx, A0, S1);
+    jal(ctx, 0xBFC00BBCu);
+    move(ctx, A1, S4);
+    PSX_CALL(0xBFC003F8u);
+PSX_LABEL(BFC00BC4):
+    PSX_BIOS_BLOCK(BFC00BC4, 4);
+    addiu(ctx, S4, S4, 1);
+    slti(ctx, T0, S4, 15);
+    {
+        const bool t = bne(ctx, T0, ZERO);
+        nop(ctx);
+        PSX_BRANCH(t, BFC00BB8, 0xBFC00BD4u);
+    }
+PSX_LABEL(BFC00BD4):
+    PSX_BIOS_BLOCK(BFC00BD4, 2);
+    j(ctx);
+    nop(ctx);
+    PSX_GOTO(BFC00A00);
+    // Failure: the 15 entries all zero, the 20 list words -1, result 0.
+PSX_LABEL(BFC00BDC):
+    PSX_BIOS_BLOCK(BFC00BDC, 1);
+    addiu(ctx, T6, S3, 480);
+PSX_LABEL(BFC00BE0):
+    PSX_BIOS_BLOCK(BFC00BE0, 3);
+    addiu(ctx, S3, S3, 4);
+    {
+        const bool t = bne(ctx, S3, T6);
+        sw(ctx, 0xBFC00BE8u, ZERO, S3, -4);
+        PSX_BRANCH(t, BFC00BE0, 0xBFC00BECu);
+    }
+PSX_LABEL(BFC00BEC):
+    PSX_BIOS_BLOCK(BFC00BEC, 6);
+    sll(ctx, T5, S1, 6);
+    sll(ctx, T0, S1, 4);
+    addu(ctx, T5, T5, T0);
+    addiu(ctx, T5, T5, 0x4C88);
+    addiu(ctx, T6, T5, 80);
+    addiu(ctx, T0, ZERO, -1);
+PSX_LABEL(BFC00C04):
+    PSX_BIOS_BLOCK(BFC00C04, 3);
+    addiu(ctx, T5, T5, 4);
+    {
+        const bool t = bne(ctx, T5, T6);
+        sw(ctx, 0xBFC00C0Cu, T0, T5, -4);
+        PSX_BRANCH(t, BFC00C04, 0xBFC00C10u);
+    }
+PSX_LABEL(BFC00C10):
+    PSX_BIOS_BLOCK(BFC00C10, 2);
+    j(ctx);
     move(ctx, V0, ZERO);
-    PSX_GOTO(BFC00BC0);
-PSX_LABEL(BFC00BA0):
+    PSX_GOTO(BFC00B98);
     // No "MC": fail, or format when the switch is on (tail call).
-    PSX_BIOS_BLOCK(BFC00BA0, 3);
+PSX_LABEL(BFC00C18):
+    PSX_BIOS_BLOCK(BFC00C18, 4);
     lw(ctx, T0, ZERO, 0x4BA0);
+    nop(ctx);
     {
         const bool t = beq(ctx, T0, ZERO);
         move(ctx, A0, S0);
-        PSX_BRANCH(t, BFC00B80, 0xBFC00BB0u);
+        PSX_BRANCH(t, BFC00BDC, 0xBFC00C28u);
     }
-PSX_LABEL(BFC00BB0):
-    restore(ctx);
+PSX_LABEL(BFC00C28):
+    PSX_BIOS_BLOCK(BFC00C28, 8);
+    lw(ctx, RA, SP, 0x60);
+    lw(ctx, S0, SP, 0x4C);
+    lw(ctx, S1, SP, 0x50);
+    lw(ctx, S2, SP, 0x54);
+    lw(ctx, S3, SP, 0x58);
+    lw(ctx, S4, SP, 0x5C);
+    j(ctx);
+    addiu(ctx, SP, SP, 0x68);
     PSX_JUMP_TO(0xBFC006C8u);
-PSX_LABEL(BFC00BC0):
-    PSX_BIOS_BLOCK(BFC00BC0, 9);
-    restore(ctx);
-    {
-        const u32 t = jr(ctx, RA);
-        nop(ctx);
-        PSX_JUMP_TO(t);
-    }
 }
 
 // File-system start-up: both ports idle, the switch off, the request-end

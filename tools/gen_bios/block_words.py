@@ -603,15 +603,6 @@ def block_counts(src, helpers):
 # Routines whose blocks are not laid one for one, by dispatch key, with the
 # reason. A listed routine whose blocks all match is refused too: it comes off
 # the list.
-# The card directory load and the completion keep a host-side repair of a
-# damaged directory (shared and looping chains, an unusable entry) inside
-# their blocks: host loops left by break and alternatives whose arms run
-# different instructions, over blocks declared by estimate that overlap. The
-# link pass is ours beside the counting pass: a chain that reaches an entry
-# another chain holds is cut there, so that no read, write or delete runs into
-# another file's blocks.
-DIRECTORY_REPAIR = ("the directory repair runs host loops left by break and alternatives of unequal arms inside "
-                    "blocks declared by estimate, which share words and go on at other words than they end at")
 FORMATTER = ("blocks declared by estimate: counts off by one or more, shared words, continuations and resume "
              "points that are no block starts, a while loop and alternatives of unequal arms")
 # The directory commit: its frame of ra, s0 and s1, the setjmp guard, the two
@@ -688,8 +679,6 @@ PATCH_SELECTION = ("at least seventeen instructions of the table selection in th
 BOOT_ZERO_COUNTS = "twenty instructions of the zero-count defaults in the six words 0xBFC07220-0xBFC07237"
 LISTED = {
     0x1FC06C7C: BOOT_ZERO_COUNTS,  # bios/boot/boot_main.cpp
-    0x1FC011E0: DIRECTORY_REPAIR,  # bios/card_fs/completion.cpp
-    0x1FC00894: DIRECTORY_REPAIR,  # bios/card_fs/dir_load.cpp
     0x1FC0175C: COMMIT_WORDS,  # bios/card_fs/dir_write.cpp
     0x00002598: SHORT_REGION,  # bios/kernel/heap.cpp
     0x000025E0: SHORT_REGION,  # bios/kernel/heap.cpp

@@ -8,7 +8,10 @@
 // port), or the double does so at once from card images in guest RAM.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
+#include <set>
 
 #include "bios/bios_machine.h"
 #include "card_image.h"
@@ -829,6 +832,122 @@ TEST_F(CardFs, LoadStartFromAGuestProgram) {
             EXPECT_EQ(entry_word(0, 0, 0), 0x51u);
         }
     }
+}
+
+// The directory repair of both loads on damaged directories, through the
+// loads themselves: a chain into another file's block, a chain into another
+// file's first entry and a chain that links back to its own first entry are
+// cut there; entries no chain holds end free, but an unusable entry and,
+// while the port holds one, the middle and last entries in use. Every road of
+// the repair is taken, and a load left at any block end of the repair (as
+// when an interrupt is taken there) and resumed there ends as a whole load.
+TEST_F(CardFs, DirectoryRepairOnEveryRoad) {
+    using card_image::entry;
+    using card_image::Image;
+    Image damaged = card_image::formatted();
+    entry(damaged, 0, 0x51, 3 * 8192, 1, "KEEP");
+    entry(damaged, 1, 0x52, 0, 2, "");
+    entry(damaged, 2, 0x53, 0, -1, "");
+    entry(damaged, 3, 0x51, 3 * 8192, 1, "OTHER");    // into KEEP's second block
+    entry(damaged, 4, 0x51, 2 * 8192, 0, "INTO");     // into KEEP's first entry
+    entry(damaged, 5, 0xA1, 3 * 8192, 6, "DELETED");
+    entry(damaged, 6, 0xA2, 0, 5, "");                // back to its own first entry
+    entry(damaged, 7, 0x52, 0, -1, "STRAY");          // no chain reaches it
+    entry(damaged, 8, 0x51, 8192, 9, "ONE");          // one block: its link is not followed
+    entry(damaged, 9, 0x53, 0, -1, "");
+    entry(damaged, 10, 0x51, -2 * 8192, 11, "NEG");   // negative size: no link followed
+    entry(damaged, 11, 0x52, 0, -1, "");
+    entry(damaged, 12, 0x00, 0, -1, "ODD");           // a state of no kind
+    entry(damaged, 13, 0x51, 2 * 8192, 14, "TWO");
+    entry(damaged, 14, 0x53, 0, -1, "");
+    struct Row {
+        u32 state;
+        s32 link;
+    };
+    using Rows = std::vector<Row>;
+    const Rows repaired = {{0x51, 1},  {0x52, 2},  {0x53, -1}, {0x51, -1}, {0x51, -1},
+                           {0xA1, 6},  {0xA2, -1}, {0xA0, -1}, {0x51, 9},  {0xA0, -1},
+                           {0x51, 11}, {0xA0, -1}, {0xA0, -1}, {0x51, 14}, {0x53, -1}};
+    Rows kept = repaired;  // with entry 12 unusable
+    kept[7] = {0x52, -1}, kept[9] = {0x53, -1}, kept[11] = {0x52, -1}, kept[12] = {0xFF, -1};
+    struct Case {
+        const char* name;
+        bool async;
+        int unusable;  // 0 none, 1 entry 12 read as 0xFF, 2 frame 13 fails its checksum
+        const Rows& expect;
+    };
+    const std::vector<Case> cases = {{"synchronous", false, 0, repaired},
+                                     {"synchronous, an unusable entry read", false, 1, kept},
+                                     {"asynchronous", true, 0, repaired},
+                                     {"asynchronous, frame 13 bad", true, 2, kept}};
+    // The repair's block starts, each a continuation of some block end.
+    const std::vector<u32> sync_roads = {
+        0xBFC009FCu, 0xBFC00A00u, 0xBFC00A10u, 0xBFC00A44u, 0xBFC00A4Cu, 0xBFC00A60u, 0xBFC00A68u, 0xBFC00A84u,
+        0xBFC00A8Cu, 0xBFC00A94u, 0xBFC00AA8u, 0xBFC00ABCu, 0xBFC00AC4u, 0xBFC00AD0u, 0xBFC00AD8u, 0xBFC00AE0u,
+        0xBFC00AF0u, 0xBFC00AF8u, 0xBFC00B08u, 0xBFC00B18u, 0xBFC00B24u, 0xBFC00BB8u, 0xBFC00BC4u, 0xBFC00BD4u};
+    const std::vector<u32> async_roads = {
+        0xBFC01260u, 0xBFC012F4u, 0xBFC013E0u, 0xBFC013F4u, 0xBFC01404u, 0xBFC01438u, 0xBFC01440u,
+        0xBFC01454u, 0xBFC0145Cu, 0xBFC01478u, 0xBFC01480u, 0xBFC01488u, 0xBFC0149Cu, 0xBFC014B0u,
+        0xBFC014BCu, 0xBFC014C4u, 0xBFC014CCu, 0xBFC014DCu, 0xBFC014E4u, 0xBFC014F4u, 0xBFC01504u,
+        0xBFC01510u, 0xBFC01518u, 0xBFC01524u, 0xBFC01534u};
+    std::set<u32> passed_sync, passed_async;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Image card = damaged;
+        if (c.unusable == 1) entry(card, 12, 0xFF, 0, -1, "");
+        if (c.unusable == 2) card[13 * 128 + 40] ^= 1;
+        const std::vector<u32>& roads = c.async ? async_roads : sync_roads;
+        auto outcome = [&](u32 leave_at, u32 occurrence) {
+            reset();
+            SetUp();
+            bios_test::g_block_ends = bios_test::BlockEnds{};
+            bios_test::g_block_ends.leave_at_continuation = leave_at;
+            bios_test::g_block_ends.leave_at_occurrence = occurrence;
+            u32 v = 0;
+            if (c.async) {
+                Image copy = card;
+                Image* cards[2] = {&copy, &copy};
+                v = kernel_call(0xA0, 0xAC, 0x00);
+                pump(cards);
+            } else {
+                card_to_ram(0, card);
+                inline_cards(1);
+                v = run(0xBFC00894u, 0);
+            }
+            std::vector<u8> out;
+            for (int i = 0; i < 4; ++i) out.push_back((u8)(v >> (8 * i)));
+            for (u8 b : bytes(0x80004B00u, 0x710)) out.push_back(b);
+            for (u8 b : bytes(0x8000AE9Cu, 16)) out.push_back(b);
+            for (u8 b : bytes(kBase + 0x1000, 16 * ram32(kBase + 0x1FC))) out.push_back(b);
+            return out;
+        };
+        const std::vector<u8> whole = outcome(0, 0);
+        EXPECT_EQ(ram32(0x4C80), 0u) << "the load ended";
+        for (u32 e = 0; e < 15; ++e) {
+            EXPECT_EQ(entry_word(0, e, 0), c.expect[e].state) << "entry " << e;
+            EXPECT_EQ(link_of(0, e), c.expect[e].link) << "entry " << e;
+            if (c.expect[e].state == 0xA0) {
+                EXPECT_EQ(entry_word(0, e, 4), 0u) << "entry " << e;
+            }
+        }
+        EXPECT_EQ(ram8(0x80004E28u + 7 * 32 + 10), 'S') << "a freed entry keeps its name";
+        EXPECT_EQ(entry_word(0, 10, 4), (u32)(-2 * 8192)) << "a first entry keeps its size";
+        // Every block end of the repair, at its first and its last passing.
+        std::map<u32, u32> passes;
+        const std::vector<u32> seen = bios_test::g_block_ends.continuations;
+        for (u32 at : seen)
+            if (std::find(roads.begin(), roads.end(), at) != roads.end()) ++passes[at];
+        for (const auto& [at, n] : passes) {
+            (c.async ? passed_async : passed_sync).insert(at);
+            for (u32 k : {0u, n - 1}) {
+                const std::vector<u8> left = outcome(at, k);
+                EXPECT_EQ(bios_test::g_block_ends.left_at, at) << std::hex << at << " passing " << k;
+                EXPECT_TRUE(left == whole) << "left at " << std::hex << at << ", passing " << std::dec << k;
+            }
+        }
+    }
+    EXPECT_EQ(passed_sync, std::set<u32>(sync_roads.begin(), sync_roads.end())) << "a road of the repair not taken";
+    EXPECT_EQ(passed_async, std::set<u32>(async_roads.begin(), async_roads.end())) << "a road of the repair not taken";
 }
 
 // Every routine with loops or calls, left at block ends (as when an interrupt
