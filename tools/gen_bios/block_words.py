@@ -668,7 +668,6 @@ LISTED = {
     0x1FC0611C: LSEARCH_CALLBACK_CALL,  # bios/libc/sort_search_random.cpp
     0x1FC086E8: STRTOL_RANGE_TEST,  # bios/libc/string_to_integer.cpp
     0x1FC07E84: PATCH_SELECTION,  # bios/pad_card/patch_dispatcher.cpp
-    0x1FC025EC: "block 0x1FC02618 of 5 words overlaps the blocks 0x1FC0261C and 0x1FC02624 and goes on at 0x1FC0261C: the search loop's load, compare, step and bound test have not been fitted to the four words 0x1FC0260C-0x1FC0261B between its resume points",  # bios/card_fs/frame_checks.cpp
     0x1FC06008: "the delimiter's 0 byte and the saved position v0 + 1 (sb, addiu, sw) are three instructions in the one word 0xBFC06038 before the return block at 0xBFC0603C, so the block 0x1FC06038 of 3 words overlaps it",  # bios/libc/char_token_span.cpp
     0x1FC09028: "block 0x1FC09028 of 4 words runs on at 0x1FC0903C, leaving the word 0x1FC09038 unfetched, and eight resume points 0xBFC090B8-0xBFC09100 stand where no block starts",  # bios/libc/formatted_output.cpp
     0x00003E6C: "overlaps at 0x3E88, 0x3ED8, 0x3EE0, 0x3EF4 and 0x3FDC, continuations at other words than the blocks end at, and the return's delay slot 0x4000 laid as addiu, not as the routine 0x4000's port store: the return (s0, s1, ra, the frame, jr) needs five instructions in the four words 0x3FF0-0x3FFF, and the SIO0 reset eight in the seven words 0x3FC0-0x3FDB",  # bios/pad_card/vblank_service.cpp

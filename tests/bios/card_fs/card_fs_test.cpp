@@ -180,13 +180,17 @@ TEST_F(CardFs, BlockMappingAndBrokenSectorLookup) {
     for (u32 j = 0; j < 20; ++j) poke32(0x80004C88u + 4 * j, 0xFFFFFFFFu);
     poke32(0x80004C88u + 4, 300);
     poke32(0x80004C88u + 12, 300);
+    poke32(0x80004C88u + 76, 777);  // the last slot
     for (u32 j = 0; j < 20; ++j) poke32(0x80004CD8u + 4 * j, j == 5 ? 67u : 0xFFFFFFFEu);
-    EXPECT_EQ(run(0xBFC025ECu, 0, 300), 37u);
-    EXPECT_EQ((s32)run(0xBFC025ECu, 0, 301), -1);
-    EXPECT_EQ(run(0xBFC025ECu, 0, 0xFFFFFFFFu), 36u);
-    EXPECT_EQ(run(0xBFC025ECu, 1, 67), 41u);
-    EXPECT_EQ((s32)run(0xBFC025ECu, 1, 0xFFFFFFFFu), -1);
-    EXPECT_EQ((s32)run(0xBFC025ECu, 2, 300), -1);
+    poke32(0x80004CD8u + 80, 301);  // the word past port 1's list is not a slot
+    struct Lookup {
+        u32 p, frame;
+        s32 result;
+    };
+    for (const Lookup& c : {Lookup{0, 300, 37}, Lookup{0, 301, -1}, Lookup{0, 0xFFFFFFFFu, 36}, Lookup{0, 777, 55},
+                            Lookup{1, 67, 41}, Lookup{1, 0xFFFFFFFFu, -1}, Lookup{1, 0xFFFFFFFEu, 36},
+                            Lookup{1, 301, -1}, Lookup{1, 777, -1}, Lookup{2, 300, -1}})
+        EXPECT_EQ((s32)run(0xBFC025ECu, c.p, c.frame), c.result) << c.p << " " << c.frame;
 }
 
 TEST_F(CardFs, ChainCheck) {
@@ -883,6 +887,18 @@ TEST_F(CardFs, ResumeAtBlockEnds) {
              set_entry(0, 4, 0x52, 0, 6);
              set_entry(0, 6, 0x53, 0, -1);
              return run(0xBFC02594u, 0, 0, 150);
+         }},
+        {"broken-sector lookup, the last slot", [&] {
+             for (u32 j = 0; j < 20; ++j) poke32(0x80004CD8u + 4 * j, j == 19 ? 300u : 0xFFFFFFFFu);
+             const u32 r = run(0xBFC025ECu, 1, 300);
+             EXPECT_EQ(r, 55u);
+             return r;
+         }},
+        {"broken-sector lookup, no slot", [&] {
+             for (u32 j = 0; j < 20; ++j) poke32(0x80004CD8u + 4 * j, 0xFFFFFFFFu);
+             const u32 r = run(0xBFC025ECu, 1, 300);
+             EXPECT_EQ(r, 0xFFFFFFFFu);
+             return r;
          }},
         {"checksum", [&] {
              for (u32 i = 0; i < 128; ++i) poke_bytes(kFrame + i, {(u8)(i * 5)});
