@@ -614,12 +614,6 @@ DIRECTORY_REPAIR = ("the directory repair runs host loops left by break and alte
                     "blocks declared by estimate, which share words and go on at other words than they end at")
 FORMATTER = ("blocks declared by estimate: counts off by one or more, shared words, continuations and resume "
              "points that are no block starts, a while loop and alternatives of unequal arms")
-# The directory commit: its frame of ra, s0 and s1, the setjmp guard, the two
-# write-back passes (each a port, the buffer, a selector address built by lui
-# and ori, the marks), the result and the return are at least 28 instructions,
-# in the 25 words 0x175C-0x17BF before the automatic-format switch at 0x17C0.
-COMMIT_WORDS = ("at least 28 instructions of the directory commit in the 25 words 0x175C-0x17BF; its blocks, placed "
-                "by estimate, share words and go on at other words than they end at")
 # The linear search's callback call: the callback load, the count step, the
 # three argument stores, jalr and the key store in its delay slot, seven
 # instructions, in the six words 0xBFC06138-0xBFC0614F before the return
@@ -659,7 +653,6 @@ LISTED = {
     0x1FC06C7C: BOOT_ZERO_COUNTS,  # bios/boot/boot_main.cpp
     0x1FC011E0: DIRECTORY_REPAIR,  # bios/card_fs/completion.cpp
     0x1FC00894: DIRECTORY_REPAIR,  # bios/card_fs/dir_load.cpp
-    0x1FC0175C: COMMIT_WORDS,  # bios/card_fs/dir_write.cpp
     0x00002598: SHORT_REGION,  # bios/kernel/heap.cpp
     0x000025E0: SHORT_REGION,  # bios/kernel/heap.cpp
     0x1FC08C9C: FORMATTER,  # bios/libc/formatted_output.cpp
