@@ -12,69 +12,67 @@ PSX_CPS_UNIT_BIOS
 
 // Directory commit (a0 port, a1 the 15 marks): entries marked 0x52 first,
 // then those marked 0x51; 0 when all went well, 1 when the write-back came
-// back through longjmp.
+// back through longjmp or the port byte is not one of the two slots. Frame
+// 0x50: setjmp buffer at +0x10, ra, the port and the marks at +0x40-+0x48
+// (reloaded for each pass: no saved register is used, so the setjmp buffer
+// holds the caller's s0-s7). Each selector's address is made from the return
+// address of the call before it (ra = 0xBFC01780 after setjmp, 0xBFC01798
+// after the first pass).
 PSX_BIOS_ROUTINE(1FC0175C, 0x64) {
     PSX_BIOS_ENTRY(1FC0175C) {
-        PSX_RESUME_AT(BFC0176C);
         PSX_RESUME_AT(BFC01774);
-        PSX_RESUME_AT(BFC0177C);
-        PSX_RESUME_AT(BFC01784);
-        PSX_RESUME_AT(BFC0178C);
-        PSX_RESUME_AT(BFC01794);
-        PSX_RESUME_AT(BFC017A4);
+        PSX_RESUME_AT(BFC01780);
+        PSX_RESUME_AT(BFC01788);
+        PSX_RESUME_AT(BFC01798);
+        PSX_RESUME_AT(BFC017AC);
+        PSX_RESUME_AT(BFC017B0);
         PSX_BIOS_RESUME_DEFAULT();
     }
-    // Frame 0x50: setjmp buffer at +0x10, ra, s0, s1 at +0x40.
-    PSX_BIOS_BLOCK(BFC0175C, 4);
+    PSX_BIOS_BLOCK(BFC0175C, 6);
     addiu(ctx, SP, SP, -0x50);
     sw(ctx, 0xBFC01760u, RA, SP, 0x40);
-    sw(ctx, 0xBFC01764u, S0, SP, 0x44);
-    sw(ctx, 0xBFC01768u, S1, SP, 0x48);
-PSX_LABEL(BFC0176C):
-    PSX_BIOS_BLOCK(BFC0176C, 3);
-    card_port_index(ctx, T3, T0, A0);
+    sw(ctx, 0xBFC01764u, A0, SP, 0x44);
+    sltiu(ctx, T0, A0, 0x20);                   // the port byte of one of the two slots
     {
         const bool t = beq(ctx, T0, ZERO);
         addiu(ctx, V0, ZERO, 1);
-        PSX_BRANCH(t, BFC017A4, 0xBFC01774u);
+        PSX_BRANCH(t, BFC017B0, 0xBFC01774u);
     }
 PSX_LABEL(BFC01774):
-    PSX_BIOS_BLOCK(BFC01774, 4);
-    move(ctx, S0, A0);
-    move(ctx, S1, A1);
+    PSX_BIOS_BLOCK(BFC01774, 3);
+    sw(ctx, 0xBFC01774u, A1, SP, 0x48);
+    jal(ctx, 0xBFC01778u);                      // setjmp
     addiu(ctx, A0, SP, 0x10);
-    CARD_JAL(0xBFC01774u, 0xBFC066B0u);         // setjmp
-PSX_LABEL(BFC0177C):
-    PSX_BIOS_BLOCK(BFC0177C, 2);
+    PSX_CALL(0xBFC066B0u);
+PSX_LABEL(BFC01780):
+    PSX_BIOS_BLOCK(BFC01780, 2);
     {
-        const bool t = bne(ctx, V0, ZERO);      // back from a failed write
-        addiu(ctx, V0, ZERO, 1);
-        PSX_BRANCH(t, BFC017A4, 0xBFC01784u);
+        const bool t = bne(ctx, V0, ZERO);      // back from a failed write: v0 = 1
+        lw(ctx, A0, SP, 0x44);
+        PSX_BRANCH(t, BFC017B0, 0xBFC01788u);
     }
-PSX_LABEL(BFC01784):
-    PSX_BIOS_BLOCK(BFC01784, 6);
-    move(ctx, A0, S0);
+PSX_LABEL(BFC01788):
+    PSX_BIOS_BLOCK(BFC01788, 4);
     addiu(ctx, A1, SP, 0x10);
-    lui(ctx, A2, 0xBFC0);
-    ori(ctx, A2, A2, 0x0514);
-    move(ctx, A3, S1);
-    CARD_JAL(0xBFC01784u, 0xBFC00D60u);
-PSX_LABEL(BFC0178C):
-    PSX_BIOS_BLOCK(BFC0178C, 6);
-    move(ctx, A0, S0);
+    addiu(ctx, A2, RA, 0x0514 - 0x1780);       // 0xBFC00514, the 0x52 pass
+    jal(ctx, 0xBFC01790u);
+    lw(ctx, A3, SP, 0x48);
+    PSX_CALL(0xBFC00D60u);
+PSX_LABEL(BFC01798):
+    PSX_BIOS_BLOCK(BFC01798, 5);
+    lw(ctx, A0, SP, 0x44);
     addiu(ctx, A1, SP, 0x10);
-    lui(ctx, A2, 0xBFC0);
-    ori(ctx, A2, A2, 0x0520);
-    move(ctx, A3, S1);
-    CARD_JAL(0xBFC0178Cu, 0xBFC00D60u);
-PSX_LABEL(BFC01794):
-    PSX_BIOS_BLOCK(BFC01794, 1);
+    addiu(ctx, A2, RA, 0x0520 - 0x1798);       // 0xBFC00520, the 0x51 pass
+    jal(ctx, 0xBFC017A4u);
+    lw(ctx, A3, SP, 0x48);
+    PSX_CALL(0xBFC00D60u);
+PSX_LABEL(BFC017AC):
+    PSX_BIOS_BLOCK(BFC017AC, 1);
     move(ctx, V0, ZERO);
-PSX_LABEL(BFC017A4):
-    PSX_BIOS_BLOCK(BFC017A4, 5);
+PSX_LABEL(BFC017B0):
+    PSX_BIOS_BLOCK(BFC017B0, 4);
     lw(ctx, RA, SP, 0x40);
-    lw(ctx, S0, SP, 0x44);
-    lw(ctx, S1, SP, 0x48);
+    nop(ctx);
     {
         const u32 t = jr(ctx, RA);
         addiu(ctx, SP, SP, 0x50);

@@ -337,13 +337,15 @@ PSX_LABEL(BFC025E4):
 }
 
 // Broken-sector lookup (a0 port index, a1 frame): 36 + the lowest slot that
-// holds the frame, else -1.
+// holds the frame, else -1. The walk steps a pointer through the port's 20
+// slots up to an end pointer made before it; v0 counts from 35 in the delay
+// slot of the compare, so it holds 36 + the slot when the compare matches.
 PSX_BIOS_ROUTINE(1FC025EC, 0x40) {
     PSX_BIOS_ENTRY(1FC025EC) {
         PSX_RESUME_AT(BFC025F8);
-        PSX_RESUME_AT(BFC0260C);
+        PSX_RESUME_AT(BFC02608);
         PSX_RESUME_AT(BFC02618);
-        PSX_RESUME_AT(BFC0261C);
+        PSX_RESUME_AT(BFC02620);
         PSX_RESUME_AT(BFC02624);
         PSX_BIOS_RESUME_DEFAULT();
     }
@@ -351,44 +353,39 @@ PSX_BIOS_ROUTINE(1FC025EC, 0x40) {
     sltiu(ctx, T0, A0, 2);
     {
         const bool t = beq(ctx, T0, ZERO);
-        nop(ctx);
-        PSX_BRANCH(t, BFC0261C, 0xBFC025F8u);
+        subu(ctx, T1, ZERO, A0);                // 0 or -1 for port 0 or 1
+        PSX_BRANCH(t, BFC02620, 0xBFC025F8u);
     }
 PSX_LABEL(BFC025F8):
-    PSX_BIOS_BLOCK(BFC025F8, 5);
-    card_list_offset(ctx, T1, A0, T2);
-    addiu(ctx, T1, T1, 0x4C88);
-    move(ctx, V0, ZERO);
-PSX_LABEL(BFC0260C):
-    PSX_BIOS_BLOCK(BFC0260C, 3);
+    PSX_BIOS_BLOCK(BFC025F8, 4);
+    andi(ctx, T1, T1, 80);                      // 80 p
+    addiu(ctx, T1, T1, 0x4C88);                 // slot 0
+    addiu(ctx, T0, T1, 80);                     // past slot 19
+    addiu(ctx, V0, ZERO, 35);
+PSX_LABEL(BFC02608):
+    PSX_BIOS_BLOCK(BFC02608, 4);
     lw(ctx, T2, T1, 0);
+    addiu(ctx, T1, T1, 4);
     {
         const bool t = beq(ctx, T2, A1);
-        nop(ctx);
+        addiu(ctx, V0, V0, 1);                  // 36 + this slot
         PSX_BRANCH(t, BFC02624, 0xBFC02618u);
     }
 PSX_LABEL(BFC02618):
-    PSX_BIOS_BLOCK(BFC02618, 5);
-    addiu(ctx, V0, V0, 1);
-    addiu(ctx, T1, T1, 4);
-    slti(ctx, T0, V0, 20);
+    PSX_BIOS_BLOCK(BFC02618, 2);
     {
-        const bool t = bne(ctx, T0, ZERO);
+        const bool t = bne(ctx, T1, T0);
         nop(ctx);
-        PSX_BRANCH(t, BFC0260C, 0xBFC0261Cu);
+        PSX_BRANCH(t, BFC02608, 0xBFC02620u);
     }
-PSX_LABEL(BFC0261C):
-    PSX_BIOS_BLOCK(BFC0261C, 2);
-    {
-        const u32 t = jr(ctx, RA);
-        addiu(ctx, V0, ZERO, -1);
-        PSX_JUMP_TO(t);
-    }
+PSX_LABEL(BFC02620):
+    PSX_BIOS_BLOCK(BFC02620, 1);
+    addiu(ctx, V0, ZERO, -1);
 PSX_LABEL(BFC02624):
     PSX_BIOS_BLOCK(BFC02624, 2);
     {
         const u32 t = jr(ctx, RA);
-        addiu(ctx, V0, V0, 36);
+        nop(ctx);
         PSX_JUMP_TO(t);
     }
 }

@@ -605,12 +605,6 @@ def block_counts(src, helpers):
 # the list.
 FORMATTER = ("blocks declared by estimate: counts off by one or more, shared words, continuations and resume "
              "points that are no block starts, a while loop and alternatives of unequal arms")
-# The directory commit: its frame of ra, s0 and s1, the setjmp guard, the two
-# write-back passes (each a port, the buffer, a selector address built by lui
-# and ori, the marks), the result and the return are at least 28 instructions,
-# in the 25 words 0x175C-0x17BF before the automatic-format switch at 0x17C0.
-COMMIT_WORDS = ("at least 28 instructions of the directory commit in the 25 words 0x175C-0x17BF; its blocks, placed "
-                "by estimate, share words and go on at other words than they end at")
 # The linear search's callback call: from the state at 0xBFC06138 (the first
 # pass and every later one) the callback load, the count step, the stores of
 # a2, a1 and a3, jalr and the store of a0 in its delay slot are seven
@@ -679,7 +673,6 @@ PATCH_SELECTION = ("at least seventeen instructions of the table selection in th
 BOOT_ZERO_COUNTS = "twenty instructions of the zero-count defaults in the six words 0xBFC07220-0xBFC07237"
 LISTED = {
     0x1FC06C7C: BOOT_ZERO_COUNTS,  # bios/boot/boot_main.cpp
-    0x1FC0175C: COMMIT_WORDS,  # bios/card_fs/dir_write.cpp
     0x00002598: SHORT_REGION,  # bios/kernel/heap.cpp
     0x000025E0: SHORT_REGION,  # bios/kernel/heap.cpp
     0x1FC08C9C: FORMATTER,  # bios/libc/formatted_output.cpp
@@ -688,7 +681,6 @@ LISTED = {
     0x1FC0611C: LSEARCH_CALLBACK_CALL,  # bios/libc/sort_search_random.cpp
     0x1FC086E8: STRTOL_RANGE_TEST,  # bios/libc/string_to_integer.cpp
     0x1FC07E84: PATCH_SELECTION,  # bios/pad_card/patch_dispatcher.cpp
-    0x1FC025EC: "block 0x1FC02618 of 5 words overlaps the blocks 0x1FC0261C and 0x1FC02624 and goes on at 0x1FC0261C: the search loop's load, compare, step and bound test have not been fitted to the four words 0x1FC0260C-0x1FC0261B between its resume points",  # bios/card_fs/frame_checks.cpp
     0x1FC06008: "the delimiter's 0 byte and the saved position v0 + 1 (sb, addiu, sw) are three instructions in the one word 0xBFC06038 before the return block at 0xBFC0603C, so the block 0x1FC06038 of 3 words overlaps it; after the set search the found road runs all seven words 0xBFC06030-0xBFC0604B and needs nine instructions there (the test and store of v0, which the road without a delimiter shares; sb, addiu, sw; the return's ra, v0 = a3, jr, sp + 24, which all three roads share), and the one free word before, the call's delay slot 0xBFC0602C, runs before v0 is known",  # bios/libc/char_token_span.cpp
     0x1FC09028: "block 0x1FC09028 of 4 words runs on at 0x1FC0903C, leaving the word 0x1FC09038 unfetched, and eight resume points 0xBFC090B8-0xBFC09100 stand where no block starts",  # bios/libc/formatted_output.cpp
     0x00003E6C: "overlaps at 0x3E88, 0x3ED8, 0x3EE0, 0x3EF4 and 0x3FDC, continuations at other words than the blocks end at, and the return's delay slot 0x4000 laid as addiu, not as the routine 0x4000's port store: the return (s0, s1, ra, the frame, jr) needs five instructions in the four words 0x3FF0-0x3FFF, and the SIO0 reset eight in the seven words 0x3FC0-0x3FDB",  # bios/pad_card/vblank_service.cpp

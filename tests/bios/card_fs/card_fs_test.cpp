@@ -183,13 +183,17 @@ TEST_F(CardFs, BlockMappingAndBrokenSectorLookup) {
     for (u32 j = 0; j < 20; ++j) poke32(0x80004C88u + 4 * j, 0xFFFFFFFFu);
     poke32(0x80004C88u + 4, 300);
     poke32(0x80004C88u + 12, 300);
+    poke32(0x80004C88u + 76, 777);  // the last slot
     for (u32 j = 0; j < 20; ++j) poke32(0x80004CD8u + 4 * j, j == 5 ? 67u : 0xFFFFFFFEu);
-    EXPECT_EQ(run(0xBFC025ECu, 0, 300), 37u);
-    EXPECT_EQ((s32)run(0xBFC025ECu, 0, 301), -1);
-    EXPECT_EQ(run(0xBFC025ECu, 0, 0xFFFFFFFFu), 36u);
-    EXPECT_EQ(run(0xBFC025ECu, 1, 67), 41u);
-    EXPECT_EQ((s32)run(0xBFC025ECu, 1, 0xFFFFFFFFu), -1);
-    EXPECT_EQ((s32)run(0xBFC025ECu, 2, 300), -1);
+    poke32(0x80004CD8u + 80, 301);  // the word past port 1's list is not a slot
+    struct Lookup {
+        u32 p, frame;
+        s32 result;
+    };
+    for (const Lookup& c : {Lookup{0, 300, 37}, Lookup{0, 301, -1}, Lookup{0, 0xFFFFFFFFu, 36}, Lookup{0, 777, 55},
+                            Lookup{1, 67, 41}, Lookup{1, 0xFFFFFFFFu, -1}, Lookup{1, 0xFFFFFFFEu, 36},
+                            Lookup{1, 301, -1}, Lookup{1, 777, -1}, Lookup{2, 300, -1}})
+        EXPECT_EQ((s32)run(0xBFC025ECu, c.p, c.frame), c.result) << c.p << " " << c.frame;
 }
 
 TEST_F(CardFs, ChainCheck) {
@@ -716,15 +720,26 @@ TEST_F(CardFs, DirectoryCommit) {
         poke32(kBase + 0x1C8, 0);
         fail_once(c.fn, c.key, c.report);
         poke32(0x801FFE00u, 0);
+        for (u32 r = 16; r < 24; ++r) ctx.gpr[r] = 0x5EED0000u + r;
         EXPECT_EQ(run(0xBFC0175Cu, 0, kFrame), 1u) << c.what;
         EXPECT_EQ(requests(0), c.reqs) << c.what;
         EXPECT_EQ(ctx.gpr[29], 0x801FFF00u) << c.what;  // the stack as before the call
+        for (u32 r = 16; r < 24; ++r) EXPECT_EQ(ctx.gpr[r], 0x5EED0000u + r) << c.what << " s" << r - 16;
     }
     // All marks 0: no frame, two information requests.
     for (u32 i = 0; i < 15; ++i) poke32(kFrame + 4 * i, 0);
     poke32(kBase + 0x1FC, 0);
+    for (u32 r = 16; r < 24; ++r) ctx.gpr[r] = 0x5EED0000u + r;
     EXPECT_EQ(run(0xBFC0175Cu, 0, kFrame), 0u);
     EXPECT_EQ(requests(0), (std::vector<Req>{{0x4D, 0}, {0x4D, 0}}));
+    EXPECT_EQ(ctx.gpr[29], 0x801FFF00u);
+    for (u32 r = 16; r < 24; ++r) EXPECT_EQ(ctx.gpr[r], 0x5EED0000u + r) << "s" << r - 16;
+    // A port byte of neither slot: refused before any request.
+    for (u32 i = 0; i < 15; ++i) poke32(kFrame + 4 * i, 0x52);
+    poke32(kBase + 0x1FC, 0);
+    EXPECT_EQ(run(0xBFC0175Cu, 0x20, kFrame), 1u);
+    EXPECT_TRUE(log().empty());
+    EXPECT_EQ(ctx.gpr[29], 0x801FFF00u);
 }
 
 TEST_F(CardFs, BadFrameReplacement) {
@@ -1003,6 +1018,18 @@ TEST_F(CardFs, ResumeAtBlockEnds) {
              set_entry(0, 6, 0x53, 0, -1);
              return run(0xBFC02594u, 0, 0, 150);
          }},
+        {"broken-sector lookup, the last slot", [&] {
+             for (u32 j = 0; j < 20; ++j) poke32(0x80004CD8u + 4 * j, j == 19 ? 300u : 0xFFFFFFFFu);
+             const u32 r = run(0xBFC025ECu, 1, 300);
+             EXPECT_EQ(r, 55u);
+             return r;
+         }},
+        {"broken-sector lookup, no slot", [&] {
+             for (u32 j = 0; j < 20; ++j) poke32(0x80004CD8u + 4 * j, 0xFFFFFFFFu);
+             const u32 r = run(0xBFC025ECu, 1, 300);
+             EXPECT_EQ(r, 0xFFFFFFFFu);
+             return r;
+         }},
         {"checksum", [&] {
              for (u32 i = 0; i < 128; ++i) poke_bytes(kFrame + i, {(u8)(i * 5)});
              run(0xBFC0039Cu, kFrame);
@@ -1138,6 +1165,67 @@ TEST_F(CardFs, ResumeAtBlockEnds) {
             const std::vector<u8> left = outcome(k);
             EXPECT_NE(bios_test::g_block_ends.left_at, 0u) << s.name << " " << k;
             EXPECT_TRUE(left == whole) << s.name << ": left at block end " << k;
+        }
+    }
+}
+
+// The directory commit and the broken-sector lookup, left at each of their
+// resume points where a block end polls on every road that passes it (the
+// guard, the setjmp's second return, both passes, the loop's match, its last
+// pass and its end; a block entered by falling through is no poll) and
+// re-entered there, end as a whole run: the same result, memory, requests
+// and saved registers.
+TEST_F(CardFs, CommitAndLookupResumeAtTheirResumePoints) {
+    struct Scenario {
+        const char* name;
+        std::function<u32()> go;
+        std::vector<std::pair<u32, u32>> at;  // continuation, passing (0 the first)
+    };
+    auto commit = [this](u32 port, bool failing) {
+        card_to_ram(0, card_image::formatted());
+        inline_cards(1);
+        for (u32 e = 0; e < 15; ++e) set_entry(0, e, 0xA0, 0, -1, 0);
+        set_entry(0, 3, 0x51, 16384, 7);
+        set_entry(0, 7, 0x53, 0, -1);
+        poke32(kFrame + 12, 0x51);
+        poke32(kFrame + 28, 0x52);
+        if (failing) fail_once(0x4E, 8, 0xA8);
+        return run(0xBFC0175Cu, port, kFrame);
+    };
+    auto lookup = [this](u32 p, u32 frame) {
+        for (u32 j = 0; j < 20; ++j) poke32(0x80004CD8u + 4 * j, j == 19 ? 300u : 0xFFFFFFFFu);
+        return run(0xBFC025ECu, p, frame);
+    };
+    const std::vector<Scenario> scenarios = {
+        {"commit", [&] { return commit(0, false); },
+         {{0xBFC01774u, 0}, {0xBFC01780u, 0}, {0xBFC01788u, 0}, {0xBFC01798u, 0}, {0xBFC017ACu, 0}}},
+        {"commit failing", [&] { return commit(0, true); }, {{0xBFC01780u, 1}, {0xBFC017B0u, 0}}},
+        {"commit of a port of neither slot", [&] { return commit(0x20, false); }, {{0xBFC017B0u, 0}}},
+        {"lookup, the last slot", [&] { return lookup(1, 300); },
+         {{0xBFC025F8u, 0}, {0xBFC02608u, 0}, {0xBFC02608u, 18}, {0xBFC02618u, 18}, {0xBFC02624u, 0}}},
+        {"lookup, no slot", [&] { return lookup(1, 301); }, {{0xBFC02618u, 19}, {0xBFC02620u, 0}}},
+        {"lookup of a port of neither slot", [&] { return lookup(2, 300); }, {{0xBFC02620u, 0}}},
+    };
+    for (const Scenario& s : scenarios) {
+        auto outcome = [&](u32 continuation, u32 passing) {
+            reset();
+            SetUp();
+            for (u32 r = 16; r < 24; ++r) ctx.gpr[r] = 0x5EED0000u + r;
+            bios_test::g_block_ends = bios_test::BlockEnds{};
+            bios_test::g_block_ends.leave_at_continuation = continuation;
+            bios_test::g_block_ends.leave_at_occurrence = passing;
+            std::vector<u32> out = {s.go(), ctx.gpr[29]};
+            for (u32 r = 16; r < 24; ++r) out.push_back(ctx.gpr[r]);
+            for (u32 a = 0x80004B00u; a < 0x80005210u; a += 4) out.push_back(ram32(a));
+            for (u32 a = 0x80120000u; a < 0x80120000u + 64 * 128; a += 4) out.push_back(ram32(a));
+            for (u32 i = 0; i < 4 * ram32(kBase + 0x1FC); ++i) out.push_back(ram32(kBase + 0x1000 + 4 * i));
+            return out;
+        };
+        const std::vector<u32> whole = outcome(0, 0);
+        for (const auto& [continuation, passing] : s.at) {
+            const std::vector<u32> left = outcome(continuation, passing);
+            EXPECT_EQ(bios_test::g_block_ends.left_at, continuation) << s.name << " " << std::hex << continuation;
+            EXPECT_TRUE(left == whole) << s.name << ": left at " << std::hex << continuation << " pass " << passing;
         }
     }
 }
