@@ -648,15 +648,7 @@ SHORT_REGION = "the refusal of a short region does not fit the twelve words of t
 # call at 0x7EEC; the blocks after it are placed by estimate as well.
 PATCH_SELECTION = ("at least seventeen instructions of the table selection in the fourteen words 0xBFC07EB4-0xBFC07EEB; "
                    "the blocks after it, placed by estimate, share words and leave resume points inside blocks")
-# The boot main's counts of 0 after parsing take their ROM defaults (without
-# it a configuration text that lacks TCB or EVENT sets up no thread or no
-# event blocks): the two selects are twenty instructions, between the third
-# key parse's return 0xBFC07220 and the line search 0xBFC07238, whose six
-# words the line search's own set-up fills; the other blocks are declared by
-# estimate around the return addresses and targets the boot fixes.
-BOOT_ZERO_COUNTS = "twenty instructions of the zero-count defaults in the six words 0xBFC07220-0xBFC07237"
 LISTED = {
-    0x1FC06C7C: BOOT_ZERO_COUNTS,  # bios/boot/boot_main.cpp
     0x1FC011E0: DIRECTORY_REPAIR,  # bios/card_fs/completion.cpp
     0x1FC00894: DIRECTORY_REPAIR,  # bios/card_fs/dir_load.cpp
     0x1FC0175C: COMMIT_WORDS,  # bios/card_fs/dir_write.cpp

@@ -199,6 +199,38 @@ TEST_P(BootMainTexts, GiveThePathArgumentsAndConfigurationOfTheLoad) {
 INSTANTIATE_TEST_SUITE_P(Cnf, BootMainTexts, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<CnfCase>& i) { return std::string(i.param.name); });
 
+// The boot line's roads one by one: line starts after CR alone, blank lines
+// and a key cut by the text's end; a path ended by the text's end; vertical
+// tab and form feed kept in a path; a character between the key and '='. The
+// counts that the text does not set keep their defaults; one written as 0 is 0.
+TEST_F(BootMain, EveryRoadOfTheBootLineGivesItsPathArgumentsAndCounts) {
+    const std::vector<CnfCase> cases = {
+        {"CrOnlyLineEnds", true, "TCB=3\rxBOOT=cdrom:\\N.EXE\rBOOT=cdrom:\\K.EXE;1 k\rEVENT=9\r", "cdrom:\\K.EXE;1",
+         "k", 3, 9, 0},
+        {"BlankLinesBeforeTheKey", true, "\n\r\n\rBOOT=W\n", "W", "", 4, 0x10, 0},
+        {"KeyCutByTheTextEnd", true, "TCB=1\nBOO", "", "", 1, 0x10, 0},
+        {"PathEndedByTheTextEnd", true, "STACK=80100000\nBOOT=cdrom:\\Q.EXE;1", "cdrom:\\Q.EXE;1", "", 4, 0x10,
+         0x80100000u},
+        {"VerticalTabAndFormFeedStayInThePath", true, "BOOT = A\vB\fC x\n", "A\vB\fC", "x", 4, 0x10, 0},
+        {"ACharacterBeforeTheEquals", true, "BOOT  x=Y\n", "", "", 4, 0x10, 0},
+        {"CountsWrittenAsZeroStayZero", true, "TCB = 0\nEVENT = 0\nBOOT = cdrom:\\Z.EXE;1\n", "cdrom:\\Z.EXE;1", "",
+         0, 0, 0},
+    };
+    for (const CnfCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        put_file(std::vector<u8>(c.text.begin(), c.text.end()));
+        poke_bytes(0x180, bytes("old"));
+        boot();
+        ASSERT_TRUE(g_seen.loaded) << "system error 0x" << std::hex << g_seen.error_code;
+        EXPECT_EQ(g_seen.path, c.path);
+        EXPECT_EQ(g_seen.args, c.args);
+        EXPECT_EQ(g_seen.threads, c.threads);
+        EXPECT_EQ(g_seen.events, c.events);
+        EXPECT_EQ(g_seen.stack, c.stack);
+    }
+}
+
 TEST_F(BootMain, ATextOfExactly2048BytesIsTerminatedAtTheExecutionRecord) {
     std::string t = "BOOT = cdrom:\\F.EXE;1\n";
     t.resize(0x800, 'x');
