@@ -635,12 +635,18 @@ BSEARCH_PROBE_CALL = "eleven instructions of the probe and its callback call in 
 # with its branch, in the five words 0xBFC08804-0xBFC08817, which leave one
 # word for a test that needs the product's high word and a carry.
 STRTOL_RANGE_TEST = "the exact range test of a digit in the five words 0xBFC08804-0xBFC08817"
-# The heap initialisers refuse a region too short for a usable first block
-# (an empty heap instead of a block of 8 or 0 bytes, or of 0xFFFFFFF8 bytes
-# from a length of 0): with that test and its two outcomes the three stores,
-# the alignment, the size and the return need more than the twelve words of
-# 0x2598-0x25C7 and 0x25E0-0x260F.
-SHORT_REGION = "the refusal of a short region does not fit the twelve words of the initialiser"
+# The heap initialisers keep a repair the ROM's initialiser lacks (it takes
+# the length whole, the bytes the alignment skips included, and enforces no
+# minimum): the length less the skipped bytes, and a region that leaves a
+# block below 16 bytes refused with an empty heap. The ROM's own form is ten
+# instructions (the alignment 3, the root store, the size 2, the two header
+# stores, the marker, the return 2); the repair adds the skipped bytes and the
+# reduced length (2), the test (2) and the select of the root (4), eighteen
+# in the twelve words 0x2598-0x25C7 and 0x25E0-0x260F, and a refused region
+# still needs its header stores kept off the region's neighbours, which a
+# branch would do only at a block start the initialiser has none of.
+SHORT_REGION = ("a deviation: the refusal of a short region and the length less the skipped bytes, a repair "
+                "beyond the ROM's initialiser, are at least eighteen instructions in its twelve words")
 # The patch dispatcher's table selection: the four register saves, the site
 # and, for each of the three selections (B0, C0, none), its letter, table,
 # entry count and mask address, at least seventeen instructions before any
