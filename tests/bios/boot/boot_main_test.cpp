@@ -367,5 +367,56 @@ TEST_F(BootMain, EveryBlockEndOfTheRoutineIsAResumePointWithTheSameResult) {
     }
 }
 
+// The same on the roads the text above does not take: no file, an empty
+// file, a key line after a line ended by CR alone with arguments cut at 127,
+// a path ended by LF, and a line given up at a character before '='.
+TEST_F(BootMain, EveryBlockEndOnTheOtherRoadsIsAResumePointWithTheSameResult) {
+    struct Road {
+        const char* name;
+        bool file;
+        std::string text;
+    };
+    const std::vector<Road> roads = {
+        {"NoFile", false, ""},
+        {"EmptyFile", true, ""},
+        {"CrLineStartAndLongArguments", true, "TCB=3\rxBOOT\rBOOT = P.EXE " + kA200 + "\r"},
+        {"PathEndedByLf", true, "BOOT=Q\nEVENT=5\n"},
+        {"GivenUpBeforeTheEquals", true, "BOOT x=R\n"},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        auto run = [&](u32 leave_at) {
+            SetUp();
+            if (road.file)
+                put_file(std::vector<u8>(road.text.begin(), road.text.end()));
+            else
+                poke32(0x80170000u, 0xFFFFFFFFu);  // the open fails
+            g_block_ends = BlockEnds{};
+            g_block_ends.leave_at_continuation = leave_at;
+            boot();
+            return snapshot(0x8598, 0xAE94);
+        };
+        const Snapshot whole = run(0);
+        ASSERT_TRUE(g_seen.loaded);
+        const Seen first = g_seen;
+        std::set<u32> own;
+        for (u32 c : g_block_ends.continuations)
+            if (c - 0xBFC06C7Cu < 0x714u) own.insert(c);
+        ASSERT_GT(own.size(), 40u);
+        for (u32 c : own) {
+            SCOPED_TRACE(testing::Message() << std::hex << "left at 0x" << c);
+            const Snapshot part = run(c);
+            ASSERT_EQ(g_block_ends.left_at, c);
+            ASSERT_TRUE(g_seen.loaded);
+            EXPECT_EQ(g_seen.path, first.path);
+            EXPECT_EQ(g_seen.args, first.args);
+            EXPECT_EQ(g_seen.threads, first.threads);
+            EXPECT_EQ(g_seen.events, first.events);
+            EXPECT_EQ(g_seen.stack, first.stack);
+            EXPECT_TRUE(part.ram == whole.ram) << "boot data";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace bios_test
