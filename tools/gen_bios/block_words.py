@@ -651,12 +651,18 @@ BSEARCH_PROBE_CALL = ("from the state at 0xBFC061CC eleven instructions of the p
 STRTOL_RANGE_TEST = ("the exact range test reads the product's high and low words, the digit and t1; the five words "
                      "0xBFC08804-0xBFC08817 end in the branch and its delay slot, and before the branch mflo, mfhi "
                      "and one instruction of two operands bring at most three of the four to it")
-# The heap initialisers refuse a region too short for a usable first block
-# (an empty heap instead of a block of 8 or 0 bytes, or of 0xFFFFFFF8 bytes
-# from a length of 0): with that test and its two outcomes the three stores,
-# the alignment, the size and the return need more than the twelve words of
-# 0x2598-0x25C7 and 0x25E0-0x260F.
-SHORT_REGION = "the refusal of a short region does not fit the twelve words of the initialiser"
+# The heap initialisers keep a repair the ROM's initialiser lacks (it takes
+# the length whole, the bytes the alignment skips included, and enforces no
+# minimum): the length less the skipped bytes, and a region that leaves a
+# block below 16 bytes refused with an empty heap. The ROM's own form is ten
+# instructions (the alignment 3, the root store, the size 2, the two header
+# stores, the marker, the return 2); the repair adds the skipped bytes and the
+# reduced length (2), the test (2) and the select of the root (4), eighteen
+# in the twelve words 0x2598-0x25C7 and 0x25E0-0x260F, and a refused region
+# still needs its header stores kept off the region's neighbours, which a
+# branch would do only at a block start the initialiser has none of.
+SHORT_REGION = ("a deviation: the refusal of a short region and the length less the skipped bytes, a repair "
+                "beyond the ROM's initialiser, are at least eighteen instructions in its twelve words")
 # The patch dispatcher's table selection: the four register saves, the site
 # and, for each of the three selections (B0, C0, none), its letter, table,
 # entry count and mask address, at least seventeen instructions before any
@@ -664,15 +670,7 @@ SHORT_REGION = "the refusal of a short region does not fit the twelve words of t
 # call at 0x7EEC; the blocks after it are placed by estimate as well.
 PATCH_SELECTION = ("at least seventeen instructions of the table selection in the fourteen words 0xBFC07EB4-0xBFC07EEB; "
                    "the blocks after it, placed by estimate, share words and leave resume points inside blocks")
-# The boot main's counts of 0 after parsing take their ROM defaults (without
-# it a configuration text that lacks TCB or EVENT sets up no thread or no
-# event blocks): the two selects are twenty instructions, between the third
-# key parse's return 0xBFC07220 and the line search 0xBFC07238, whose six
-# words the line search's own set-up fills; the other blocks are declared by
-# estimate around the return addresses and targets the boot fixes.
-BOOT_ZERO_COUNTS = "twenty instructions of the zero-count defaults in the six words 0xBFC07220-0xBFC07237"
 LISTED = {
-    0x1FC06C7C: BOOT_ZERO_COUNTS,  # bios/boot/boot_main.cpp
     0x00002598: SHORT_REGION,  # bios/kernel/heap.cpp
     0x000025E0: SHORT_REGION,  # bios/kernel/heap.cpp
     0x1FC08C9C: FORMATTER,  # bios/libc/formatted_output.cpp

@@ -199,6 +199,38 @@ TEST_P(BootMainTexts, GiveThePathArgumentsAndConfigurationOfTheLoad) {
 INSTANTIATE_TEST_SUITE_P(Cnf, BootMainTexts, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<CnfCase>& i) { return std::string(i.param.name); });
 
+// The boot line's roads one by one: line starts after CR alone, blank lines
+// and a key cut by the text's end; a path ended by the text's end; vertical
+// tab and form feed kept in a path; a character between the key and '='. The
+// counts that the text does not set keep their defaults; one written as 0 is 0.
+TEST_F(BootMain, EveryRoadOfTheBootLineGivesItsPathArgumentsAndCounts) {
+    const std::vector<CnfCase> cases = {
+        {"CrOnlyLineEnds", true, "TCB=3\rxBOOT=cdrom:\\N.EXE\rBOOT=cdrom:\\K.EXE;1 k\rEVENT=9\r", "cdrom:\\K.EXE;1",
+         "k", 3, 9, 0},
+        {"BlankLinesBeforeTheKey", true, "\n\r\n\rBOOT=W\n", "W", "", 4, 0x10, 0},
+        {"KeyCutByTheTextEnd", true, "TCB=1\nBOO", "", "", 1, 0x10, 0},
+        {"PathEndedByTheTextEnd", true, "STACK=80100000\nBOOT=cdrom:\\Q.EXE;1", "cdrom:\\Q.EXE;1", "", 4, 0x10,
+         0x80100000u},
+        {"VerticalTabAndFormFeedStayInThePath", true, "BOOT = A\vB\fC x\n", "A\vB\fC", "x", 4, 0x10, 0},
+        {"ACharacterBeforeTheEquals", true, "BOOT  x=Y\n", "", "", 4, 0x10, 0},
+        {"CountsWrittenAsZeroStayZero", true, "TCB = 0\nEVENT = 0\nBOOT = cdrom:\\Z.EXE;1\n", "cdrom:\\Z.EXE;1", "",
+         0, 0, 0},
+    };
+    for (const CnfCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        put_file(std::vector<u8>(c.text.begin(), c.text.end()));
+        poke_bytes(0x180, bytes("old"));
+        boot();
+        ASSERT_TRUE(g_seen.loaded) << "system error 0x" << std::hex << g_seen.error_code;
+        EXPECT_EQ(g_seen.path, c.path);
+        EXPECT_EQ(g_seen.args, c.args);
+        EXPECT_EQ(g_seen.threads, c.threads);
+        EXPECT_EQ(g_seen.events, c.events);
+        EXPECT_EQ(g_seen.stack, c.stack);
+    }
+}
+
 TEST_F(BootMain, ATextOfExactly2048BytesIsTerminatedAtTheExecutionRecord) {
     std::string t = "BOOT = cdrom:\\F.EXE;1\n";
     t.resize(0x800, 'x');
@@ -332,6 +364,57 @@ TEST_F(BootMain, EveryBlockEndOfTheRoutineIsAResumePointWithTheSameResult) {
         EXPECT_EQ(g_seen.stack, first.stack);
         EXPECT_EQ(g_seen.fill_a2, first.fill_a2);
         EXPECT_TRUE(part.ram == whole.ram) << "boot data";
+    }
+}
+
+// The same on the roads the text above does not take: no file, an empty
+// file, a key line after a line ended by CR alone with arguments cut at 127,
+// a path ended by LF, and a line given up at a character before '='.
+TEST_F(BootMain, EveryBlockEndOnTheOtherRoadsIsAResumePointWithTheSameResult) {
+    struct Road {
+        const char* name;
+        bool file;
+        std::string text;
+    };
+    const std::vector<Road> roads = {
+        {"NoFile", false, ""},
+        {"EmptyFile", true, ""},
+        {"CrLineStartAndLongArguments", true, "TCB=3\rxBOOT\rBOOT = P.EXE " + kA200 + "\r"},
+        {"PathEndedByLf", true, "BOOT=Q\nEVENT=5\n"},
+        {"GivenUpBeforeTheEquals", true, "BOOT x=R\n"},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        auto run = [&](u32 leave_at) {
+            SetUp();
+            if (road.file)
+                put_file(std::vector<u8>(road.text.begin(), road.text.end()));
+            else
+                poke32(0x80170000u, 0xFFFFFFFFu);  // the open fails
+            g_block_ends = BlockEnds{};
+            g_block_ends.leave_at_continuation = leave_at;
+            boot();
+            return snapshot(0x8598, 0xAE94);
+        };
+        const Snapshot whole = run(0);
+        ASSERT_TRUE(g_seen.loaded);
+        const Seen first = g_seen;
+        std::set<u32> own;
+        for (u32 c : g_block_ends.continuations)
+            if (c - 0xBFC06C7Cu < 0x714u) own.insert(c);
+        ASSERT_GT(own.size(), 40u);
+        for (u32 c : own) {
+            SCOPED_TRACE(testing::Message() << std::hex << "left at 0x" << c);
+            const Snapshot part = run(c);
+            ASSERT_EQ(g_block_ends.left_at, c);
+            ASSERT_TRUE(g_seen.loaded);
+            EXPECT_EQ(g_seen.path, first.path);
+            EXPECT_EQ(g_seen.args, first.args);
+            EXPECT_EQ(g_seen.threads, first.threads);
+            EXPECT_EQ(g_seen.events, first.events);
+            EXPECT_EQ(g_seen.stack, first.stack);
+            EXPECT_TRUE(part.ram == whole.ram) << "boot data";
+        }
     }
 }
 
