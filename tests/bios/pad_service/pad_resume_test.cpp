@@ -253,6 +253,27 @@ const std::vector<Scenario>& scenarios() {
              m.word(0xAEE4, 1);
              m.put(0x4C4D, {0x21});
          }},
+        {"vertical-blank service: no button word, no acknowledge, card service off", 0x3E6C,
+         [](PadResume& m) {
+             pads();
+             m.ready();
+             m.word(0xAEDC, 0xAF1C);
+             m.word(0xAEE0, 0xAEF8);
+             m.word(0xAEE8, 1);
+             m.word(0xAEF4, 1);
+             m.word(0xAEC8, 1);
+             i_mask = 1;
+             psx_irq_raise(0, 0);
+         }},
+        {"vertical-blank service: pad clear off, an idle port", 0x3E6C,
+         [](PadResume& m) {
+             m.ready();
+             m.word(0xAEE4, 1);
+             m.word(0x4C58, 1);
+             m.put(0x4C4C, {0x01});
+             i_mask = 1;
+             psx_irq_raise(0, 0);
+         }},
     };
     return list;
 }

@@ -16,6 +16,7 @@ constexpr u32 kArea = 0x80160000u;  // site, button word and buffers of the case
 
 class SavedRegisters : public PadMachine {
 public:
+    using PadMachine::count_a0_slot;
     void word(u32 a, u32 v) { poke32(a, v); }
     void put(u32 a, const std::vector<u8>& b) { poke_bytes(a, b); }
     void ready() { driver_initialised(); }
@@ -86,6 +87,36 @@ TEST_F(SavedRegisters, RoutinesKeepTheCallersRegisters) {
              sio_set_pad_connected(0, 1);
              m.word(0xAEDC, 0);
              m.cpu().gpr[4] = 0;
+         },
+         false, 0},
+        // The vertical-blank service's roads: the shared return after the
+        // card service switch, after a time-out and after an idle port, and
+        // the transfer start, which restores the frame before it goes on into
+        // the card step driver.
+        {"vertical-blank service, card service off", 0x3E6C, [](SavedRegisters& m) { m.ready(); }, false, 0},
+        {"vertical-blank service, an idle port", 0x3E6C,
+         [](SavedRegisters& m) {
+             m.ready();
+             m.word(0xAEE4, 1);
+             m.put(0x4C4D, {0x21});
+         },
+         false, 0},
+        {"vertical-blank service, a time-out", 0x3E6C,
+         [](SavedRegisters& m) {
+             m.ready();
+             m.count_a0_slot(0xA9);
+             m.word(0xAEE4, 1);
+             m.word(0x4C5C, 1);
+         },
+         false, 0},
+        {"vertical-blank service, a transfer start", 0x3E6C,
+         [](SavedRegisters& m) {
+             m.ready();
+             m.word(0xAEE4, 1);
+             m.put(0x4C4D, {0x02});
+             m.word(0x4C2C, kArea + 0x100);
+             m.word(0x4C1C, 0x2B5C);
+             m.word(0x4C14, 0x11);
          },
          false, 0},
         {"port reset", 0x37C0, [](SavedRegisters& m) { m.word(0x4C44, 1); }, false, 0},
