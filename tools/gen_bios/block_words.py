@@ -641,13 +641,6 @@ STRTOL_RANGE_TEST = "the exact range test of a digit in the five words 0xBFC0880
 # the alignment, the size and the return need more than the twelve words of
 # 0x2598-0x25C7 and 0x25E0-0x260F.
 SHORT_REGION = "the refusal of a short region does not fit the twelve words of the initialiser"
-# The patch dispatcher's table selection: the four register saves, the site
-# and, for each of the three selections (B0, C0, none), its letter, table,
-# entry count and mask address, at least seventeen instructions before any
-# test of the selector, in the fourteen words 0x7EB4-0x7EEB before the hash
-# call at 0x7EEC; the blocks after it are placed by estimate as well.
-PATCH_SELECTION = ("at least seventeen instructions of the table selection in the fourteen words 0xBFC07EB4-0xBFC07EEB; "
-                   "the blocks after it, placed by estimate, share words and leave resume points inside blocks")
 # The boot main's counts of 0 after parsing take their ROM defaults (without
 # it a configuration text that lacks TCB or EVENT sets up no thread or no
 # event blocks): the two selects are twenty instructions, between the third
@@ -667,7 +660,6 @@ LISTED = {
     0x1FC06180: BSEARCH_PROBE_CALL,  # bios/libc/sort_search_random.cpp
     0x1FC0611C: LSEARCH_CALLBACK_CALL,  # bios/libc/sort_search_random.cpp
     0x1FC086E8: STRTOL_RANGE_TEST,  # bios/libc/string_to_integer.cpp
-    0x1FC07E84: PATCH_SELECTION,  # bios/pad_card/patch_dispatcher.cpp
     0x1FC025EC: "block 0x1FC02618 of 5 words overlaps the blocks 0x1FC0261C and 0x1FC02624 and goes on at 0x1FC0261C: the search loop's load, compare, step and bound test have not been fitted to the four words 0x1FC0260C-0x1FC0261B between its resume points",  # bios/card_fs/frame_checks.cpp
     0x1FC06008: "the delimiter's 0 byte and the saved position v0 + 1 (sb, addiu, sw) are three instructions in the one word 0xBFC06038 before the return block at 0xBFC0603C, so the block 0x1FC06038 of 3 words overlaps it",  # bios/libc/char_token_span.cpp
     0x1FC09028: "block 0x1FC09028 of 4 words runs on at 0x1FC0903C, leaving the word 0x1FC09038 unfetched, and eight resume points 0xBFC090B8-0xBFC09100 stand where no block starts",  # bios/libc/formatted_output.cpp

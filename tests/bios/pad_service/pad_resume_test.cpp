@@ -142,6 +142,27 @@ const std::vector<Scenario>& scenarios() {
              m.rom_entry(0xA480, 0x1234, 0xBFC08060u, 0xA4FC);
              m.regs(T, 0);
          }},
+        {"dispatcher, no table: a miss going on", 0xBFC07E84u,
+         [](PadResume& m) {
+             m.word(0x4C70, 1);
+             m.regs(T, 2);
+         }},
+        {"dispatcher, an answer 0 and then 2", 0xBFC07E84u,
+         [](PadResume& m) {
+             m.word(T + 0x900, 0x03E00008u);  // jr ra
+             m.word(T + 0x904, 0x00001025u);  // move v0, zero
+             const u32 h = m.site_hash(T);
+             m.rom_entry(0xA48C, h, 0xBFC08060u, 0xA4FC);
+             m.rom_entry(0xA480, h, T + 0x900, 0xA4FC);
+             m.regs(T, 0);
+         }},
+        {"dispatcher, an already patched site", 0xBFC07E84u,
+         [](PadResume& m) {
+             m.word(T, 0);
+             m.word(T + 4, 0);
+             m.word(T + 12, 0);
+             m.regs(T, 1);
+         }},
         {"read request", 0xBFC07760u, [](PadResume& m) { m.ready(); m.regs(0x13, 1024, T); }},
         {"write request, busy", 0xBFC07808u,
          [](PadResume& m) {
