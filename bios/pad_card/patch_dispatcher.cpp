@@ -276,6 +276,8 @@ PSX_LABEL(BFC07F34):
     addiu(ctx, SP, SP, 48);
     PSX_JUMP_TO(kPrint);
 PSX_LABEL(BFC07F5C):
+    // The entry's hash against h; the found message's address and letter are
+    // set on the way.
     PSX_BIOS_BLOCK(BFC07F5C, 7);
     lw(ctx, T0, S1, 0);                          // BFC07F5C entry hash
     lw(ctx, T1, SP, 40);
@@ -288,6 +290,8 @@ PSX_LABEL(BFC07F5C):
         PSX_BRANCH(t, BFC07F94, 0xBFC07F78u);
     }
 PSX_LABEL(BFC07F78):
+    // A match: the found message's arguments, then on past the next-entry
+    // block to the print.
     PSX_BIOS_BLOCK(BFC07F78, 7);
     move(ctx, A2, T1);                           // BFC07F78 the hash
     lw(ctx, A3, S1, 8);                          // the version's name
