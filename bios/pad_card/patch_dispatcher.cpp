@@ -177,107 +177,94 @@ PSX_BIOS_ROUTINE(1FC07E84, 0x1DC) {
         PSX_RESUME_AT(BFC08058);
         PSX_BIOS_RESUME_DEFAULT();
     }
+    // Already patched: words 0, 1 and 3 all zero.
     PSX_BIOS_BLOCK(BFC07E84, 4);
     lw(ctx, T0, A0, 0);                          // BFC07E84 word 0
-    addiu(ctx, SP, SP, -48);
-    {
-        const bool t = bne(ctx, T0, ZERO);       // BFC07E8C
-        sw(ctx, 0xBFC07E90u, RA, SP, 36);        // BFC07E90
-        PSX_BRANCH(t, BFC07EB4, 0xBFC07E94u);
-    }
+    lw(ctx, T1, A0, 4);                          // word 1
+    lw(ctx, T2, A0, 12);                         // word 3
+    or_(ctx, T0, T0, T1);
 PSX_LABEL(BFC07E94):
     PSX_BIOS_BLOCK(BFC07E94, 4);
-    lw(ctx, T0, A0, 4);                          // BFC07E94 word 1
-    nop(ctx);
+    or_(ctx, T0, T0, T2);                        // BFC07E94
+    addiu(ctx, SP, SP, -48);
     {
-        const bool t = bne(ctx, T0, ZERO);       // BFC07E9C
-        nop(ctx);
-        PSX_BRANCH(t, BFC07EB4, 0xBFC07EA4u);
+        const bool t = beq(ctx, T0, ZERO);       // BFC07E9C
+        sw(ctx, 0xBFC07EA0u, RA, SP, 36);
+        PSX_BRANCH(t, BFC08058, 0xBFC07EA4u);
     }
 PSX_LABEL(BFC07EA4):
     PSX_BIOS_BLOCK(BFC07EA4, 4);
-    lw(ctx, T0, A0, 12);                         // BFC07EA4 word 3
-    nop(ctx);
-    {
-        const bool t = beq(ctx, T0, ZERO);       // BFC07EAC already patched
-        nop(ctx);
-        PSX_BRANCH(t, BFC08058, 0xBFC07EB4u);
-    }
+    sw(ctx, 0xBFC07EA4u, S0, SP, 20);            // BFC07EA4
+    sw(ctx, 0xBFC07EA8u, S1, SP, 24);
+    sw(ctx, 0xBFC07EACu, S2, SP, 28);
+    sw(ctx, 0xBFC07EB0u, S3, SP, 32);
 PSX_LABEL(BFC07EB4):
-    PSX_BIOS_BLOCK(BFC07EB4, 14);
-    sw(ctx, 0xBFC07EB4u, S0, SP, 20);            // BFC07EB4
-    sw(ctx, 0xBFC07EB8u, S1, SP, 24);
-    sw(ctx, 0xBFC07EBCu, S2, SP, 28);
-    sw(ctx, 0xBFC07EC0u, S3, SP, 32);
-    move(ctx, S0, A0);                           // the site
-    move(ctx, T0, A1);                           // the selector
-    addiu(ctx, S3, ZERO, 'B');                   // B0: table, count, masks
-    lui(ctx, S1, 0xBFC1);
-    addiu(ctx, S1, S1, -0x5B80);                 // 0xBFC0A480
-    addiu(ctx, S2, ZERO, 10);
-    lui(ctx, A1, 0xBFC1);
-    addiu(ctx, A1, A1, -0x5B04);                 // 0xBFC0A4FC
+    // The table by the selector: B0 first, the C0 table 0x60 bytes and its
+    // mask bytes 4 bytes below; count and letter from the selector itself.
+    PSX_BIOS_BLOCK(BFC07EB4, 8);
+    lui(ctx, T1, 0xBFC1);                        // BFC07EB4
+    addiu(ctx, S1, T1, -0x5B80);                 // 0xBFC0A480
+    xori(ctx, S2, A1, 5);
+    sll(ctx, S2, S2, 1);                         // 10 entries, 8 for selector 1
+    addiu(ctx, S3, A1, 'B');                     // 'B', 'C' for selector 1
+    addiu(ctx, T0, A1, -1);
     {
-        const bool t = beq(ctx, T0, ZERO);
-        nop(ctx);
+        const bool t = beq(ctx, A1, ZERO);       // BFC07ECC B0
+        addiu(ctx, A1, T1, -0x5B04);             // 0xBFC0A4FC
         PSX_BRANCH(t, BFC07EEC, 0xBFC07ED4u);
     }
 PSX_LABEL(BFC07ED4):
-    PSX_BIOS_BLOCK(BFC07ED4, 8);
-    addiu(ctx, T1, ZERO, 1);                     // BFC07ED4 C0
-    addiu(ctx, S3, ZERO, 'C');
-    addiu(ctx, S1, S1, -0x60);                   // 0xBFC0A420
-    addiu(ctx, S2, ZERO, 8);
-    addiu(ctx, A1, A1, -4);                      // 0xBFC0A4F8
+    PSX_BIOS_BLOCK(BFC07ED4, 3);
+    addiu(ctx, S1, S1, -0x60);                   // BFC07ED4 0xBFC0A420
     {
-        const bool t = beq(ctx, T0, T1);
-        nop(ctx);
+        const bool t = beq(ctx, T0, ZERO);       // BFC07ED8 C0
+        addiu(ctx, A1, A1, -4);                  // 0xBFC0A4F8
         PSX_BRANCH(t, BFC07EEC, 0xBFC07EE0u);
     }
 PSX_LABEL(BFC07EE0):
-    PSX_BIOS_BLOCK(BFC07EE0, 4);
+    PSX_BIOS_BLOCK(BFC07EE0, 3);
     addiu(ctx, S3, ZERO, 'x');                   // BFC07EE0 no table
-    move(ctx, S1, ZERO);
     move(ctx, S2, ZERO);
     move(ctx, A1, ZERO);
 PSX_LABEL(BFC07EEC):
     PSX_BIOS_BLOCK(BFC07EEC, 3);
-    move(ctx, A0, S0);                           // BFC07EEC
+    addiu(ctx, A2, ZERO, 16);                    // BFC07EEC
     jal(ctx, 0xBFC07EF0u);
-    addiu(ctx, A2, ZERO, 16);                    // BFC07EF4
+    move(ctx, S0, A0);                           // BFC07EF4 the site
     PSX_CALL(kHash);
 PSX_LABEL(BFC07EF8):
-    PSX_BIOS_BLOCK(BFC07EF8, 1);
+    PSX_BIOS_BLOCK(BFC07EF8, 3);
     sw(ctx, 0xBFC07EF8u, V0, SP, 40);            // BFC07EF8 the hash
+    nop(ctx);
+    nop(ctx);
 PSX_LABEL(BFC07F04):
     PSX_BIOS_BLOCK(BFC07F04, 2);
     {
         const bool t = bne(ctx, S2, ZERO);       // BFC07F04 entries left
-        nop(ctx);
+        lui(ctx, A0, 0xBFC1);                    // the messages' upper half
         PSX_BRANCH(t, BFC07F5C, 0xBFC07F0Cu);
     }
 PSX_LABEL(BFC07F0C):
-    PSX_BIOS_BLOCK(BFC07F0C, 6);
-    lui(ctx, A0, 0xBFC1);                        // BFC07F0C not found
-    addiu(ctx, A0, A0, -0x6294);                 // 0xBFC09D6C
+    PSX_BIOS_BLOCK(BFC07F0C, 5);
+    addiu(ctx, A0, A0, -0x6294);                 // BFC07F0C not found: 0xBFC09D6C
     move(ctx, A1, S3);
     lw(ctx, A2, SP, 40);
     jal(ctx, 0xBFC07F18u);
     move(ctx, A3, S0);
     PSX_CALL(kPrint);
 PSX_LABEL(BFC07F20):
-    PSX_BIOS_BLOCK(BFC07F20, 4);
+    PSX_BIOS_BLOCK(BFC07F20, 5);
     lw(ctx, T0, ZERO, 0x4C70);                   // BFC07F20 miss policy
     nop(ctx);
+    lui(ctx, A0, 0xBFC1);
     {
-        const bool t = beq(ctx, T0, ZERO);       // halt
+        const bool t = beq(ctx, T0, ZERO);       // BFC07F2C halt
         nop(ctx);
         PSX_BRANCH(t, BFC08008, 0xBFC07F34u);
     }
 PSX_LABEL(BFC07F34):
-    PSX_BIOS_BLOCK(BFC07F34, 12);
-    lui(ctx, A0, 0xBFC1);                        // BFC07F34 continue
-    addiu(ctx, A0, A0, -0x6260);                 // 0xBFC09DA0
+    PSX_BIOS_BLOCK(BFC07F34, 10);
+    addiu(ctx, A0, A0, -0x6260);                 // BFC07F34 continue: 0xBFC09DA0
     move(ctx, A1, S3);
     lw(ctx, A2, SP, 40);
     lw(ctx, S0, SP, 20);
@@ -285,37 +272,52 @@ PSX_LABEL(BFC07F34):
     lw(ctx, S2, SP, 28);
     lw(ctx, S3, SP, 32);
     lw(ctx, RA, SP, 36);
+    j(ctx);                                      // BFC07F54 the print returns to our caller
     addiu(ctx, SP, SP, 48);
-    j(ctx);                                      // the print returns to our caller
-    nop(ctx);
     PSX_JUMP_TO(kPrint);
 PSX_LABEL(BFC07F5C):
-    PSX_BIOS_BLOCK(BFC07F5C, 5);
+    // The entry's hash against h; the found message's address and letter are
+    // set on the way.
+    PSX_BIOS_BLOCK(BFC07F5C, 7);
     lw(ctx, T0, S1, 0);                          // BFC07F5C entry hash
     lw(ctx, T1, SP, 40);
+    addiu(ctx, A0, A0, -0x62D4);                 // found: 0xBFC09D2C
+    move(ctx, A1, S3);
     nop(ctx);
     {
-        const bool t = bne(ctx, T0, T1);
+        const bool t = bne(ctx, T0, T1);         // BFC07F70
         nop(ctx);
         PSX_BRANCH(t, BFC07F94, 0xBFC07F78u);
     }
 PSX_LABEL(BFC07F78):
+    // A match: the found message's arguments, then on past the next-entry
+    // block to the print.
     PSX_BIOS_BLOCK(BFC07F78, 7);
-    lui(ctx, A0, 0xBFC1);                        // BFC07F78 found
-    addiu(ctx, A0, A0, -0x62D4);                 // 0xBFC09D2C
-    move(ctx, A1, S3);
-    move(ctx, A2, T1);
+    move(ctx, A2, T1);                           // BFC07F78 the hash
     lw(ctx, A3, S1, 8);                          // the version's name
-    jal(ctx, 0xBFC07FB0u);
-    sw(ctx, 0xBFC07F90u, S0, SP, 16);            // the site
-    PSX_CALL(kPrint);
+    sw(ctx, 0xBFC07F80u, S0, SP, 16);            // the site
+    nop(ctx);
+    nop(ctx);
+    j(ctx);                                      // BFC07F8C
+    nop(ctx);
+    PSX_GOTO(BFC07FA4);
 PSX_LABEL(BFC07F94):
-    PSX_BIOS_BLOCK(BFC07F94, 2);
+    PSX_BIOS_BLOCK(BFC07F94, 4);
     addiu(ctx, S2, S2, -1);                      // BFC07F94 next entry
-PSX_LABEL(BFC07FA4):
-    j(ctx);                                      // BFC07FA4
     addiu(ctx, S1, S1, 12);
+    j(ctx);                                      // BFC07F9C
+    nop(ctx);
     PSX_GOTO(BFC07F04);
+PSX_LABEL(BFC07FA4):
+    PSX_BIOS_BLOCK(BFC07FA4, 5);
+    lui(ctx, T9, 0xBFC0);                        // BFC07FA4 the print
+    addiu(ctx, T9, T9, 0x6990);
+    nop(ctx);
+    {
+        const u32 t = jalr(ctx, 0xBFC07FB0u, RA, T9);
+        nop(ctx);
+        PSX_CALL(t);
+    }
 PSX_LABEL(BFC07FB8):
     PSX_BIOS_BLOCK(BFC07FB8, 4);
     lw(ctx, T9, S1, 4);                          // BFC07FB8 the routine
@@ -326,22 +328,22 @@ PSX_LABEL(BFC07FB8):
         PSX_CALL(t);
     }
 PSX_LABEL(BFC07FC8):
-    PSX_BIOS_BLOCK(BFC07FC8, 2);
+    PSX_BIOS_BLOCK(BFC07FC8, 3);
+    addiu(ctx, T0, ZERO, 2);                     // BFC07FC8
     {
-        const bool t = beq(ctx, V0, ZERO);       // BFC07FC8 0: not this one
+        const bool t = beq(ctx, V0, ZERO);       // BFC07FCC 0: not this one
         nop(ctx);
         PSX_BRANCH(t, BFC07F94, 0xBFC07FD4u);
     }
 PSX_LABEL(BFC07FD4):
-    PSX_BIOS_BLOCK(BFC07FD4, 3);
-    addiu(ctx, T0, ZERO, 2);                     // BFC07FD4
+    PSX_BIOS_BLOCK(BFC07FD4, 2);
     {
-        const bool t = beq(ctx, V0, T0);         // 2: nothing more
+        const bool t = beq(ctx, V0, T0);         // BFC07FD4 2: nothing more
         nop(ctx);
         PSX_BRANCH(t, BFC08038, 0xBFC07FDCu);
     }
 PSX_LABEL(BFC07FDC):
-    PSX_BIOS_BLOCK(BFC07FDC, 12);
+    PSX_BIOS_BLOCK(BFC07FDC, 11);
     sw(ctx, 0xBFC07FDCu, ZERO, S0, 0);           // BFC07FDC words 0 and 1: no-ops
     sw(ctx, 0xBFC07FE0u, ZERO, S0, 4);
     lw(ctx, S0, SP, 20);
@@ -351,17 +353,21 @@ PSX_LABEL(BFC07FDC):
     lw(ctx, RA, SP, 36);
     addiu(ctx, SP, SP, 48);
     addiu(ctx, T2, ZERO, 0xA0);                  // A(44h), which returns to our caller
-    j(ctx);
-    addiu(ctx, T1, ZERO, 0x44);
-    PSX_JUMP_TO(ctx->gpr[T2]);
+    {
+        const u32 t = jr(ctx, T2);               // BFC08000
+        addiu(ctx, T1, ZERO, 0x44);
+        PSX_JUMP_TO(t);
+    }
 PSX_LABEL(BFC08008):
-    PSX_BIOS_BLOCK(BFC08008, 6);
-    lui(ctx, A0, 0xBFC1);                        // BFC08008 halt message
+    PSX_BIOS_BLOCK(BFC08008, 1);
+    addiu(ctx, A0, A0, -0x6238);                 // BFC08008 halt: 0xBFC09DC8
 PSX_LABEL(BFC0800C):
-    addiu(ctx, A0, A0, -0x6238);                 // BFC0800C 0xBFC09DC8
-    move(ctx, A1, S3);
+    PSX_BIOS_BLOCK(BFC0800C, 2);
+    move(ctx, A1, S3);                           // BFC0800C
+    lw(ctx, A2, SP, 40);
 PSX_LABEL(BFC08014):
-    lw(ctx, A2, SP, 40);                         // BFC08014
+    PSX_BIOS_BLOCK(BFC08014, 3);
+    nop(ctx);                                    // BFC08014
     jal(ctx, 0xBFC08018u);
     nop(ctx);
     PSX_CALL(kPrint);
@@ -378,16 +384,21 @@ PSX_LABEL(BFC08030):
     nop(ctx);
     PSX_GOTO(BFC08030);
 PSX_LABEL(BFC08038):
-    PSX_BIOS_BLOCK(BFC08038, 4);
+    PSX_BIOS_BLOCK(BFC08038, 8);
     lw(ctx, S0, SP, 20);                         // BFC08038
     lw(ctx, S1, SP, 24);
     lw(ctx, S2, SP, 28);
     lw(ctx, S3, SP, 32);
+    lw(ctx, RA, SP, 36);
+    nop(ctx);
+    nop(ctx);
+    nop(ctx);
 PSX_LABEL(BFC08058):
-    PSX_BIOS_BLOCK(BFC08058, 3);
-    lw(ctx, RA, SP, 36);                         // BFC08058
+    // The way out of the already patched site (ra never changed) and of a
+    // routine's answer 2.
+    PSX_BIOS_BLOCK(BFC08058, 2);
     {
-        const u32 t = jr(ctx, RA);
+        const u32 t = jr(ctx, RA);               // BFC08058
         addiu(ctx, SP, SP, 48);
         PSX_JUMP_TO(t);
     }

@@ -5,7 +5,9 @@
 // reset and either the transfer still in flight timed out or the next waiting
 // request started, the two ports in turn.
 //
-// Frame: s0 16, s1 20, ra 24. s1 holds the card event class 0xF0000011.
+// Frame: s0 16, s1 20, ra 24. s1 holds the card event class 0xF0000011; s0
+// the next port on the road that starts a transfer, the SIO0 registers'
+// base on the time-out's.
 #include "runtime/cpu/translated_kit.h"
 
 using namespace psx_kit;
@@ -41,17 +43,15 @@ PSX_BIOS_ROUTINE(00003E6C, 0x194) {
         PSX_RESUME_AT(BFC21FC4);
         PSX_BIOS_RESUME_DEFAULT();
     }
-    PSX_KERNEL_BLOCK(0x3E6Cu, 9);
+    PSX_KERNEL_BLOCK(0x3E6Cu, 7);
     addiu(ctx, SP, SP, -32);                     // 3E6C
-    sw(ctx, 0x3E70u, S0, SP, 16);
-    sw(ctx, 0x3E74u, S1, SP, 20);
-    sw(ctx, 0x3E78u, RA, SP, 24);
     ori(ctx, T0, ZERO, 0xAEE8);
     lw(ctx, T0, T0, 0);                          // pad polling
-    nop(ctx);
+    sw(ctx, 0x3E78u, S0, SP, 16);
+    sw(ctx, 0x3E7Cu, S1, SP, 20);
     {
-        const bool t = beq(ctx, T0, ZERO);
-        nop(ctx);
+        const bool t = beq(ctx, T0, ZERO);       // 3E80
+        sw(ctx, 0x3E84u, RA, SP, 24);
         PSX_BRANCH_AT(t, BFC21E88, 0x3EB4u, 0x3E88u);
     }
 PSX_LABEL(BFC21E5C):
@@ -70,7 +70,7 @@ PSX_LABEL(BFC21E6C):
     nop(ctx);
     nop(ctx);
     {
-        const bool t = beq(ctx, T0, ZERO);
+        const bool t = beq(ctx, T0, ZERO);       // 3EA4
         nop(ctx);
         PSX_BRANCH_AT(t, BFC21E88, 0x3EB4u, 0x3EACu);
     }
@@ -85,36 +85,32 @@ PSX_LABEL(BFC21E88):
     lw(ctx, T1, T1, 0);
     nop(ctx);
     {
-        const bool t = bne(ctx, T1, ZERO);
-        nop(ctx);
+        const bool t = bne(ctx, T1, ZERO);       // 3EC0
+        ori(ctx, T2, ZERO, 0xAEC8);              // the pad clear setting's address
         PSX_BRANCH_AT(t, BFC21EB4, 0x3EE0u, 0x3EC8u);
     }
 PSX_LABEL(BFC21E9C):
-    PSX_KERNEL_BLOCK(0x3EC8u, 5);
-    ori(ctx, T2, ZERO, 0xAEC8);                  // 3EC8 pad clear setting
-    lw(ctx, T2, T2, 0);
+    PSX_KERNEL_BLOCK(0x3EC8u, 4);
+    lw(ctx, T2, T2, 0);                          // 3EC8 pad clear setting
     nop(ctx);
     {
-        const bool t = beq(ctx, T2, ZERO);
-        nop(ctx);
+        const bool t = beq(ctx, T2, ZERO);       // 3ED0
+        lui(ctx, T3, 0xBF80);
         PSX_BRANCH_AT(t, BFC21EB4, 0x3EE0u, 0x3ED8u);
     }
 PSX_LABEL(BFC21EAC):
-    PSX_KERNEL_BLOCK(0x3ED8u, 3);
-    lui(ctx, T3, 0xBF80);                        // 3ED8 acknowledge the vertical blank
-    addiu(ctx, T4, ZERO, -2);
-    sw(ctx, 0x3EE0u, T4, T3, 0x1070);
+    PSX_KERNEL_BLOCK(0x3ED8u, 2);
+    addiu(ctx, T4, ZERO, -2);                    // 3ED8 acknowledge the vertical blank
+    sw(ctx, 0x3EDCu, T4, T3, 0x1070);
 PSX_LABEL(BFC21EB4):
-    PSX_KERNEL_BLOCK(0x3EE0u, 7);
+    PSX_KERNEL_BLOCK(0x3EE0u, 5);
     ori(ctx, T5, ZERO, 0xAEE4);                  // 3EE0 card service
     lw(ctx, T5, T5, 0);
     lui(ctx, S1, 0xF000);
-    ori(ctx, S1, S1, 0x11);                      // the card event class
-    nop(ctx);
     {
-        const bool t = beq(ctx, T5, ZERO);
-        nop(ctx);
-        PSX_BRANCH_AT(t, BFC21FC4, 0x3FF0u, 0x3EF4u);
+        const bool t = beq(ctx, T5, ZERO);       // 3EEC
+        ori(ctx, S1, S1, 0x11);                  // the card event class
+        PSX_BRANCH_AT(t, BFC21FB0, 0x3FDCu, 0x3EF4u);
     }
 PSX_LABEL(BFC21EC8):
     PSX_KERNEL_BLOCK(0x3EF4u, 3);
@@ -147,40 +143,44 @@ PSX_LABEL(BFC21EF8):
     addiu(ctx, A1, ZERO, 0x2000);
     PSX_CALL(kUndeliver);
 PSX_LABEL(BFC21F04):
-    PSX_KERNEL_BLOCK(0x3F30u, 4);
+    PSX_KERNEL_BLOCK(0x3F30u, 6);
     lw(ctx, T0, ZERO, 0x4C5C);                   // 3F30 a transfer still in flight?
-    nop(ctx);
+    lui(ctx, T3, 0xBF80);                        // the interrupt registers
+    addiu(ctx, T1, ZERO, -129);                  // all but the SIO0 bit
+    lui(ctx, T4, 0x1F80);                        // the SIO0 registers
     {
-        const bool t = beq(ctx, T0, ZERO);
+        const bool t = beq(ctx, T0, ZERO);       // 3F40
         nop(ctx);
-        PSX_BRANCH_AT(t, BFC21FB0, 0x3FDCu, 0x3F48u);
+        PSX_BRANCH_AT(t, BFC21FC4, 0x3FF0u, 0x3F48u);
     }
 PSX_LABEL(BFC21F1C):
     PSX_KERNEL_BLOCK(0x3F48u, 23);
-    sw(ctx, 0x3F48u, ZERO, ZERO, 0x4C5C);        // 3F48 time-out
-    sw(ctx, 0x3F4Cu, ZERO, ZERO, 0x4C48);
-    lui(ctx, T0, 0xBF80);
-    addiu(ctx, T1, ZERO, -129);
-    sw(ctx, 0x3F58u, T1, T0, 0x1070);            // SIO0 interrupt acknowledged
-    lw(ctx, T2, T0, 0x1074);
+    lui(ctx, V1, 0);                             // 3F48 time-out
+    sw(ctx, 0x3F4Cu, ZERO, V1, 0x4C5C);
+    lui(ctx, V1, 0);
+    sw(ctx, 0x3F54u, ZERO, V1, 0x4C48);
+    sw(ctx, 0x3F58u, T1, T3, 0x1070);            // SIO0 interrupt acknowledged
+    lw(ctx, T2, T3, 0x1074);
     nop(ctx);
     and_(ctx, T2, T2, T1);
-    sw(ctx, 0x3F68u, T2, T0, 0x1074);            // and masked
-    lui(ctx, T4, 0x1F80);
-    sh(ctx, 0x3F70u, ZERO, T4, 0x104A);
-    sw(ctx, 0x3F74u, ZERO, ZERO, 0x4C44);
-    lw(ctx, T5, ZERO, 0x4C58);
+    sw(ctx, 0x3F68u, T2, T3, 0x1074);            // and masked
+    sh(ctx, 0x3F6Cu, ZERO, T4, 0x104A);          // SIO0 control 0
+    lui(ctx, V1, 0);
+    sw(ctx, 0x3F74u, ZERO, V1, 0x4C44);
+    lui(ctx, V1, 0);
+    lw(ctx, T5, V1, 0x4C58);                     // the port
     addiu(ctx, A0, ZERO, 0x11);
-    nop(ctx);
-    addu(ctx, T6, T5, ZERO);
-    sb(ctx, 0x3F88u, A0, T6, 0x4C4C);            // status: timed out
-    sw(ctx, 0x3F8Cu, T5, ZERO, 0x4C54);
+    lui(ctx, V1, 0);
+    addu(ctx, V1, V1, T5);
+    sb(ctx, 0x3F8Cu, A0, V1, 0x4C4C);            // status: timed out
+    lui(ctx, V1, 0);
+    sw(ctx, 0x3F94u, T5, V1, 0x4C54);
     addiu(ctx, T2, ZERO, 0xA0);
-    nop(ctx);
-    nop(ctx);
-    jal(ctx, 0x3F9Cu);                           // A(A9h), a0 = 0x11
-    addiu(ctx, T1, ZERO, 0xA9);
-    PSX_CALL(0xA0u);
+    {
+        const u32 t = jalr(ctx, 0x3F9Cu, RA, T2); // 3F9C A(A9h), a0 = 0x11
+        addiu(ctx, T1, ZERO, 0xA9);
+        PSX_CALL(t);
+    }
 PSX_LABEL(BFC21F78):
     PSX_KERNEL_BLOCK(0x3FA4u, 3);
     move(ctx, A0, S1);                           // 3FA4
@@ -192,32 +192,21 @@ PSX_LABEL(BFC21F84):
     addiu(ctx, A0, ZERO, 1);                     // 3FB0
     ori(ctx, A1, ZERO, 0xAEB0);
     jal(ctx, 0x3FB8u);
-    nop(ctx);
+    lui(ctx, S0, 0x1F80);                        // the SIO0 registers, kept over the call
     PSX_CALL(kRemoveRecord);
 PSX_LABEL(BFC21F94):
-    PSX_KERNEL_BLOCK(0x3FC0u, 10);
-    lui(ctx, T0, 0x1F80);                        // 3FC0 SIO0 reset
-    addiu(ctx, T1, ZERO, 0x40);
-    sh(ctx, 0x3FC8u, T1, T0, 0x104A);
+    PSX_KERNEL_BLOCK(0x3FC0u, 7);
+    addiu(ctx, T1, ZERO, 0x40);                  // 3FC0 SIO0 reset
+    sh(ctx, 0x3FC4u, T1, S0, 0x104A);
     addiu(ctx, T1, ZERO, 0x88);
-    sh(ctx, 0x3FD0u, T1, T0, 0x104E);
+    sh(ctx, 0x3FCCu, T1, S0, 0x104E);
     addiu(ctx, T1, ZERO, 0x0D);
-    sh(ctx, 0x3FD8u, T1, T0, 0x1048);
-    sh(ctx, 0x3FDCu, ZERO, T0, 0x104A);
-    j(ctx);
-    nop(ctx);
-    PSX_GOTO_AT(BFC21FC4, 0x3FF0u);
+    sh(ctx, 0x3FD4u, T1, S0, 0x1048);
+    sh(ctx, 0x3FD8u, ZERO, S0, 0x104A);
 PSX_LABEL(BFC21FB0):
+    // The return of every road but the transfer start's.
     PSX_KERNEL_BLOCK(0x3FDCu, 5);
-    lw(ctx, T0, ZERO, 0x4C58);                   // 3FDC the other port
-    addiu(ctx, T1, ZERO, 1);
-    subu(ctx, S0, T1, T0);
-    j(ctx);
-    nop(ctx);
-    PSX_JUMP_TO(0x4000u);
-PSX_LABEL(BFC21FC4):
-    PSX_KERNEL_BLOCK(0x3FF0u, 5);
-    lw(ctx, S0, SP, 16);                         // 3FF0
+    lw(ctx, S0, SP, 16);                         // 3FDC
     lw(ctx, S1, SP, 20);
     lw(ctx, RA, SP, 24);
     {
@@ -225,6 +214,13 @@ PSX_LABEL(BFC21FC4):
         addiu(ctx, SP, SP, 32);
         PSX_JUMP_TO(t);
     }
+PSX_LABEL(BFC21FC4):
+    PSX_KERNEL_BLOCK(0x3FF0u, 4);
+    lw(ctx, T0, ZERO, 0x4C58);                   // 3FF0 the other port
+    addiu(ctx, T1, ZERO, 1);
+    subu(ctx, S0, T1, T0);
+    nop(ctx);
+    PSX_FALLTHROUGH_BIOS(0x4000u);
 }
 
 // The next port: stored, its status tested, the transfer words set up.
@@ -265,7 +261,7 @@ PSX_BIOS_ROUTINE(00004010, 0x10) {
     {
         const bool t = bne(ctx, T1, ZERO);       // 4010 nothing waits
         nop(ctx);
-        PSX_BRANCH_OUT(t, 0x3FF0u, 0x4018u);
+        PSX_BRANCH_OUT(t, 0x3FDCu, 0x4018u);
     }
 PSX_LABEL(BFC21FEC):
     PSX_KERNEL_BLOCK(0x4018u, 2);

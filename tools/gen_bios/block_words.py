@@ -663,13 +663,6 @@ STRTOL_RANGE_TEST = ("the exact range test reads the product's high and low word
 # branch would do only at a block start the initialiser has none of.
 SHORT_REGION = ("a deviation: the refusal of a short region and the length less the skipped bytes, a repair "
                 "beyond the ROM's initialiser, are at least eighteen instructions in its twelve words")
-# The patch dispatcher's table selection: the four register saves, the site
-# and, for each of the three selections (B0, C0, none), its letter, table,
-# entry count and mask address, at least seventeen instructions before any
-# test of the selector, in the fourteen words 0x7EB4-0x7EEB before the hash
-# call at 0x7EEC; the blocks after it are placed by estimate as well.
-PATCH_SELECTION = ("at least seventeen instructions of the table selection in the fourteen words 0xBFC07EB4-0xBFC07EEB; "
-                   "the blocks after it, placed by estimate, share words and leave resume points inside blocks")
 LISTED = {
     0x00002598: SHORT_REGION,  # bios/kernel/heap.cpp
     0x000025E0: SHORT_REGION,  # bios/kernel/heap.cpp
@@ -678,8 +671,6 @@ LISTED = {
     0x1FC06180: BSEARCH_PROBE_CALL,  # bios/libc/sort_search_random.cpp
     0x1FC0611C: LSEARCH_CALLBACK_CALL,  # bios/libc/sort_search_random.cpp
     0x1FC086E8: STRTOL_RANGE_TEST,  # bios/libc/string_to_integer.cpp
-    0x1FC07E84: PATCH_SELECTION,  # bios/pad_card/patch_dispatcher.cpp
     0x1FC06008: "the delimiter's 0 byte and the saved position v0 + 1 (sb, addiu, sw) are three instructions in the one word 0xBFC06038 before the return block at 0xBFC0603C, so the block 0x1FC06038 of 3 words overlaps it; after the set search the found road runs all seven words 0xBFC06030-0xBFC0604B and needs nine instructions there (the test and store of v0, which the road without a delimiter shares; sb, addiu, sw; the return's ra, v0 = a3, jr, sp + 24, which all three roads share), and the one free word before, the call's delay slot 0xBFC0602C, runs before v0 is known",  # bios/libc/char_token_span.cpp
     0x1FC09028: "block 0x1FC09028 of 4 words runs on at 0x1FC0903C, leaving the word 0x1FC09038 unfetched, and eight resume points 0xBFC090B8-0xBFC09100 stand where no block starts",  # bios/libc/formatted_output.cpp
-    0x00003E6C: "overlaps at 0x3E88, 0x3ED8, 0x3EE0, 0x3EF4 and 0x3FDC, continuations at other words than the blocks end at, and the return's delay slot 0x4000 laid as addiu, not as the routine 0x4000's port store: the return (s0, s1, ra, the frame, jr) needs five instructions in the four words 0x3FF0-0x3FFF, and the SIO0 reset eight in the seven words 0x3FC0-0x3FDB",  # bios/pad_card/vblank_service.cpp
 }

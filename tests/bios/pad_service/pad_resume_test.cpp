@@ -142,6 +142,27 @@ const std::vector<Scenario>& scenarios() {
              m.rom_entry(0xA480, 0x1234, 0xBFC08060u, 0xA4FC);
              m.regs(T, 0);
          }},
+        {"dispatcher, no table: a miss going on", 0xBFC07E84u,
+         [](PadResume& m) {
+             m.word(0x4C70, 1);
+             m.regs(T, 2);
+         }},
+        {"dispatcher, an answer 0 and then 2", 0xBFC07E84u,
+         [](PadResume& m) {
+             m.word(T + 0x900, 0x03E00008u);  // jr ra
+             m.word(T + 0x904, 0x00001025u);  // move v0, zero
+             const u32 h = m.site_hash(T);
+             m.rom_entry(0xA48C, h, 0xBFC08060u, 0xA4FC);
+             m.rom_entry(0xA480, h, T + 0x900, 0xA4FC);
+             m.regs(T, 0);
+         }},
+        {"dispatcher, an already patched site", 0xBFC07E84u,
+         [](PadResume& m) {
+             m.word(T, 0);
+             m.word(T + 4, 0);
+             m.word(T + 12, 0);
+             m.regs(T, 1);
+         }},
         {"read request", 0xBFC07760u, [](PadResume& m) { m.ready(); m.regs(0x13, 1024, T); }},
         {"write request, busy", 0xBFC07808u,
          [](PadResume& m) {
@@ -252,6 +273,27 @@ const std::vector<Scenario>& scenarios() {
              m.ready();
              m.word(0xAEE4, 1);
              m.put(0x4C4D, {0x21});
+         }},
+        {"vertical-blank service: no button word, no acknowledge, card service off", 0x3E6C,
+         [](PadResume& m) {
+             pads();
+             m.ready();
+             m.word(0xAEDC, 0xAF1C);
+             m.word(0xAEE0, 0xAEF8);
+             m.word(0xAEE8, 1);
+             m.word(0xAEF4, 1);
+             m.word(0xAEC8, 1);
+             i_mask = 1;
+             psx_irq_raise(0, 0);
+         }},
+        {"vertical-blank service: pad clear off, an idle port", 0x3E6C,
+         [](PadResume& m) {
+             m.ready();
+             m.word(0xAEE4, 1);
+             m.word(0x4C58, 1);
+             m.put(0x4C4C, {0x01});
+             i_mask = 1;
+             psx_irq_raise(0, 0);
          }},
     };
     return list;

@@ -249,6 +249,44 @@ TEST_F(PatchDispatcher, PlantedTableResultOne) {
     EXPECT_EQ(duart(), first) << "an already patched site: no hash, no message";
 }
 
+// Each table is searched to its last entry and no further: the C0 table's
+// eight entries end where the B0 table begins, the B0 table's ten where the
+// mask bytes begin.
+TEST_F(PatchDispatcher, EachTableEndsAtItsOwnCount) {
+    struct Case {
+        const char* name;
+        u32 selector;
+        u32 planted_in, at;  // the matching entry: table (selector) and index
+        bool found;
+    };
+    const Case cases[] = {
+        {"C0 query, its last entry", 1, 1, 7, true},
+        {"B0 query, its last entry", 0, 0, 9, true},
+        {"C0 query, the entry after its table", 1, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        kernel_call(0xC0, 0x12);
+        site(sample_site());
+        const std::vector<u8> mask = {0, 0, 0, 0};
+        const u32 h = site_hash(mask);
+        std::vector<std::pair<u32, u32>> entries(c.at, {h ^ 1, 0xBFC080ACu});
+        entries.push_back({h, 0xBFC08060u});
+        plant(1, {}, mask);
+        plant(0, {}, mask);
+        plant(c.planted_in, entries, mask);
+        poke32(0x4C70, 1);
+        g_expansion2.clear();
+        dispatch(c.selector);
+        const std::string text = duart();
+        const std::string letter = c.selector == 1 ? "C" : "B";
+        EXPECT_EQ(occurrences(text, "patch: " + letter + " table, version"), c.found ? 1u : 0u) << text;
+        EXPECT_EQ(occurrences(text, "patch: " + letter + " table, unknown version"), c.found ? 0u : 1u) << text;
+        EXPECT_EQ(ram32(0x4C04), 0u) << "no entry with another hash ran";
+    }
+}
+
 TEST_F(PatchDispatcher, AlreadyPatchedSiteReturnsAtOnce) {
     std::vector<u32> words = sample_site();
     words[0] = words[1] = words[3] = 0;  // word 2 is not looked at

@@ -3,11 +3,13 @@
 // in, and the result the routine gives is in v0.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <vector>
 
 #include "bios/pad_service/pad_machine.h"
 #include "devices/sio/sio.h"
+#include "runtime/memory/memory.h"
 
 namespace bios_test {
 namespace {
@@ -16,6 +18,12 @@ constexpr u32 kArea = 0x80160000u;  // site, button word and buffers of the case
 
 class SavedRegisters : public PadMachine {
 public:
+    using PadMachine::count_a0_slot;
+    // Entry `n` of a ROM patch table names `routine`; the built-in mask bytes
+    // make every site hash to the entries' 0x516A3159.
+    void rom_routine(u32 table_off, u32 n, u32 routine) {
+        std::memcpy(memory_get_bios_rom_ptr() + table_off + 12 * n + 4, &routine, 4);
+    }
     void word(u32 a, u32 v) { poke32(a, v); }
     void put(u32 a, const std::vector<u8>& b) { poke_bytes(a, b); }
     void ready() { driver_initialised(); }
@@ -46,6 +54,42 @@ TEST_F(SavedRegisters, RoutinesKeepTheCallersRegisters) {
         {"patch routine 0xBFC08254", 0xBFC08254u, slot_site, true, 1},
         {"patch routine 0xBFC08288", 0xBFC08288u, slot_site, true, 1},
         {"patch routine 0xBFC082DC", 0xBFC082DCu, slot_site, true, 1},
+        // The dispatcher's ways out: the already patched site, the built-in
+        // entries' answer 2 for both queries, a patch (answer 1, on into the
+        // cache flush) and, with no table, a miss going on.
+        {"dispatcher, an already patched site", 0xBFC07E84u,
+         [](SavedRegisters& m) {
+             for (u32 n = 0; n < 16; ++n) m.word(kArea + 4 * n, n == 2 ? 0x10000002u : 0);
+             m.cpu().gpr[4] = kArea;
+             m.cpu().gpr[5] = 1;
+         },
+         false, 0},
+        {"dispatcher, B0 query, answer 2", 0xBFC07E84u,
+         [](SavedRegisters& m) {
+             slot_site(m);
+             m.cpu().gpr[5] = 0;
+         },
+         false, 0},
+        {"dispatcher, C0 query, answer 2", 0xBFC07E84u,
+         [](SavedRegisters& m) {
+             slot_site(m);
+             m.cpu().gpr[5] = 1;
+         },
+         false, 0},
+        {"dispatcher, a patch", 0xBFC07E84u,
+         [](SavedRegisters& m) {
+             slot_site(m);
+             m.rom_routine(0xA420, 0, 0xBFC0810Cu);
+             m.cpu().gpr[5] = 1;
+         },
+         false, 0},
+        {"dispatcher, no table, a miss going on", 0xBFC07E84u,
+         [](SavedRegisters& m) {
+             slot_site(m);
+             m.word(0x4C70, 1);
+             m.cpu().gpr[5] = 2;
+         },
+         false, 0},
         {"last card result's device code", 0xBFC07944u,
          [](SavedRegisters& m) {
              m.word(0x4C54, 1);
@@ -86,6 +130,36 @@ TEST_F(SavedRegisters, RoutinesKeepTheCallersRegisters) {
              sio_set_pad_connected(0, 1);
              m.word(0xAEDC, 0);
              m.cpu().gpr[4] = 0;
+         },
+         false, 0},
+        // The vertical-blank service's roads: the shared return after the
+        // card service switch, after a time-out and after an idle port, and
+        // the transfer start, which restores the frame before it goes on into
+        // the card step driver.
+        {"vertical-blank service, card service off", 0x3E6C, [](SavedRegisters& m) { m.ready(); }, false, 0},
+        {"vertical-blank service, an idle port", 0x3E6C,
+         [](SavedRegisters& m) {
+             m.ready();
+             m.word(0xAEE4, 1);
+             m.put(0x4C4D, {0x21});
+         },
+         false, 0},
+        {"vertical-blank service, a time-out", 0x3E6C,
+         [](SavedRegisters& m) {
+             m.ready();
+             m.count_a0_slot(0xA9);
+             m.word(0xAEE4, 1);
+             m.word(0x4C5C, 1);
+         },
+         false, 0},
+        {"vertical-blank service, a transfer start", 0x3E6C,
+         [](SavedRegisters& m) {
+             m.ready();
+             m.word(0xAEE4, 1);
+             m.put(0x4C4D, {0x02});
+             m.word(0x4C2C, kArea + 0x100);
+             m.word(0x4C1C, 0x2B5C);
+             m.word(0x4C14, 0x11);
          },
          false, 0},
         {"port reset", 0x37C0, [](SavedRegisters& m) { m.word(0x4C44, 1); }, false, 0},
