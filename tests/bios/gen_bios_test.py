@@ -282,6 +282,11 @@ for what, body, fragment in (
         ("a ?: whose arms differ",
          "PSX_BIOS_BLOCK(BFC08000, 1);\nctx->gpr[A0] != 0 ? nop(ctx) : (void)0;\n",
          "(a ?: whose arms run 1 and 0 instructions)"),
+        ("a host step in place of a guest instruction",
+         "PSX_BIOS_BLOCK(BFC08000, 2);\nif (ctx->gpr[A0] != 0) sw(ctx, 0, A1, A0, 0); else psx_cyc_step(ctx, 0);\n"
+         "nop(ctx);\n",
+         "block 0xBFC08000 declares 2 words but runs instructions the count cannot read (a host step "
+         "(psx_cyc_step) in place of the word's guest instruction)"),
         ("a lambda called twice",
          "PSX_BIOS_BLOCK(BFC08000, 2);\nauto twice = [&] { nop(ctx); nop(ctx); };\ntwice();\ntwice();\n",
          "block 0xBFC08000 declares 2 words but runs 4 instructions"),
@@ -358,7 +363,7 @@ r, _ = run([GOOD_SRC, "namespace {\nconstexpr u32 kList[3] = {1, 2, 3};\n}\n"
             "for (const u32& v : kList) ori(ctx, T0, T0, v);\n"           # 3
             "u32 pc = 0;\nfor (u32 i = 0; i < 4; ++i, pc += 4) nop(ctx);\n"  # 4
             "auto once = [&] { nop(ctx); nop(ctx); };\nonce();\n"         # 2
-            "if (ctx->gpr[A0] != 0) sw(ctx, 0, A1, A0, 0); else psx_cyc_step(ctx, 0);\n"  # 1
+            "if (ctx->gpr[A0] != 0) sw(ctx, 0, A1, A0, 0); else sw(ctx, 0, A1, A0, 4);\n"  # 1
             "for (u32 i = 0; i < 10; ++i) nop(ctx);\n"                     # 10
             "while (ctx->gpr[A1] != 0) ctx->gpr[A1] >>= 1;\n"              # 0
             "li(ctx, V0, 1);\nli(ctx, V0, 1);\nli(ctx, V0, 1);\nli(ctx, V0, 1);\n"  # 41

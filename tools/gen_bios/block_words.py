@@ -26,8 +26,10 @@ cut by those blocks). A loop the block runs inside itself over words it
 charges again with PSX_BIOS_BLOCK_MORE(address, words, n) is read as one pass
 when the charge stands in the loop's body, n and words are the body's
 instructions and the words lie in the block. `std::` calls are no
-instructions; the cycle step of an instruction whose effect is skipped
-(`psx_cyc_step`) is not a helper and counts nothing.
+instructions. A cycle step of an instruction whose effect is skipped
+(`psx_cyc_step`, a host guard the ROM lacks) is refused in the BIOS set: its
+routine is listed with the guard as a deviation. The game's count reads it as
+the one word it stands for.
 
 The generator refuses a block whose count differs from the words it declares
 (ROM code charges one fetch per declared word, cached code one per line the
@@ -272,9 +274,10 @@ def _ternary_arms(code, q):
 class Reader:
     """Reads the guest instructions of stretches of one source."""
 
-    def __init__(self, helpers, sizes=None):
+    def __init__(self, helpers, sizes=None, host_steps=True):
         self.helpers = dict(helpers)
         self.sizes = sizes or {}
+        self.host_steps = host_steps  # a psx_cyc_step stands for the word it skips
         self.charges = []  # (address, words) of the loop charges read
 
     def seq(self, code, seen=(), more=None):
@@ -407,6 +410,8 @@ class Reader:
         out = []
         for m in _CALL.finditer(code, pos, stop):
             name = m.group(1)
+            if name == "psx_cyc_step" and not self.host_steps:
+                raise Uncountable("a host step (psx_cyc_step) in place of the word's guest instruction")
             if name in INSTRUCTIONS or name == "psx_cyc_step":
                 a = m.end() - 1
                 out.append((name, re.sub(r"\s+|::psx_kit::|psx_kit::", "", code[a + 1:_close(code, a, "(", ")")])))
@@ -543,7 +548,7 @@ def read_routines(src, helpers, macros, sizes):
     src = _blank_strings(src)
     marks = list(_MARK.finditer(src))
     routines, cur = [], None
-    reader = Reader(helpers, sizes)
+    reader = Reader(helpers, sizes, host_steps=False)
     # Helper functions that leave the routine (a return written as a function).
     exiting = [h for h, body in helpers.items() if h not in macros and flow_of(body)[2]]
     for i, m in enumerate(marks):
@@ -663,7 +668,37 @@ STRTOL_RANGE_TEST = ("the exact range test reads the product's high and low word
 # branch would do only at a block start the initialiser has none of.
 SHORT_REGION = ("a deviation: the refusal of a short region and the length less the skipped bytes, a repair "
                 "beyond the ROM's initialiser, are at least eighteen instructions in its twelve words")
+# Guards the ROM lacks. Each routine runs its words, but on a road the ROM
+# takes unchecked (an index past its table, a record already linked, a product
+# past 32 bits) a host step charges one word with its instruction's effect
+# skipped or replaced, so that nothing outside the table is written or read
+# into a register the caller trusts. These are deviations, not layouts still
+# to do: the words cannot hold the compare and branch such a guard needs.
+EVENT_HANDLE_GUARD = ("a deviation: a handle at or past the event table's end reads its status as 0 (a host step in "
+                      "place of the block's status load or store), so nothing outside the table is written")
+COUNTER_INDEX_GUARD = ("a deviation: a timer number from 4 up reads its mask word as 0 and skips the I_MASK store "
+                       "(host steps at 0x1E34/0x1E68 and 0x1E48/0x1E7C), so nothing past the mask table is read into I_MASK")
+CARD_CODE_GUARD = ("a deviation: a device code past port and slot reads the port's status byte as 0, a busy port, so "
+                   "the request is refused (a host step in place of the status byte's lbu)")
 LISTED = {
+    0x00001CC8: "a deviation: an interrupt bit past the eleven acknowledge flags skips the store in the delay slot 0x1CD8 (a host step), so nothing past the flag table is written",  # bios/kernel/device_interrupts.cpp
+    0x00001D84: "a deviation: a flag number from 4 up reads 0 at 0x1D90 and skips the store at 0x1D9C (host steps), so nothing past the four flags is read or written",  # bios/kernel/root_counters.cpp
+    0x00001E24: COUNTER_INDEX_GUARD,  # bios/kernel/root_counters.cpp
+    0x00001E58: COUNTER_INDEX_GUARD,  # bios/kernel/root_counters.cpp
+    0x1FC056B4: EVENT_HANDLE_GUARD,  # bios/kernel/events.cpp
+    0x1FC056EC: EVENT_HANDLE_GUARD,  # bios/kernel/events.cpp
+    0x1FC05724: EVENT_HANDLE_GUARD,  # bios/kernel/events.cpp
+    0x1FC0574C: EVENT_HANDLE_GUARD,  # bios/kernel/events.cpp
+    0x1FC0578C: EVENT_HANDLE_GUARD,  # bios/kernel/events.cpp
+    0x00001EB8: "a deviation: a priority past the four chains, a null record or a record already on a chain skips the slot's load at 0x1EC4 and the stores at 0x1EC8 and 0x1ECC (host steps) and answers 0, so no chain is cut or looped",  # bios/kernel/exceptions.cpp
+    0x00001EDC: "a deviation: a priority past the four chains reads its slot as an empty chain (a host step in place of the load at 0x1EE8), so nothing past the chain array is found or written",  # bios/kernel/exceptions.cpp
+    0x0000275C: "a deviation: an element count and size whose product passes 32 bits ask the allocator for 0xFFFFFFFF bytes, which it refuses (a host step in place of the move in the delay slot 0x2774), so no short block is taken for a large request",  # bios/kernel/heap.cpp
+    0x1FC068F8: "a deviation: an index past the thread count skips the store at 0xBFC06918 (a host step), so nothing past the thread blocks is written",  # bios/kernel/threads.cpp
+    0x1FC03D0C: "a deviation: an index other than the two flags reads 0 at 0xBFC03D1C and skips the store at 0xBFC03D24 (host steps), so nothing past the two flags is read or written",  # bios/libc/cd_handler_records.cpp
+    0x1FC03D28: "a deviation: a record already on a chain keeps its words: the stores at 0xBFC03D38, 0xBFC03D40 and 0xBFC03D48 (the CD record) and 0xBFC03D6C, 0xBFC03D74 and 0xBFC03D7C (the DMA record) are host steps then, so the chain behind it is not cut",  # bios/libc/cd_handler_records.cpp
+    0x1FC07760: CARD_CODE_GUARD,  # bios/pad_card/card_requests.cpp
+    0x1FC07808: CARD_CODE_GUARD,  # bios/pad_card/card_requests.cpp
+    0x1FC078B0: CARD_CODE_GUARD,  # bios/pad_card/card_requests.cpp
     0x00002598: SHORT_REGION,  # bios/kernel/heap.cpp
     0x000025E0: SHORT_REGION,  # bios/kernel/heap.cpp
     0x1FC08C9C: FORMATTER,  # bios/libc/formatted_output.cpp
