@@ -267,7 +267,8 @@ PSX_LABEL(BFC08A14):
         nop(ctx);
         PSX_BRANCH(t, BFC08A80, 0xBFC08A44u);
     }
-    // A step number of 13 or more: the field writer with an empty text.
+    // Steps 0 to 12 through the jump table; 13 or more: the field writer with
+    // an empty text.
 PSX_LABEL(BFC08A44):
     PSX_BIOS_BLOCK(BFC08A44, 2);
     {
