@@ -142,294 +142,436 @@ PSX_BIOS_ROUTINE(1FC088F0, 0x368) {
     move(ctx, FP, ZERO);
     move(ctx, S0, ZERO);
     move(ctx, S2, ZERO);
-    // Format walk: the end, a literal run or a '%'.
+    // Format walk: the end, a '%' or a literal run. a0 and a2 are set here
+    // for the run's sink call.
 PSX_LABEL(BFC08958):
-PSX_LABEL(BFC08978):
-PSX_LABEL(BFC0898C):
-PSX_LABEL(BFC08994):
-PSX_LABEL(BFC08998):
-PSX_LABEL(BFC089A8):
-PSX_LABEL(BFC089B0):
-PSX_LABEL(BFC089B8):
-PSX_LABEL(BFC089C8):
-PSX_LABEL(BFC089DC):
-PSX_LABEL(BFC089E0):
-    PSX_BIOS_BLOCK(BFC08958, 5);
+    PSX_BIOS_BLOCK(BFC08958, 4);
     lb(ctx, V1, S1, 0);
-    if (beq(ctx, V1, ZERO)) PSX_GOTO(BFC08C20);
     addiu(ctx, T0, ZERO, '%');
+    {
+        const bool t = beq(ctx, V1, ZERO);
+        move(ctx, A0, S1);
+        PSX_BRANCH(t, BFC089E0, 0xBFC08968u);
+    }
+PSX_LABEL(BFC08968):
+    PSX_BIOS_BLOCK(BFC08968, 3);
+    bios_lw(ctx, 0xBFC08968u, A2, SP, 0xBC);
     {
         const bool t = beq(ctx, V1, T0);
         nop(ctx);
-        PSX_BRANCH(t, BFC08A14, 0xBFC08968u);
+        PSX_BRANCH(t, BFC089B8, 0xBFC08974u);
     }
-    // A literal run up to the next '%' or the end, in one sink call.
-PSX_LABEL(BFC08968):
-    PSX_BIOS_BLOCK(BFC08968, 6);
-    move(ctx, A1, ZERO);
-    for (;;) {
-        addu(ctx, T1, S1, A1);
-        lb(ctx, V1, T1, 0);
-        if (ctx->gpr[V1] == 0 || ctx->gpr[V1] == '%') break;
-        addiu(ctx, A1, A1, 1);
-    }
-    move(ctx, A0, S1);
-    addu(ctx, FP, FP, A1);
-    addu(ctx, S1, S1, A1);
-    bios_lw(ctx, 0xBFC08968u, A2, SP, 0xBC);
+    // The run: the first byte is neither 0 nor '%'; a1 walks the bytes after it.
+PSX_LABEL(BFC08974):
+    PSX_BIOS_BLOCK(BFC08974, 1);
+    addiu(ctx, A1, S1, 1);
+PSX_LABEL(BFC08978):
+    PSX_BIOS_BLOCK(BFC08978, 5);
+    lb(ctx, V1, A1, 0);
+    addiu(ctx, A1, A1, 1);
+    nop(ctx);
     {
-        const u32 t = jalr(ctx, 0xBFC0896Cu, RA, S4);
+        const bool t = beq(ctx, V1, ZERO);
+        nop(ctx);
+        PSX_BRANCH(t, BFC08994, 0xBFC0898Cu);
+    }
+PSX_LABEL(BFC0898C):
+    PSX_BIOS_BLOCK(BFC0898C, 2);
+    {
+        const bool t = bne(ctx, V1, T0);
+        nop(ctx);
+        PSX_BRANCH(t, BFC08978, 0xBFC08994u);
+    }
+    // s1 = the byte that ended the run; one sink call for the run.
+PSX_LABEL(BFC08994):
+    PSX_BIOS_BLOCK(BFC08994, 1);
+    addiu(ctx, S1, A1, -1);
+PSX_LABEL(BFC08998):
+    PSX_BIOS_BLOCK(BFC08998, 4);
+    subu(ctx, A1, S1, A0);
+    addu(ctx, FP, FP, A1);
+    {
+        const u32 t = jalr(ctx, 0xBFC089A0u, RA, S4);
         nop(ctx);
         PSX_CALL(t);
     }
-PSX_LABEL(BFC08974):
-    PSX_BIOS_BLOCK(BFC08974, 2);
-    j(ctx);
+    // Back from the sink: the end of the format, or its '%'.
+PSX_LABEL(BFC089A8):
+    PSX_BIOS_BLOCK(BFC089A8, 2);
+    lb(ctx, V1, S1, 0);
     nop(ctx);
-    PSX_GOTO(BFC08958);
-    // '%': a lone one at the end writes the byte at 0xBFC09F00 and gives -1.
-PSX_LABEL(BFC08A14):
-    PSX_BIOS_BLOCK(BFC08A14, 8);
-    lb(ctx, T0, S1, 1);
-    if (bne(ctx, T0, ZERO)) PSX_GOTO(BFC08A54);
+PSX_LABEL(BFC089B0):
+    PSX_BIOS_BLOCK(BFC089B0, 2);
+    {
+        const bool t = beq(ctx, V1, ZERO);
+        nop(ctx);
+        PSX_BRANCH(t, BFC089E0, 0xBFC089B8u);
+    }
+    // '%': a directive, or a lone '%' at the end: the byte at 0xBFC09F00 and -1.
+PSX_LABEL(BFC089B8):
+    PSX_BIOS_BLOCK(BFC089B8, 4);
+    lb(ctx, V1, S1, 1);
+    nop(ctx);
+    {
+        const bool t = bne(ctx, V1, ZERO);
+        nop(ctx);
+        PSX_BRANCH(t, BFC08AE4, 0xBFC089C8u);
+    }
+PSX_LABEL(BFC089C8):
+    PSX_BIOS_BLOCK(BFC089C8, 5);
     load_address(ctx, A0, 0xBFC09F00u);
     addiu(ctx, A1, ZERO, 1);
-    bios_lw(ctx, 0xBFC08A30u, A2, SP, 0xBC);
     {
-        const u32 t = jalr(ctx, 0xBFC08A3Cu, RA, S4);
-        nop(ctx);
+        const u32 t = jalr(ctx, 0xBFC089D4u, RA, S4);
+        bios_lw(ctx, 0xBFC089D8u, A2, SP, 0xBC);
         PSX_CALL(t);
     }
+PSX_LABEL(BFC089DC):
+    PSX_BIOS_BLOCK(BFC089DC, 1);
+    addiu(ctx, FP, ZERO, -1);
+    // Return the count (fp).
+PSX_LABEL(BFC089E0):
+    PSX_BIOS_BLOCK(BFC089E0, 13);
+    {
+        move(ctx, V0, FP);
+        bios_lw(ctx, 0xBFC089E4u, S0, SP, 0x90);
+        bios_lw(ctx, 0xBFC089E8u, S1, SP, 0x94);
+        bios_lw(ctx, 0xBFC089ECu, S2, SP, 0x98);
+        bios_lw(ctx, 0xBFC089F0u, S3, SP, 0x9C);
+        bios_lw(ctx, 0xBFC089F4u, S4, SP, 0xA0);
+        bios_lw(ctx, 0xBFC089F8u, S5, SP, 0xA4);
+        bios_lw(ctx, 0xBFC089FCu, S6, SP, 0xA8);
+        bios_lw(ctx, 0xBFC08A00u, S7, SP, 0xAC);
+        bios_lw(ctx, 0xBFC08A04u, FP, SP, 0xB0);
+        bios_lw(ctx, 0xBFC08A08u, RA, SP, 0xB4);
+        const u32 t = jr(ctx, RA);
+        addiu(ctx, SP, SP, 0xB8);
+        PSX_JUMP_TO(t);
+    }
+    // The row found (a2 one past its index): a2, a1 = 2 x a2, t8 = its step,
+    // t9/t7 the jump table and 4 x t8; 'p' takes '#' and width 8.
+PSX_LABEL(BFC08A14):
+    PSX_BIOS_BLOCK(BFC08A14, 12);
+    addiu(ctx, A2, A2, -1);
+    addu(ctx, T0, A1, A2);
+    sll(ctx, T0, T0, 3);
+    addu(ctx, T0, T2, T0);
+    bios_lw(ctx, 0xBFC08A24u, T8, T0, 20);
+    bios_lw(ctx, 0xBFC08A28u, T9, SP, 0x80);
+    addiu(ctx, T1, ZERO, 'p');
+    sltiu(ctx, T0, T8, 13);
+    sll(ctx, T7, T8, 2);
+    nop(ctx);
+    {
+        const bool t = beq(ctx, V1, T1);
+        nop(ctx);
+        PSX_BRANCH(t, BFC08A80, 0xBFC08A44u);
+    }
+    // Steps 0 to 12 through the jump table; 13 or more: the field writer with
+    // an empty text.
 PSX_LABEL(BFC08A44):
-PSX_LABEL(BFC08A4C):
     PSX_BIOS_BLOCK(BFC08A44, 2);
+    {
+        const bool t = bne(ctx, T0, ZERO);
+        nop(ctx);
+        PSX_BRANCH(t, BFC08A6C, 0xBFC08A4Cu);
+    }
+PSX_LABEL(BFC08A4C):
+    PSX_BIOS_BLOCK(BFC08A4C, 2);
     j(ctx);
-    addiu(ctx, V0, ZERO, -1);
-    PSX_GOTO(BFC08C28);
-    // Flags, in any order and repeated.
+    move(ctx, S2, ZERO);
+    PSX_JUMP_TO(kWriter);
+    // Flags '-', '#', '+': set, then on to the next byte.
 PSX_LABEL(BFC08A54):
-    PSX_BIOS_BLOCK(BFC08A54, 8);
-    move_on(ctx);
+    PSX_BIOS_BLOCK(BFC08A54, 2);
+    j(ctx);
+    addiu(ctx, S6, ZERO, 1);
+    PSX_GOTO(BFC08B14);
+PSX_LABEL(BFC08A5C):
+    PSX_BIOS_BLOCK(BFC08A5C, 2);
+    j(ctx);
+    addiu(ctx, T3, ZERO, 1);
+    PSX_GOTO(BFC08B14);
+PSX_LABEL(BFC08A64):
+    PSX_BIOS_BLOCK(BFC08A64, 2);
+    j(ctx);
+    addiu(ctx, T6, ZERO, 1);
+    PSX_GOTO(BFC08B14);
+    // The step's word of the jump table.
+PSX_LABEL(BFC08A6C):
+    PSX_BIOS_BLOCK(BFC08A6C, 1);
+    addu(ctx, T9, T9, T7);
+PSX_LABEL(BFC08A70):
+    PSX_BIOS_BLOCK(BFC08A70, 4);
+    {
+        bios_lw(ctx, 0xBFC08A70u, T9, T9, 0);
+        nop(ctx);
+        const u32 t = jr(ctx, T9);
+        nop(ctx);
+        PSX_JUMP_TO(t);
+    }
+    // 'p'.
+PSX_LABEL(BFC08A80):
+    PSX_BIOS_BLOCK(BFC08A80, 4);
+    addiu(ctx, T3, ZERO, 1);
+    nop(ctx);
+    j(ctx);
+    addiu(ctx, S7, ZERO, 8);
+    PSX_GOTO(BFC08A44);
+    // Width digits: s7 = s7 x 10 + digit while v1 is a digit.
+PSX_LABEL(BFC08A90):
+    PSX_BIOS_BLOCK(BFC08A90, 2);
+    move(ctx, S7, ZERO);
+    nop(ctx);
+PSX_LABEL(BFC08A98):
+    PSX_BIOS_BLOCK(BFC08A98, 4);
+    addiu(ctx, T1, V1, -'0');
+    sltiu(ctx, T2, T1, 10);
+    {
+        const bool t = beq(ctx, T2, ZERO);
+        sll(ctx, T2, S7, 2);
+        PSX_BRANCH(t, BFC08AC0, 0xBFC08AA8u);
+    }
+PSX_LABEL(BFC08AA8):
+    PSX_BIOS_BLOCK(BFC08AA8, 2);
+    addu(ctx, T2, T2, S7);
+    sll(ctx, T2, T2, 1);
+PSX_LABEL(BFC08AB0):
+    PSX_BIOS_BLOCK(BFC08AB0, 1);
+    addu(ctx, S7, T2, T1);
+PSX_LABEL(BFC08AB4):
+    PSX_BIOS_BLOCK(BFC08AB4, 3);
+    lb(ctx, V1, S1, 1);
+    j(ctx);
+    addiu(ctx, S1, S1, 1);
+    PSX_GOTO(BFC08A98);
+    // A width above 90 becomes 90 (after the digits).
+PSX_LABEL(BFC08AC0):
+    PSX_BIOS_BLOCK(BFC08AC0, 4);
+    slti(ctx, T1, S7, 91);
+    nop(ctx);
+    {
+        const bool t = bne(ctx, T1, ZERO);
+        addiu(ctx, T0, ZERO, '.');
+        PSX_BRANCH(t, BFC08B90, 0xBFC08AD0u);
+    }
+PSX_LABEL(BFC08AD0):
+    PSX_BIOS_BLOCK(BFC08AD0, 2);
+    j(ctx);
+    addiu(ctx, S7, ZERO, 90);
+    PSX_GOTO(BFC08B90);
+    // Flag ' '.
+PSX_LABEL(BFC08AD8):
+    PSX_BIOS_BLOCK(BFC08AD8, 3);
+    addiu(ctx, S1, S1, 1);
+    j(ctx);
+    addiu(ctx, T5, ZERO, 1);
+    PSX_GOTO(BFC08B18);
+    // A directive: the flags start at 0, s1 moves past the '%'.
+PSX_LABEL(BFC08AE4):
+    PSX_BIOS_BLOCK(BFC08AE4, 8);
     move(ctx, S6, ZERO);
     move(ctx, S5, ZERO);
     move(ctx, T3, ZERO);
     move(ctx, T4, ZERO);
     move(ctx, T5, ZERO);
+    addiu(ctx, S1, S1, 1);
+    j(ctx);
     move(ctx, T6, ZERO);
-PSX_LABEL(BFC08A5C):
-PSX_LABEL(BFC08A64):
-PSX_LABEL(BFC08A6C):
-PSX_LABEL(BFC08A70):
-PSX_LABEL(BFC08A80):
-PSX_LABEL(BFC08A90):
-PSX_LABEL(BFC08A98):
-PSX_LABEL(BFC08AA8):
-    PSX_BIOS_BLOCK(BFC08A5C, 6);
-    {
-        u32 flag = 0;
-        switch (ctx->gpr[V1]) {
-        case '-': flag = S6; break;
-        case '#': flag = T3; break;
-        case '+': flag = T6; break;
-        case ' ': flag = T5; break;
-        case '0': flag = T4; break;
-        case '=': flag = S5; break;
-        default: break;
-        }
-        if (flag == 0) PSX_GOTO(BFC08AB0);
-        addiu(ctx, flag, ZERO, 1);
-        move_on(ctx);
-        const bool t = bne(ctx, V1, ZERO);
-        nop(ctx);
-        PSX_BRANCH(t, BFC08A5C, 0xBFC08AB0u);
-    }
-    // left = left and not centre; the width from '*' or digits.
-PSX_LABEL(BFC08AB0):
-PSX_LABEL(BFC08AB4):
-    PSX_BIOS_BLOCK(BFC08AB0, 5);
-    xori(ctx, T0, S5, 1);
-    and_(ctx, S6, S6, T0);
-    addiu(ctx, T0, ZERO, '*');
+    PSX_GOTO(BFC08B18);
+    // Flags '0', '='.
+PSX_LABEL(BFC08B04):
+    PSX_BIOS_BLOCK(BFC08B04, 2);
+    j(ctx);
+    addiu(ctx, T4, ZERO, 1);
+    PSX_GOTO(BFC08B14);
+PSX_LABEL(BFC08B0C):
+    PSX_BIOS_BLOCK(BFC08B0C, 2);
+    j(ctx);
+    addiu(ctx, S5, ZERO, 1);
+    PSX_GOTO(BFC08B14);
+    // Flag loop: past a flag, then the byte against each flag in turn.
+PSX_LABEL(BFC08B14):
+    PSX_BIOS_BLOCK(BFC08B14, 1);
+    addiu(ctx, S1, S1, 1);
+PSX_LABEL(BFC08B18):
+    PSX_BIOS_BLOCK(BFC08B18, 4);
+    lb(ctx, V1, S1, 0);
+    addiu(ctx, T0, ZERO, '-');
     {
         const bool t = beq(ctx, V1, T0);
-        nop(ctx);
-        PSX_BRANCH(t, BFC08AC0, 0xBFC08AD0u);
-    }
-PSX_LABEL(BFC08AD0):
-    PSX_BIOS_BLOCK(BFC08AD0, 1);
-    move(ctx, S7, ZERO);
-PSX_LABEL(BFC08AD8):
-    PSX_BIOS_BLOCK(BFC08AD8, 8);
-    {
-        addiu(ctx, T0, V1, -'0');
-        sltiu(ctx, T1, T0, 10);
-        const bool t = bne(ctx, T1, ZERO);
-        if (t) {
-            sll(ctx, T1, S7, 2);                // s7 = s7 * 10 + digit
-            addu(ctx, T1, T1, S7);
-            sll(ctx, T1, T1, 1);
-            addu(ctx, S7, T1, T0);
-            move_on(ctx);
-        }
-        PSX_BRANCH(t, BFC08AD8, 0xBFC08AE4u);
-    }
-PSX_LABEL(BFC08AE4):
-    PSX_BIOS_BLOCK(BFC08AE4, 3);
-    slti(ctx, T0, S7, 91);
-    if (ctx->gpr[T0] == 0) addiu(ctx, S7, ZERO, 90);
-    PSX_GOTO(BFC08B04);
-PSX_LABEL(BFC08AC0):
-    PSX_BIOS_BLOCK(BFC08AC0, 6);
-    bios_lw(ctx, 0xBFC08AC0u, S7, S3, 0);
-    addiu(ctx, S3, S3, 4);
-    if (bltz(ctx, S7)) {
-        subu(ctx, S7, ZERO, S7);
-        addiu(ctx, S6, ZERO, 1);
-    }
-    move_on(ctx);
-    PSX_GOTO(BFC08AE4);
-    // Precision: '.' with '*' or digits, else -1; at most 60.
-PSX_LABEL(BFC08B04):
-    PSX_BIOS_BLOCK(BFC08B04, 3);
-    addiu(ctx, T0, ZERO, '.');
-    addiu(ctx, A0, ZERO, -1);
-    {
-        const bool t = bne(ctx, V1, T0);
-        nop(ctx);
-        PSX_BRANCH(t, BFC08B58, 0xBFC08B0Cu);
-    }
-PSX_LABEL(BFC08B0C):
-    PSX_BIOS_BLOCK(BFC08B0C, 3);
-    lb(ctx, T0, S1, 1);
-    addiu(ctx, T1, ZERO, '*');
-    {
-        const bool t = beq(ctx, T0, T1);
-        nop(ctx);
-        PSX_BRANCH(t, BFC08B14, 0xBFC08B28u);
+        addiu(ctx, T0, ZERO, '#');
+        PSX_BRANCH(t, BFC08A54, 0xBFC08B28u);
     }
 PSX_LABEL(BFC08B28):
     PSX_BIOS_BLOCK(BFC08B28, 2);
-    move_on(ctx);
-    move(ctx, A0, ZERO);
-PSX_LABEL(BFC08B30):
-PSX_LABEL(BFC08B38):
-PSX_LABEL(BFC08B40):
-PSX_LABEL(BFC08B48):
-    PSX_BIOS_BLOCK(BFC08B30, 8);
     {
-        addiu(ctx, T0, V1, -'0');
-        sltiu(ctx, T1, T0, 10);
-        const bool t = bne(ctx, T1, ZERO);
-        if (t) {
-            sll(ctx, T1, A0, 2);                // a0 = a0 * 10 + digit
-            addu(ctx, T1, T1, A0);
-            sll(ctx, T1, T1, 1);
-            addu(ctx, A0, T1, T0);
-            move_on(ctx);
-        }
-        PSX_BRANCH(t, BFC08B30, 0xBFC08B50u);
-        goto L_BFC08B50;
+        const bool t = beq(ctx, V1, T0);
+        addiu(ctx, T0, ZERO, '+');
+        PSX_BRANCH(t, BFC08A5C, 0xBFC08B30u);
     }
-PSX_LABEL(BFC08B14):
-PSX_LABEL(BFC08B18):
-    PSX_BIOS_BLOCK(BFC08B14, 6);
-    bios_lw(ctx, 0xBFC08B14u, A0, S3, 0);
-    addiu(ctx, S3, S3, 4);
-    if (bltz(ctx, A0)) subu(ctx, A0, ZERO, A0);  // the most negative stays
-    addiu(ctx, S1, S1, 1);
-    move_on(ctx);
+PSX_LABEL(BFC08B30):
+    PSX_BIOS_BLOCK(BFC08B30, 2);
+    {
+        const bool t = beq(ctx, V1, T0);
+        addiu(ctx, T0, ZERO, ' ');
+        PSX_BRANCH(t, BFC08A64, 0xBFC08B38u);
+    }
+PSX_LABEL(BFC08B38):
+    PSX_BIOS_BLOCK(BFC08B38, 2);
+    {
+        const bool t = beq(ctx, V1, T0);
+        addiu(ctx, T0, ZERO, '0');
+        PSX_BRANCH(t, BFC08AD8, 0xBFC08B40u);
+    }
+PSX_LABEL(BFC08B40):
+    PSX_BIOS_BLOCK(BFC08B40, 2);
+    {
+        const bool t = beq(ctx, V1, T0);
+        addiu(ctx, T0, ZERO, '=');
+        PSX_BRANCH(t, BFC08B04, 0xBFC08B48u);
+    }
+PSX_LABEL(BFC08B48):
+    PSX_BIOS_BLOCK(BFC08B48, 2);
+    {
+        const bool t = beq(ctx, V1, T0);
+        addiu(ctx, T0, ZERO, '*');
+        PSX_BRANCH(t, BFC08B0C, 0xBFC08B50u);
+    }
+    // No flag: left = left and not centre (s5 < s6); the width from '*' or digits.
 PSX_LABEL(BFC08B50):
     PSX_BIOS_BLOCK(BFC08B50, 2);
-    slti(ctx, T0, A0, 61);
-    if (ctx->gpr[T0] == 0) addiu(ctx, A0, ZERO, 60);
-    // One 'l' is passed over.
-PSX_LABEL(BFC08B58):
-    PSX_BIOS_BLOCK(BFC08B58, 3);
-    addiu(ctx, T0, ZERO, 'l');
-    if (beq(ctx, V1, T0)) move_on(ctx);
-    // Table search, row 0 first.
-PSX_LABEL(BFC08B78):
-    PSX_BIOS_BLOCK(BFC08B78, 3);
-    bios_lw(ctx, 0xBFC08B78u, T2, SP, 0x7C);
-    addiu(ctx, T2, T2, -0x1D50);
-    move(ctx, A2, ZERO);
-PSX_LABEL(BFC08B88):
-PSX_LABEL(BFC08B90):
-PSX_LABEL(BFC08B98):
-    PSX_BIOS_BLOCK(BFC08B88, 9);
     {
-        sltiu(ctx, T0, A2, kRowCount);
-        if (beq(ctx, T0, ZERO)) PSX_JUMP_TO(kUnknown);
-        sll(ctx, A1, A2, 1);
-        addu(ctx, T0, A1, A2);
-        sll(ctx, T0, T0, 3);
-        addu(ctx, T0, T2, T0);
-        bios_lw(ctx, 0xBFC08BA4u, T0, T0, 0);
-        if (beq(ctx, T0, V1)) PSX_GOTO(BFC08BB4);
-        addiu(ctx, A2, A2, 1);
-        PSX_GOTO(BFC08B88);
+        const bool t = bne(ctx, V1, T0);
+        sltu(ctx, S6, S5, S6);
+        PSX_BRANCH(t, BFC08A90, 0xBFC08B58u);
     }
-    // 'p': '#' and width 8; then the step of the row.
+    // '*': the next argument word; a negative one is negated and sets left.
+PSX_LABEL(BFC08B58):
+    PSX_BIOS_BLOCK(BFC08B58, 8);
+    bios_lw(ctx, 0xBFC08B58u, S7, S3, 0);
+    addiu(ctx, S3, S3, 4);
+    addiu(ctx, S1, S1, 1);
+    sra(ctx, T2, S7, 31);
+    xor_(ctx, S7, S7, T2);
+    subu(ctx, S7, S7, T2);
+    srl(ctx, T1, T2, 31);
+    or_(ctx, S6, S6, T1);
+PSX_LABEL(BFC08B78):
+    PSX_BIOS_BLOCK(BFC08B78, 4);
+    lb(ctx, V1, S1, 0);
+    slti(ctx, T1, S7, 91);
+    {
+        const bool t = bne(ctx, T1, ZERO);
+        addiu(ctx, T0, ZERO, '.');
+        PSX_BRANCH(t, BFC08B90, 0xBFC08B88u);
+    }
+PSX_LABEL(BFC08B88):
+    PSX_BIOS_BLOCK(BFC08B88, 2);
+    addiu(ctx, S7, ZERO, 90);
+    nop(ctx);
+    // Precision: -1 without a '.'; else '*' or digits.
+PSX_LABEL(BFC08B90):
+    PSX_BIOS_BLOCK(BFC08B90, 2);
+    {
+        const bool t = bne(ctx, V1, T0);
+        addiu(ctx, A0, ZERO, -1);
+        PSX_BRANCH(t, BFC08BFC, 0xBFC08B98u);
+    }
+PSX_LABEL(BFC08B98):
+    PSX_BIOS_BLOCK(BFC08B98, 7);
+    lb(ctx, T9, S1, 1);
+    addiu(ctx, T0, ZERO, '*');
+    move(ctx, T1, ZERO);
+    nop(ctx);
+    nop(ctx);
+    {
+        const bool t = bne(ctx, T9, T0);
+        move(ctx, A0, ZERO);
+        PSX_BRANCH(t, BFC08BD8, 0xBFC08BB4u);
+    }
+    // '.*': the absolute value of the next argument word, s1 past the '*'.
 PSX_LABEL(BFC08BB4):
-PSX_LABEL(BFC08BC0):
     PSX_BIOS_BLOCK(BFC08BB4, 3);
-    addiu(ctx, T0, ZERO, 'p');
-    if (beq(ctx, V1, T0)) {
-        addiu(ctx, T3, ZERO, 1);
-        addiu(ctx, S7, ZERO, 8);
-    }
+    bios_lw(ctx, 0xBFC08BB4u, A0, S3, 0);
+    addiu(ctx, S3, S3, 4);
+    addiu(ctx, S1, S1, 2);
+PSX_LABEL(BFC08BC0):
+    PSX_BIOS_BLOCK(BFC08BC0, 1);
+    sra(ctx, T2, A0, 31);
 PSX_LABEL(BFC08BC4):
-    PSX_BIOS_BLOCK(BFC08BC4, 6);
+    PSX_BIOS_BLOCK(BFC08BC4, 3);
+    xor_(ctx, A0, A0, T2);
+    subu(ctx, A0, A0, T2);
+    lb(ctx, V1, S1, 0);
+PSX_LABEL(BFC08BD0):
+    PSX_BIOS_BLOCK(BFC08BD0, 2);
+    j(ctx);
+    nop(ctx);
+    PSX_GOTO(BFC08BFC);
+    // Precision digits, from the '.' with a0 = 0 and t1 = 0: each pass takes
+    // in the digit t1 and reads the next byte.
+PSX_LABEL(BFC08BD8):
+    PSX_BIOS_BLOCK(BFC08BD8, 5);
+    lb(ctx, V1, S1, 1);
+    sll(ctx, T2, A0, 2);
+    addu(ctx, T2, T2, A0);
+    sll(ctx, T2, T2, 1);
+    addu(ctx, A0, T2, T1);
+PSX_LABEL(BFC08BEC):
+    PSX_BIOS_BLOCK(BFC08BEC, 4);
+    addiu(ctx, T1, V1, -'0');
+    sltiu(ctx, T2, T1, 10);
+    {
+        const bool t = bne(ctx, T2, ZERO);
+        addiu(ctx, S1, S1, 1);
+        PSX_BRANCH(t, BFC08BD8, 0xBFC08BFCu);
+    }
+    // A precision above 60 becomes 60; one 'l' is passed over.
+PSX_LABEL(BFC08BFC):
+    PSX_BIOS_BLOCK(BFC08BFC, 9);
+    slti(ctx, T1, A0, 61);
+    addiu(ctx, T2, A0, -60);
+    subu(ctx, T1, ZERO, T1);
+    and_(ctx, T2, T2, T1);
+    addiu(ctx, A0, T2, 60);
+    addiu(ctx, T0, ZERO, 'l');
+    nop(ctx);
+    {
+        const bool t = bne(ctx, V1, T0);
+        move(ctx, A2, ZERO);
+        PSX_BRANCH(t, BFC08C28, 0xBFC08C20u);
+    }
+PSX_LABEL(BFC08C20):
+    PSX_BIOS_BLOCK(BFC08C20, 2);
+    move_on(ctx);
+    // Table search, row 0 first: the row a2 at t2 + 8 x (a1 + a2), a1 = 2 x a2.
+PSX_LABEL(BFC08C28):
+    PSX_BIOS_BLOCK(BFC08C28, 3);
+    bios_lw(ctx, 0xBFC08C28u, T2, SP, 0x7C);
+    move(ctx, A1, ZERO);
+    addiu(ctx, T2, T2, -0x1D50);
+PSX_LABEL(BFC08C34):
+    PSX_BIOS_BLOCK(BFC08C34, 7);
     addu(ctx, T0, A1, A2);
     sll(ctx, T0, T0, 3);
     addu(ctx, T0, T2, T0);
-    bios_lw(ctx, 0xBFC08BD0u, T8, T0, 20);
-    sltiu(ctx, T0, T8, 13);
+    bios_lw(ctx, 0xBFC08C40u, T0, T0, 0);
+    addiu(ctx, A2, A2, 1);
     {
-        const bool t = bne(ctx, T0, ZERO);
-        nop(ctx);
-        PSX_BRANCH(t, BFC08BD8, 0xBFC08BD0u);
+        const bool t = beq(ctx, T0, V1);
+        sltiu(ctx, T1, A2, kRowCount);
+        PSX_BRANCH(t, BFC08A14, 0xBFC08C50u);
     }
-PSX_LABEL(BFC08BD0):
-    PSX_BIOS_BLOCK(BFC08BD0, 2);
-    move(ctx, S2, ZERO);
-    PSX_JUMP_TO(kWriter);
-PSX_LABEL(BFC08BD8):
-PSX_LABEL(BFC08BEC):
-PSX_LABEL(BFC08BFC):
-    PSX_BIOS_BLOCK(BFC08BD8, 5);
-    {
-        bios_lw(ctx, 0xBFC08BD8u, T0, SP, 0x80);
-        sll(ctx, T1, T8, 2);
-        addu(ctx, T0, T0, T1);
-        bios_lw(ctx, 0xBFC08BE4u, T0, T0, 0);
-        const u32 t = jr(ctx, T0);
-        nop(ctx);
-        PSX_JUMP_TO(t);
-    }
-    // Return: v0 = the count (or -1 set before 0xBFC08C28).
-PSX_LABEL(BFC08C20):
-    PSX_BIOS_BLOCK(BFC08C20, 1);
-    move(ctx, V0, FP);
-PSX_LABEL(BFC08C28):
-PSX_LABEL(BFC08C34):
+    // No row: on into the unrecognised conversion at 0xBFC08C58.
 PSX_LABEL(BFC08C50):
-    PSX_BIOS_BLOCK(BFC08C28, 13);
+    PSX_BIOS_BLOCK(BFC08C50, 2);
     {
-        bios_lw(ctx, 0xBFC08C28u, S0, SP, 0x90);
-        bios_lw(ctx, 0xBFC08C2Cu, S1, SP, 0x94);
-        bios_lw(ctx, 0xBFC08C30u, S2, SP, 0x98);
-        bios_lw(ctx, 0xBFC08C34u, S3, SP, 0x9C);
-        bios_lw(ctx, 0xBFC08C38u, S4, SP, 0xA0);
-        bios_lw(ctx, 0xBFC08C3Cu, S5, SP, 0xA4);
-        bios_lw(ctx, 0xBFC08C40u, S6, SP, 0xA8);
-        bios_lw(ctx, 0xBFC08C44u, S7, SP, 0xAC);
-        bios_lw(ctx, 0xBFC08C48u, FP, SP, 0xB0);
-        bios_lw(ctx, 0xBFC08C4Cu, RA, SP, 0xB4);
-        const u32 t = jr(ctx, RA);
-        addiu(ctx, SP, SP, 0xB8);
-        PSX_JUMP_TO(t);
+        const bool t = bne(ctx, T1, ZERO);
+        sll(ctx, A1, A2, 1);
+        PSX_BRANCH(t, BFC08C34, 0xBFC08C58u);
     }
+    PSX_FALLTHROUGH_BIOS(kUnknown);
 }
 
 // Unrecognised conversion: '%' and the byte (just '%' at the format's end),

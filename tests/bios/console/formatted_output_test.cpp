@@ -4,10 +4,12 @@
 // vector to the DUART; and the engine left at its block ends and resumed.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "bios/bios_machine.h"
+#include "runtime/memory/memory.h"
 
 namespace bios_test {
 namespace {
@@ -238,6 +240,65 @@ TEST_F(FormattedOutput, PrintfResumedAtItsBlockEnds) {
             EXPECT_EQ(part.gpr[r], whole.gpr[r]) << "register " << r;
     }
     EXPECT_GT(resumed, 20u);
+}
+
+// The directive parser's roads the format table does not take: a '*' width
+// above 90, a '.*' precision above 60 or of the most negative word (no
+// precision), a '.' without digits, centre over left, and the ROM table's
+// last row changed in place: a step number of 13 or more (the field writer
+// with an empty text, no argument taken) and a second row for 'd' (the first
+// one wins). Each format is also left at every block end of the engine's
+// entry routine and resumed.
+TEST_F(FormattedOutput, ParserRoadsAndTheirResumes) {
+    constexpr u32 kRowB = 0xBFC1E4A8u;  // the last row, 'b' in base 2
+    const u32 abc = kStrings;
+    struct Road {
+        const char* fmt;
+        std::vector<u32> args;
+        u32 row_char, row_step;  // the last row as the case sets it
+        std::string want;
+    };
+    const std::string s89(89, ' '), z59(59, '0');
+    const std::vector<Road> roads = {
+        {"[%*d]", {200, 1}, 'b', 0, "[" + s89 + "1]"},
+        {"[%.*s][%.*d][%.*x]", {0x80000000u, abc, (u32)-99, 6, 2, 0xA}, 'b', 0, "[abc][" + z59 + "6][0a]"},
+        {"[%.s][%.d][%=-5d][%-=5d]", {abc, 0, 7, 8}, 'b', 0, "[][0][  7  ][  8  ]"},
+        {"[%5b|%b|%d]", {3}, 'b', 13, "[     ||3]"},
+        {"[%d][%b]", {4, 5}, 'd', 13, "[4][%b]"},
+    };
+    for (const Road& r : roads) {
+        SCOPED_TRACE(r.fmt);
+        auto run = [&](u32 k) {
+            SetUp();
+            str(0, "abc");
+            u8* rom = memory_get_bios_rom_ptr();
+            std::memcpy(rom + (kRowB & 0x7FFFFu), &r.row_char, 4);
+            std::memcpy(rom + ((kRowB + 20) & 0x7FFFFu), &r.row_step, 4);
+            g_block_ends = BlockEnds{};
+            g_block_ends.leave_at = k;
+            return format(r.fmt, r.args);
+        };
+        const Out whole = run(0);
+        EXPECT_EQ(whole.text, r.want);
+        EXPECT_EQ(whole.v0, (u32)r.want.size());
+        const std::vector<u32> ends = g_block_ends.continuations;
+        const CPUState after = ctx;
+        u32 resumed = 0;
+        for (u32 k = 1; k <= ends.size(); ++k) {
+            const u32 e = ends[k - 1];
+            if (e < kEngine || e >= 0xBFC08C58u) continue;  // the entry routine's own block ends
+            SCOPED_TRACE(testing::Message() << "block end " << k << std::hex << " 0x" << e);
+            const Out part = run(k);
+            ASSERT_NE(g_block_ends.left_at, 0u);
+            ++resumed;
+            EXPECT_EQ(part.text, whole.text);
+            EXPECT_EQ(part.v0, whole.v0);
+            EXPECT_EQ(part.calls, whole.calls);
+            for (u32 g : {16u, 17u, 18u, 19u, 20u, 21u, 22u, 23u, 29u, 30u})
+                EXPECT_EQ(ctx.gpr[g], after.gpr[g]) << "register " << g;
+        }
+        EXPECT_GT(resumed, 10u);
+    }
 }
 
 // printf from a MIPS program through A(3Fh): the character writer B(3Dh)
