@@ -655,6 +655,16 @@ PATCH_SELECTION = ("at least seventeen instructions of the table selection in th
 # words the line search's own set-up fills; the other blocks are declared by
 # estimate around the return addresses and targets the boot fixes.
 BOOT_ZERO_COUNTS = "twenty instructions of the zero-count defaults in the six words 0xBFC07220-0xBFC07237"
+# The integer step's ordinal suffix: after the division by 100 the six words
+# 0xBFC08D64-0xBFC08D7B (before the digit loop at 0xBFC08D7C) hold the
+# remainder read, the test of 11-13, the pick of one of the four halfwords
+# ("th" or the one of 1st, 2nd, 3rd for r = 1, 2, 3), its store at sp+0x72 and
+# the text end: with no block start between them for a branch to the pick,
+# the pick runs straight through, at least ten instructions more than the six
+# words hold (it builds two byte tables in registers and selects by shifts).
+ORDINAL_PICK = ("the ordinal suffix after the division by 100 (remainder, the 11-13 test, the pick of 'th', 'st', 'nd' "
+                "or 'rd', its store at sp+0x72 and the text end) runs 18 instructions in the six words "
+                "0xBFC08D64-0xBFC08D7B, blocks 0xBFC08D64 and 0xBFC08D6C (4 words, 16 instructions)")
 LISTED = {
     0x1FC06C7C: BOOT_ZERO_COUNTS,  # bios/boot/boot_main.cpp
     0x1FC011E0: DIRECTORY_REPAIR,  # bios/card_fs/completion.cpp
@@ -662,7 +672,7 @@ LISTED = {
     0x1FC0175C: COMMIT_WORDS,  # bios/card_fs/dir_write.cpp
     0x00002598: SHORT_REGION,  # bios/kernel/heap.cpp
     0x000025E0: SHORT_REGION,  # bios/kernel/heap.cpp
-    0x1FC08C9C: FORMATTER,  # bios/libc/formatted_output.cpp
+    0x1FC08C9C: ORDINAL_PICK,  # bios/libc/formatted_output.cpp
     0x1FC088F0: FORMATTER,  # bios/libc/formatted_output.cpp
     0x1FC06180: BSEARCH_PROBE_CALL,  # bios/libc/sort_search_random.cpp
     0x1FC0611C: LSEARCH_CALLBACK_CALL,  # bios/libc/sort_search_random.cpp
@@ -670,6 +680,5 @@ LISTED = {
     0x1FC07E84: PATCH_SELECTION,  # bios/pad_card/patch_dispatcher.cpp
     0x1FC025EC: "block 0x1FC02618 of 5 words overlaps the blocks 0x1FC0261C and 0x1FC02624 and goes on at 0x1FC0261C: the search loop's load, compare, step and bound test have not been fitted to the four words 0x1FC0260C-0x1FC0261B between its resume points",  # bios/card_fs/frame_checks.cpp
     0x1FC06008: "the delimiter's 0 byte and the saved position v0 + 1 (sb, addiu, sw) are three instructions in the one word 0xBFC06038 before the return block at 0xBFC0603C, so the block 0x1FC06038 of 3 words overlaps it",  # bios/libc/char_token_span.cpp
-    0x1FC09028: "block 0x1FC09028 of 4 words runs on at 0x1FC0903C, leaving the word 0x1FC09038 unfetched, and eight resume points 0xBFC090B8-0xBFC09100 stand where no block starts",  # bios/libc/formatted_output.cpp
     0x00003E6C: "overlaps at 0x3E88, 0x3ED8, 0x3EE0, 0x3EF4 and 0x3FDC, continuations at other words than the blocks end at, and the return's delay slot 0x4000 laid as addiu, not as the routine 0x4000's port store: the return (s0, s1, ra, the frame, jr) needs five instructions in the four words 0x3FF0-0x3FFF, and the SIO0 reset eight in the seven words 0x3FC0-0x3FDB",  # bios/pad_card/vblank_service.cpp
 }
