@@ -655,16 +655,17 @@ PATCH_SELECTION = ("at least seventeen instructions of the table selection in th
 # words the line search's own set-up fills; the other blocks are declared by
 # estimate around the return addresses and targets the boot fixes.
 BOOT_ZERO_COUNTS = "twenty instructions of the zero-count defaults in the six words 0xBFC07220-0xBFC07237"
-# The integer step's ordinal suffix: after the division by 100 the six words
-# 0xBFC08D64-0xBFC08D7B (before the digit loop at 0xBFC08D7C) hold the
-# remainder read, the test of 11-13, the pick of one of the four halfwords
-# ("th" or the one of 1st, 2nd, 3rd for r = 1, 2, 3), its store at sp+0x72 and
-# the text end: with no block start between them for a branch to the pick,
-# the pick runs straight through, at least ten instructions more than the six
-# words hold (it builds two byte tables in registers and selects by shifts).
-ORDINAL_PICK = ("the ordinal suffix after the division by 100 (remainder, the 11-13 test, the pick of 'th', 'st', 'nd' "
-                "or 'rd', its store at sp+0x72 and the text end) runs 18 instructions in the six words "
-                "0xBFC08D64-0xBFC08D7B, blocks 0xBFC08D64 and 0xBFC08D6C (4 words, 16 instructions)")
+# The integer step's ordinal suffix: after the division by 100 only the six
+# words 0xBFC08D64-0xBFC08D7B stand before the digit loop at 0xBFC08D7C, with
+# no block start among them for a branch to the pick. They must hold the
+# remainder read, the test of 11-13, the pick of "th" or of the suffix of 1st,
+# 2nd or 3rd by r, the halfword store at sp+0x72 and the text end; without a
+# branch the pick of one of four halfwords builds its table in registers, and
+# the whole runs 18 instructions (2 in the block 0xBFC08D64, 16 in the block
+# 0xBFC08D6C of 4 words).
+ORDINAL_PICK = ("the ordinal suffix after the division by 100 (the remainder, the 11-13 test, the pick of 'th', 'st', "
+                "'nd' or 'rd', its store at sp+0x72 and the text end) runs 18 instructions in the six words "
+                "0xBFC08D64-0xBFC08D7B before the digit loop, 16 of them in the block 0xBFC08D6C of 4 words")
 LISTED = {
     0x1FC06C7C: BOOT_ZERO_COUNTS,  # bios/boot/boot_main.cpp
     0x1FC011E0: DIRECTORY_REPAIR,  # bios/card_fs/completion.cpp
