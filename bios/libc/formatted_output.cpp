@@ -23,7 +23,6 @@ constexpr u32 kWriterLeft = 0xBFC08E90u;   // left set, text not empty
 constexpr u32 kWriterBuf = 0xBFC090B0u;    // as kWriterRight, text at sp+0x10
 constexpr u32 kPercentTail = 0xBFC08F6Cu;
 constexpr u32 kRowCount = 22;
-constexpr u32 kFillChunk = 52;
 
 inline void load_address(CPUState* ctx, u32 reg, u32 value) {
     lui(ctx, reg, (value + 0x8000u) >> 16);
@@ -34,22 +33,6 @@ inline void load_address(CPUState* ctx, u32 reg, u32 value) {
 inline void move_on(CPUState* ctx) {
     addiu(ctx, S1, S1, 1);
     lb(ctx, V1, S1, 0);
-}
-
-// Sets up one fill piece from the count at sp+0x84: a0 = the fill text,
-// a1 = min(count, 52), the count less a1 back at sp+0x84, a2 = the context.
-// Returns false (nothing set up) when no fill is left.
-inline bool fill_piece(CPUState* ctx, u32 at) {
-    bios_lw(ctx, at, T0, SP, 0x84);
-    if (!bgtz(ctx, T0)) return false;
-    sltiu(ctx, T1, T0, kFillChunk);
-    move(ctx, A1, T0);
-    if (ctx->gpr[T1] == 0) addiu(ctx, A1, ZERO, kFillChunk);
-    subu(ctx, T0, T0, A1);
-    bios_sw(ctx, at + 0x18, T0, SP, 0x84);
-    bios_lw(ctx, at + 0x1C, A0, SP, 0x78);
-    bios_lw(ctx, at + 0x20, A2, SP, 0xBC);
-    return true;
 }
 
 }  // namespace
@@ -611,8 +594,11 @@ PSX_LABEL(BFC08C84):
 // Integer step: the digits of the next argument word in the row's base, built
 // downward to sp+0x74 (an ordinal suffix last for step 12), precision zeros,
 // the sign and the '#' prefix; then the field writer, which this routine
-// holds from 0xBFC08E3C.
+// holds from 0xBFC08E3C (its centre fill loop and its entry for a text at
+// sp+0x10 lie at the end of the caret-string step).
 PSX_BIOS_ROUTINE(1FC08C9C, 0x29C) {
+    constexpr u32 kCentreLoopTest = 0xBFC090C8u;  // the centre's 52-piece loop test
+    constexpr u32 kCentreRest = 0xBFC090D0u;      // the centre's last piece
     PSX_BIOS_ENTRY(1FC08C9C) {
         PSX_RESUME_AT(BFC08CBC);
         PSX_RESUME_AT(BFC08CC8);
@@ -671,320 +657,442 @@ PSX_BIOS_ROUTINE(1FC08C9C, 0x29C) {
         PSX_RESUME_AT(BFC08F28);
         PSX_BIOS_RESUME_DEFAULT();
     }
-    // Value, base, signedness: magnitude in v0, sign character in t7, the
-    // row in t1, the digits' base in t0.
+    // The row in t1, the value in v0, the base in t0; s3 past the argument,
+    // s2 the text's end.
     PSX_BIOS_BLOCK(BFC08C9C, 8);
     addu(ctx, T1, A1, A2);
     sll(ctx, T1, T1, 3);
     addu(ctx, T1, T2, T1);
     bios_lw(ctx, 0xBFC08CA8u, V0, S3, 0);
     bios_lw(ctx, 0xBFC08CACu, T0, T1, 4);
-    move(ctx, T7, ZERO);
-    addiu(ctx, T9, ZERO, 8);
+    addiu(ctx, S3, S3, 4);
     {
         const bool t = bne(ctx, V0, ZERO);
-        nop(ctx);
+        addiu(ctx, S2, SP, 0x74);
         PSX_BRANCH(t, BFC08CC8, 0xBFC08CBCu);
     }
 PSX_LABEL(BFC08CBC):
-    PSX_BIOS_BLOCK(BFC08CBC, 2);
-    if (beq(ctx, T0, T9)) move(ctx, T3, ZERO);   // octal 0: no prefix
+    // A value of 0 in base 8 takes no '#' prefix.
+    PSX_BIOS_BLOCK(BFC08CBC, 3);
+    xori(ctx, AT, T0, 8);
+    sltu(ctx, AT, ZERO, AT);
+    and_(ctx, T3, T3, AT);
 PSX_LABEL(BFC08CC8):
-PSX_LABEL(BFC08CE4):
-    PSX_BIOS_BLOCK(BFC08CC8, 3);
-    bios_lw(ctx, 0xBFC08CC8u, T9, T1, 12);
+    // Signedness; the digits go down from s2 in t9; the prefix address in a1.
+    PSX_BIOS_BLOCK(BFC08CC8, 7);
+    bios_lw(ctx, 0xBFC08CC8u, A3, T1, 12);
+    move(ctx, T7, ZERO);
+    move(ctx, T9, S2);
+    bios_lw(ctx, 0xBFC08CD4u, A1, T1, 16);
+    nop(ctx);
     {
-        const bool t = beq(ctx, T9, ZERO);
+        const bool t = beq(ctx, A3, ZERO);      // unsigned: no sign
         nop(ctx);
-        PSX_BRANCH(t, BFC08D10, 0xBFC08CECu);
+        PSX_BRANCH(t, BFC08D10, 0xBFC08CE4u);
     }
-PSX_LABEL(BFC08CEC):
-PSX_LABEL(BFC08CF4):
-    PSX_BIOS_BLOCK(BFC08CEC, 2);
+PSX_LABEL(BFC08CE4):
+    PSX_BIOS_BLOCK(BFC08CE4, 2);
     {
         const bool t = bgez(ctx, V0);
-        nop(ctx);
-        PSX_BRANCH(t, BFC08CFC, 0xBFC08D0Cu);
+        addiu(ctx, T7, ZERO, '-');
+        PSX_BRANCH(t, BFC08CF4, 0xBFC08CECu);
     }
-PSX_LABEL(BFC08D0C):
-    PSX_BIOS_BLOCK(BFC08D0C, 3);
+PSX_LABEL(BFC08CEC):
+    // Negative: the magnitude is the negation, taken as unsigned.
+    PSX_BIOS_BLOCK(BFC08CEC, 2);
+    j(ctx);
     subu(ctx, V0, ZERO, V0);
-    addiu(ctx, T7, ZERO, '-');
     PSX_GOTO(BFC08D10);
+PSX_LABEL(BFC08CF4):
+    PSX_BIOS_BLOCK(BFC08CF4, 2);
+    {
+        const bool t = bne(ctx, T6, ZERO);      // '+'
+        addiu(ctx, T7, ZERO, '+');
+        PSX_BRANCH(t, BFC08D10, 0xBFC08CFCu);
+    }
 PSX_LABEL(BFC08CFC):
     PSX_BIOS_BLOCK(BFC08CFC, 4);
-    if (bne(ctx, T6, ZERO)) addiu(ctx, T7, ZERO, '+');
-    else if (bne(ctx, T5, ZERO)) addiu(ctx, T7, ZERO, ' ');
-    // The '0' flag raises the precision to the width less the sign.
-PSX_LABEL(BFC08D10):
-PSX_LABEL(BFC08D1C):
-PSX_LABEL(BFC08D28):
-PSX_LABEL(BFC08D2C):
-    PSX_BIOS_BLOCK(BFC08D10, 6);
-    if (bne(ctx, T4, ZERO)) {
-        sltu(ctx, T9, ZERO, T7);
-        subu(ctx, T9, S7, T9);
-        slt(ctx, T9, A0, T9);
-        if (ctx->gpr[T9] != 0) {
-            sltu(ctx, T9, ZERO, T7);
-            subu(ctx, A0, S7, T9);
-        }
-    }
-    addiu(ctx, T9, SP, 0x74);                   // the text's end
-    addiu(ctx, A3, ZERO, 12);
+    nop(ctx);
+    nop(ctx);
     {
-        const bool t = bne(ctx, T8, A3);
+        const bool t = beq(ctx, T5, ZERO);      // no ' ' either: no sign
+        move(ctx, T7, ZERO);
+        PSX_BRANCH(t, BFC08D10, 0xBFC08D0Cu);
+    }
+PSX_LABEL(BFC08D0C):
+    PSX_BIOS_BLOCK(BFC08D0C, 1);
+    addiu(ctx, T7, ZERO, ' ');
+PSX_LABEL(BFC08D10):
+    // The '0' flag: the precision at least the width less the sign.
+    PSX_BIOS_BLOCK(BFC08D10, 3);
+    sltu(ctx, AT, ZERO, T7);
+    {
+        const bool t = beq(ctx, T4, ZERO);
+        subu(ctx, AT, S7, AT);
+        PSX_BRANCH(t, BFC08D2C, 0xBFC08D1Cu);
+    }
+PSX_LABEL(BFC08D1C):
+    PSX_BIOS_BLOCK(BFC08D1C, 3);
+    slt(ctx, A3, A0, AT);
+    {
+        const bool t = beq(ctx, A3, ZERO);
         nop(ctx);
+        PSX_BRANCH(t, BFC08D2C, 0xBFC08D28u);
+    }
+PSX_LABEL(BFC08D28):
+    PSX_BIOS_BLOCK(BFC08D28, 1);
+    move(ctx, A0, AT);
+PSX_LABEL(BFC08D2C):
+    // Step 12: the ordinal suffix, from the magnitude mod 10 and mod 100.
+    PSX_BIOS_BLOCK(BFC08D2C, 5);
+    addiu(ctx, AT, ZERO, 12);
+    addiu(ctx, A3, ZERO, 10);
+    nop(ctx);
+    {
+        const bool t = bne(ctx, T8, AT);
+        divu(ctx, V0, A3);
         PSX_BRANCH(t, BFC08D7C, 0xBFC08D40u);
     }
-    // Ordinal suffix: st, nd, rd for 1, 2, 3 (not 11-13), else th.
 PSX_LABEL(BFC08D40):
-PSX_LABEL(BFC08D48):
-    PSX_BIOS_BLOCK(BFC08D40, 3);
-    addiu(ctx, A3, ZERO, 10);
-    divu(ctx, V0, A3);
+    PSX_BIOS_BLOCK(BFC08D40, 2);
     {
         const bool t = bne(ctx, A3, ZERO);
-        nop(ctx);
+        addiu(ctx, A3, ZERO, 100);
         PSX_BRANCH(t, BFC08D4C, 0xBFC08D48u);
-        break_bios(ctx, 0xBFC08D48u, 0x1C00u);  // never reached with 10
     }
+PSX_LABEL(BFC08D48):
+    PSX_BIOS_BLOCK(BFC08D48, 1);
+    break_bios(ctx, 0xBFC08D48u, 0x1C00u);
 PSX_LABEL(BFC08D4C):
-    PSX_BIOS_BLOCK(BFC08D4C, 4);
-    mfhi(ctx, T9);                              // magnitude mod 10
-    addiu(ctx, A3, ZERO, 100);
-    divu(ctx, V0, A3);
+    // v1 = r, the magnitude mod 10; at = r is 1, 2 or 3.
+    PSX_BIOS_BLOCK(BFC08D4C, 5);
+    mfhi(ctx, V1);
+    addiu(ctx, AT, V1, -1);
+    sltiu(ctx, AT, AT, 3);
     {
         const bool t = bne(ctx, A3, ZERO);
-        nop(ctx);
+        divu(ctx, V0, A3);
         PSX_BRANCH(t, BFC08D64, 0xBFC08D60u);
     }
 PSX_LABEL(BFC08D60):
     PSX_BIOS_BLOCK(BFC08D60, 1);
     break_bios(ctx, 0xBFC08D60u, 0x1C00u);
 PSX_LABEL(BFC08D64):
+    PSX_BIOS_BLOCK(BFC08D64, 2);
+    mfhi(ctx, A3);                              // the magnitude mod 100
+    addiu(ctx, A3, A3, -11);
 PSX_LABEL(BFC08D6C):
-    PSX_BIOS_BLOCK(BFC08D64, 8);
-    {
-        mfhi(ctx, A3);                          // magnitude mod 100
-        u32 suffix = 0x6874;                    // "th"
-        const u32 r = ctx->gpr[T9], r100 = ctx->gpr[A3];
-        if (r >= 1 && r <= 3 && !(r100 >= 11 && r100 <= 13))
-            suffix = r == 1 ? 0x7473u : r == 2 ? 0x646Eu : 0x6472u;
-        addiu(ctx, A3, ZERO, 0);
-        ori(ctx, A3, A3, suffix);
-        sh(ctx, 0xBFC08D70u, A3, SP, 0x72);
-        addiu(ctx, T9, SP, 0x72);
-    }
-    // Digits, least significant first.
+    // k = r when r is 1-3 and the magnitude mod 100 is not 11-13, else 0;
+    // byte k of "tsnr" and byte k of "htdd" make the suffix halfword. These
+    // are more instructions than the block's words: the routine stays listed.
+    PSX_BIOS_BLOCK(BFC08D6C, 4);
+    sltiu(ctx, A3, A3, 3);
+    sltu(ctx, AT, A3, AT);
+    subu(ctx, AT, ZERO, AT);
+    and_(ctx, AT, AT, V1);
+    sll(ctx, AT, AT, 3);
+    lui(ctx, A3, 0x726E);
+    ori(ctx, A3, A3, 0x7374);
+    srlv(ctx, A3, A3, AT);
+    andi(ctx, A3, A3, 0xFF);
+    lui(ctx, T5, 0x6464);
+    ori(ctx, T5, T5, 0x7468);
+    srlv(ctx, T5, T5, AT);
+    sll(ctx, T5, T5, 8);
+    or_(ctx, A3, A3, T5);
+    sh(ctx, 0xBFC08D74u, A3, SP, 0x72);
+    addiu(ctx, T9, SP, 0x72);
 PSX_LABEL(BFC08D7C):
-    PSX_BIOS_BLOCK(BFC08D7C, 3);
-    addiu(ctx, T9, T9, -1);
-    divu(ctx, V0, T0);
+    // Digits, least significant first, each division guarded.
+    PSX_BIOS_BLOCK(BFC08D7C, 2);
     {
         const bool t = bne(ctx, T0, ZERO);
-        nop(ctx);
+        divu(ctx, V0, T0);
         PSX_BRANCH(t, BFC08D88, 0xBFC08D84u);
     }
 PSX_LABEL(BFC08D84):
     PSX_BIOS_BLOCK(BFC08D84, 1);
     break_bios(ctx, 0xBFC08D84u, 0x1C00u);
 PSX_LABEL(BFC08D88):
-    PSX_BIOS_BLOCK(BFC08D88, 9);
+    PSX_BIOS_BLOCK(BFC08D88, 10);
+    bios_lw(ctx, 0xBFC08D88u, A3, T1, 8);       // the alphabet
+    mfhi(ctx, AT);
+    sltu(ctx, A2, V0, T0);                      // the last digit
+    addu(ctx, A3, A3, AT);
+    lbu(ctx, A3, A3, 0);
+    mflo(ctx, V0);
+    addiu(ctx, T9, T9, -1);
+    sb(ctx, 0xBFC08DA4u, A3, T9, 0);
     {
-        bios_lw(ctx, 0xBFC08D88u, A3, T1, 8);   // the alphabet
-        mfhi(ctx, AT);
-        addu(ctx, A3, A3, AT);
-        lbu(ctx, A3, A3, 0);
-        sb(ctx, 0xBFC08D98u, A3, T9, 0);
-        sltu(ctx, AT, V0, T0);
-        mflo(ctx, V0);
-        const bool t = beq(ctx, AT, ZERO);
+        const bool t = beq(ctx, A2, ZERO);
         nop(ctx);
         PSX_BRANCH(t, BFC08D7C, 0xBFC08DB0u);
     }
-    // Zeros up to the precision.
 PSX_LABEL(BFC08DB0):
-PSX_LABEL(BFC08DC8):
-PSX_LABEL(BFC08DD4):
+    // Zeros while the length is below the precision (signed), down to
+    // a3 = sp+0x74 less the precision; a2 = '#' with a prefix address.
     PSX_BIOS_BLOCK(BFC08DB0, 6);
-    addiu(ctx, A3, SP, 0x74);
-    subu(ctx, A3, A3, T9);
-    subu(ctx, A3, A0, A3);
-    addiu(ctx, AT, ZERO, '0');
-    while (bgtz(ctx, A3)) {
-        addiu(ctx, T9, T9, -1);
-        sb(ctx, 0xBFC08DC8u, AT, T9, 0);
-        addiu(ctx, A3, A3, -1);
+    subu(ctx, A2, S2, T9);
+    slt(ctx, AT, A2, A0);
+    subu(ctx, A3, S2, A0);
+    sltu(ctx, A2, ZERO, A1);
+    {
+        const bool t = beq(ctx, AT, ZERO);
+        addiu(ctx, AT, ZERO, '0');
+        PSX_BRANCH(t, BFC08DD4, 0xBFC08DC8u);
     }
+PSX_LABEL(BFC08DC8):
+    PSX_BIOS_BLOCK(BFC08DC8, 3);
+    addiu(ctx, T9, T9, -1);
+    {
+        const bool t = bne(ctx, T9, A3);
+        sb(ctx, 0xBFC08DD0u, AT, T9, 0);
+        PSX_BRANCH(t, BFC08DC8, 0xBFC08DD4u);
+    }
+PSX_LABEL(BFC08DD4):
     // The sign.
-PSX_LABEL(BFC08DE8):
-    PSX_BIOS_BLOCK(BFC08DE8, 3);
-    if (bne(ctx, T7, ZERO)) {
-        addiu(ctx, T9, T9, -1);
-        sb(ctx, 0xBFC08DECu, T7, T9, 0);
+    PSX_BIOS_BLOCK(BFC08DD4, 5);
+    and_(ctx, A2, A2, T3);
+    nop(ctx);
+    nop(ctx);
+    {
+        const bool t = beq(ctx, T7, ZERO);
+        nop(ctx);
+        PSX_BRANCH(t, BFC08DF0, 0xBFC08DE8u);
     }
-    // The '#' prefix, stored last character first, unless the text already
-    // begins with its first character.
+PSX_LABEL(BFC08DE8):
+    PSX_BIOS_BLOCK(BFC08DE8, 2);
+    addiu(ctx, T9, T9, -1);
+    sb(ctx, 0xBFC08DECu, T7, T9, 0);
 PSX_LABEL(BFC08DF0):
+    // The '#' prefix, stored from its first byte on, each in front of the
+    // last, unless the text already begins with its first byte.
     PSX_BIOS_BLOCK(BFC08DF0, 2);
-    if (beq(ctx, T3, ZERO)) PSX_GOTO(BFC08E34);
+    {
+        const bool t = beq(ctx, A2, ZERO);
+        nop(ctx);
+        PSX_BRANCH(t, BFC08E34, 0xBFC08DF8u);
+    }
 PSX_LABEL(BFC08DF8):
     PSX_BIOS_BLOCK(BFC08DF8, 6);
-    bios_lw(ctx, 0xBFC08DF8u, A3, T1, 16);
-    if (beq(ctx, A3, ZERO)) PSX_GOTO(BFC08E34);
-    lb(ctx, AT, A3, 0);
-    lb(ctx, T7, T9, 0);
-    if (beq(ctx, AT, T7)) PSX_GOTO(BFC08E34);
-PSX_LABEL(BFC08E10):
-PSX_LABEL(BFC08E24):
-    PSX_BIOS_BLOCK(BFC08E10, 5);
+    lb(ctx, A3, A1, 0);
+    lb(ctx, AT, T9, 0);
+    nop(ctx);
+    nop(ctx);
     {
-        lb(ctx, AT, A3, 0);
-        const bool t = bne(ctx, AT, ZERO);
-        if (t) {
-            addiu(ctx, T9, T9, -1);
-            sb(ctx, 0xBFC08E1Cu, AT, T9, 0);
-            addiu(ctx, A3, A3, 1);
-        }
-        PSX_BRANCH(t, BFC08E10, 0xBFC08E34u);
+        const bool t = beq(ctx, A3, AT);
+        nop(ctx);
+        PSX_BRANCH(t, BFC08E34, 0xBFC08E10u);
     }
+PSX_LABEL(BFC08E10):
+    PSX_BIOS_BLOCK(BFC08E10, 5);
+    nop(ctx);
+    nop(ctx);
+    nop(ctx);
+    {
+        const bool t = beq(ctx, A3, ZERO);      // the prefix's end
+        addiu(ctx, A1, A1, 1);
+        PSX_BRANCH(t, BFC08E34, 0xBFC08E24u);
+    }
+PSX_LABEL(BFC08E24):
+    PSX_BIOS_BLOCK(BFC08E24, 4);
+    addiu(ctx, T9, T9, -1);
+    sb(ctx, 0xBFC08E28u, A3, T9, 0);
+    j(ctx);
+    lb(ctx, A3, A1, 0);
+    PSX_GOTO(BFC08E10);
 PSX_LABEL(BFC08E34):
-    PSX_BIOS_BLOCK(BFC08E34, 4);
+    PSX_BIOS_BLOCK(BFC08E34, 2);
     move(ctx, S0, T9);
-    addiu(ctx, S2, SP, 0x74);
     subu(ctx, S2, S2, T9);
-    addiu(ctx, S3, S3, 4);
     // Field writer: text s0/s2 in a field of width s7, left s6, centre s5.
+    // Every fill is counted once before its pieces; a fill of n goes as
+    // pieces of 52 while more than 52 are left, then the rest (1 to 52):
+    // s5 (or s6 for the centre) holds n - 52 across the sink calls.
 PSX_LABEL(BFC08E3C):
     PSX_BIOS_BLOCK(BFC08E3C, 2);
-    if (bne(ctx, S6, ZERO)) PSX_GOTO(BFC08E70);
-PSX_LABEL(BFC08E44):
-PSX_LABEL(BFC08E50):
-    PSX_BIOS_BLOCK(BFC08E44, 3);
-    subu(ctx, T0, S7, S2);
     {
-        const bool t = blez(ctx, T0);
+        const bool t = bne(ctx, S6, ZERO);      // left: the text first
         nop(ctx);
-        PSX_BRANCH(t, BFC08E58, 0xBFC08E60u);
+        PSX_BRANCH(t, BFC08E88, 0xBFC08E44u);
+    }
+PSX_LABEL(BFC08E44):
+    // Fill s6 = width - length; none: the text alone. a0 = the fill text.
+    PSX_BIOS_BLOCK(BFC08E44, 3);
+    subu(ctx, S6, S7, S2);
+    {
+        const bool t = blez(ctx, S6);
+        bios_lw(ctx, 0xBFC08E4Cu, A0, SP, 0x78);
+        PSX_BRANCH(t, BFC08F14, 0xBFC08E50u);
+    }
+PSX_LABEL(BFC08E50):
+    PSX_BIOS_BLOCK(BFC08E50, 2);
+    {
+        const bool t = bne(ctx, S5, ZERO);      // centred: half the fill before
+        addiu(ctx, S5, S6, -52);
+        PSX_BRANCH(t, BFC08EE8, 0xBFC08E58u);
+    }
+PSX_LABEL(BFC08E58):
+    // All the fill before the text.
+    PSX_BIOS_BLOCK(BFC08E58, 2);
+    {
+        const bool t = blez(ctx, S5);
+        addu(ctx, FP, FP, S6);
+        PSX_BRANCH(t, BFC08E78, 0xBFC08E60u);
     }
 PSX_LABEL(BFC08E60):
-    // Fill before the text: all of it, or half (rounded down) when centring.
-    PSX_BIOS_BLOCK(BFC08E60, 5);
-    if (bne(ctx, S5, ZERO)) sra(ctx, T0, T0, 1);
-    addu(ctx, FP, FP, T0);
-    bios_sw(ctx, 0xBFC08E6Cu, T0, SP, 0x84);
+    PSX_BIOS_BLOCK(BFC08E60, 1);
+    addiu(ctx, S5, S5, -52);
+PSX_LABEL(BFC08E64):
+    PSX_BIOS_BLOCK(BFC08E64, 3);
+    bios_lw(ctx, 0xBFC08E64u, A2, SP, 0xBC);
+    {
+        const u32 t = jalr(ctx, 0xBFC08E68u, RA, S4);
+        addiu(ctx, A1, ZERO, 52);
+        PSX_CALL(t);
+    }
+PSX_LABEL(BFC08E70):
+    PSX_BIOS_BLOCK(BFC08E70, 2);
+    {
+        const bool t = bgtz(ctx, S5);
+        bios_lw(ctx, 0xBFC08E74u, A0, SP, 0x78);
+        PSX_BRANCH(t, BFC08E60, 0xBFC08E78u);
+    }
 PSX_LABEL(BFC08E78):
-    PSX_BIOS_BLOCK(BFC08E78, 10);
-    if (!fill_piece(ctx, 0xBFC08E78u)) PSX_GOTO(BFC08EA8);
+    // The last piece; nothing is left after the text (width = length).
+    PSX_BIOS_BLOCK(BFC08E78, 4);
+    bios_lw(ctx, 0xBFC08E78u, A2, SP, 0xBC);
+    move(ctx, S7, S2);
     {
         const u32 t = jalr(ctx, 0xBFC08E80u, RA, S4);
-        nop(ctx);
+        addiu(ctx, A1, S5, 52);
         PSX_CALL(t);
     }
 PSX_LABEL(BFC08E88):
+    // The text, when there is one; counted with what follows it.
     PSX_BIOS_BLOCK(BFC08E88, 2);
-    j(ctx);
-    nop(ctx);
-    PSX_GOTO(BFC08E78);
-    // The text after the fill, then the rest of a centred fill.
-PSX_LABEL(BFC08EA8):
-PSX_LABEL(BFC08EB0):
-    PSX_BIOS_BLOCK(BFC08EA8, 5);
-    if (blez(ctx, S2)) PSX_GOTO(BFC08EB8);
-    move(ctx, A0, S0);
-    move(ctx, A1, S2);
-    addu(ctx, FP, FP, S2);
-    bios_lw(ctx, 0xBFC08EA8u, A2, SP, 0xBC);
     {
-        const u32 t = jalr(ctx, 0xBFC08EB0u, RA, S4);
+        const bool t = blez(ctx, S2);
         nop(ctx);
-        PSX_CALL(t);
+        PSX_BRANCH(t, BFC08EA0, 0xBFC08E90u);
     }
-PSX_LABEL(BFC08EB8):
-PSX_LABEL(BFC08EBC):
-    PSX_BIOS_BLOCK(BFC08EB8, 7);
-    if (beq(ctx, S5, ZERO)) PSX_GOTO(BFC08F28);
-    subu(ctx, T0, S7, S2);
-    sra(ctx, T1, T0, 1);
-    subu(ctx, T0, T0, T1);
-    if (blez(ctx, T0)) PSX_GOTO(BFC08F28);
-    addu(ctx, FP, FP, T0);
-    bios_sw(ctx, 0xBFC08EC4u, T0, SP, 0x84);
-PSX_LABEL(BFC08EC8):
-    PSX_BIOS_BLOCK(BFC08EC8, 10);
-    if (!fill_piece(ctx, 0xBFC08EC8u)) PSX_GOTO(BFC08F28);
-    {
-        const u32 t = jalr(ctx, 0xBFC08EC8u, RA, S4);
-        nop(ctx);
-        PSX_CALL(t);
-    }
-PSX_LABEL(BFC08ED0):
-    PSX_BIOS_BLOCK(BFC08ED0, 2);
-    j(ctx);
-    nop(ctx);
-    PSX_GOTO(BFC08EC8);
-    // No room for fill: the text alone.
-PSX_LABEL(BFC08E58):
-    PSX_BIOS_BLOCK(BFC08E58, 5);
-    if (blez(ctx, S2)) PSX_GOTO(BFC08F28);
-    move(ctx, A0, S0);
-    move(ctx, A1, S2);
-    addu(ctx, FP, FP, S2);
-    bios_lw(ctx, 0xBFC08E58u, A2, SP, 0xBC);
-    {
-        const u32 t = jalr(ctx, 0xBFC08E5Cu, RA, S4);
-        nop(ctx);
-        PSX_CALL(t);
-    }
-PSX_LABEL(BFC08E64):
-    PSX_BIOS_BLOCK(BFC08E64, 2);
-    j(ctx);
-    nop(ctx);
-    PSX_GOTO(BFC08F28);
-    // Left-justified: the text, then the fill.
-PSX_LABEL(BFC08E70):
-    PSX_BIOS_BLOCK(BFC08E70, 2);
-    if (blez(ctx, S2)) PSX_GOTO(BFC08EE0);
 PSX_LABEL(BFC08E90):
-    PSX_BIOS_BLOCK(BFC08E90, 5);
+    PSX_BIOS_BLOCK(BFC08E90, 4);
     move(ctx, A0, S0);
-    move(ctx, A1, S2);
-    addu(ctx, FP, FP, S2);
-    bios_lw(ctx, 0xBFC08E9Cu, A2, SP, 0xBC);
+    bios_lw(ctx, 0xBFC08E94u, A2, SP, 0xBC);
     {
         const u32 t = jalr(ctx, 0xBFC08E98u, RA, S4);
-        nop(ctx);
+        move(ctx, A1, S2);
         PSX_CALL(t);
     }
 PSX_LABEL(BFC08EA0):
-PSX_LABEL(BFC08EE0):
-    PSX_BIOS_BLOCK(BFC08EE0, 5);
-    subu(ctx, T0, S7, S2);
-    if (blez(ctx, T0)) PSX_GOTO(BFC08F28);
-    addu(ctx, FP, FP, T0);
-    bios_sw(ctx, 0xBFC08EE4u, T0, SP, 0x84);
-PSX_LABEL(BFC08EE8):
-PSX_LABEL(BFC08EF8):
-PSX_LABEL(BFC08F00):
-PSX_LABEL(BFC08F0C):
-PSX_LABEL(BFC08F14):
-PSX_LABEL(BFC08F1C):
-    PSX_BIOS_BLOCK(BFC08EE8, 10);
-    if (!fill_piece(ctx, 0xBFC08EE8u)) PSX_GOTO(BFC08F28);
+    // The fill after the text: width - length (the width less any fill
+    // written before it); none: count the text and finish.
+    PSX_BIOS_BLOCK(BFC08EA0, 2);
+    subu(ctx, S6, S7, S2);
+    addiu(ctx, S5, S6, -52);
+PSX_LABEL(BFC08EA8):
+    PSX_BIOS_BLOCK(BFC08EA8, 2);
     {
-        const u32 t = jalr(ctx, 0xBFC08EE8u, RA, S4);
+        const bool t = blez(ctx, S6);
+        bios_lw(ctx, 0xBFC08EACu, A0, SP, 0x78);
+        PSX_BRANCH(t, BFC08F28, 0xBFC08EB0u);
+    }
+PSX_LABEL(BFC08EB0):
+    PSX_BIOS_BLOCK(BFC08EB0, 2);
+    {
+        const bool t = blez(ctx, S5);
+        addu(ctx, FP, FP, S7);                  // the text and the fill after it
+        PSX_BRANCH(t, BFC08ED0, 0xBFC08EB8u);
+    }
+PSX_LABEL(BFC08EB8):
+    PSX_BIOS_BLOCK(BFC08EB8, 1);
+    addiu(ctx, S5, S5, -52);
+PSX_LABEL(BFC08EBC):
+    PSX_BIOS_BLOCK(BFC08EBC, 3);
+    bios_lw(ctx, 0xBFC08EBCu, A2, SP, 0xBC);
+    {
+        const u32 t = jalr(ctx, 0xBFC08EC0u, RA, S4);
+        addiu(ctx, A1, ZERO, 52);
+        PSX_CALL(t);
+    }
+PSX_LABEL(BFC08EC8):
+    PSX_BIOS_BLOCK(BFC08EC8, 2);
+    {
+        const bool t = bgtz(ctx, S5);
+        bios_lw(ctx, 0xBFC08ECCu, A0, SP, 0x78);
+        PSX_BRANCH(t, BFC08EB8, 0xBFC08ED0u);
+    }
+PSX_LABEL(BFC08ED0):
+    PSX_BIOS_BLOCK(BFC08ED0, 4);
+    bios_lw(ctx, 0xBFC08ED0u, A2, SP, 0xBC);
+    addiu(ctx, A1, S5, 52);
+    {
+        const u32 t = jalr(ctx, 0xBFC08ED8u, RA, S4);
         nop(ctx);
         PSX_CALL(t);
     }
+PSX_LABEL(BFC08EE0):
+    // Past the conversion character; back to the walk.
+    PSX_BIOS_BLOCK(BFC08EE0, 2);
+    j(ctx);
+    addiu(ctx, S1, S1, 1);
+    PSX_JUMP_TO(kWalk);
+PSX_LABEL(BFC08EE8):
+    // Centred: t0 = half the fill (rounded down) before the text, the width
+    // less it; none (a fill of 1): the text.
+    PSX_BIOS_BLOCK(BFC08EE8, 2);
+    sra(ctx, T0, S6, 1);
+    subu(ctx, S7, S7, T0);
 PSX_LABEL(BFC08EF0):
     PSX_BIOS_BLOCK(BFC08EF0, 2);
+    {
+        const bool t = blez(ctx, T0);
+        addiu(ctx, S6, T0, -52);
+        PSX_BRANCH_OUT(t, 0xBFC090E0u, 0xBFC08EF8u);
+    }
+PSX_LABEL(BFC08EF8):
+    PSX_BIOS_BLOCK(BFC08EF8, 2);
+    {
+        const bool t = blez(ctx, S6);
+        addu(ctx, FP, FP, T0);
+        PSX_BRANCH_OUT(t, kCentreRest, 0xBFC08F00u);
+    }
+PSX_LABEL(BFC08F00):
+    // The first piece of 52; the loop goes on at the end of the caret step.
+    PSX_BIOS_BLOCK(BFC08F00, 3);
+    bios_lw(ctx, 0xBFC08F00u, A2, SP, 0xBC);
+    {
+        const u32 t = jalr(ctx, 0xBFC08F04u, RA, S4);
+        addiu(ctx, A1, ZERO, 52);
+        PSX_CALL(t);
+    }
+PSX_LABEL(BFC08F0C):
+    PSX_BIOS_BLOCK(BFC08F0C, 2);
     j(ctx);
-    nop(ctx);
-    PSX_GOTO(BFC08EE8);
-    // Past the conversion character; back to the walk.
+    addiu(ctx, S6, S6, -52);
+    PSX_JUMP_TO(kCentreLoopTest);
+PSX_LABEL(BFC08F14):
+    // No room for fill: the text alone.
+    PSX_BIOS_BLOCK(BFC08F14, 2);
+    {
+        const bool t = blez(ctx, S2);
+        move(ctx, A0, S0);
+        PSX_BRANCH(t, BFC08F28, 0xBFC08F1Cu);
+    }
+PSX_LABEL(BFC08F1C):
+    PSX_BIOS_BLOCK(BFC08F1C, 3);
+    bios_lw(ctx, 0xBFC08F1Cu, A2, SP, 0xBC);
+    {
+        const u32 t = jalr(ctx, 0xBFC08F20u, RA, S4);
+        move(ctx, A1, S2);
+        PSX_CALL(t);
+    }
 PSX_LABEL(BFC08F28):
-    PSX_BIOS_BLOCK(BFC08F28, 2);
+    // The text's count; past the conversion character, back to the walk.
+    PSX_BIOS_BLOCK(BFC08F28, 4);
+    addu(ctx, FP, FP, S2);
+    nop(ctx);
     j(ctx);
     addiu(ctx, S1, S1, 1);
     PSX_JUMP_TO(kWalk);
@@ -1175,9 +1283,11 @@ PSX_LABEL(BFC09020):
 }
 
 // Caret string: printable bytes as they are, others as '^' and a letter;
-// at most 100 characters, cut to the precision. Also the field writer's
-// entry for a text at sp+0x10.
+// at most 100 characters, cut to the precision. Its end holds the field
+// writer's entry for a text at sp+0x10 (left known clear) and the centred
+// fill: its loop of 52-pieces, its last piece and the text after it.
 PSX_BIOS_ROUTINE(1FC09028, 0xE0) {
+    constexpr u32 kWriterAfter = 0xBFC08EA0u;  // the writer's fill after the text
     PSX_BIOS_ENTRY(1FC09028) {
         PSX_RESUME_AT(BFC0903C);
         PSX_RESUME_AT(BFC0904C);
@@ -1199,11 +1309,13 @@ PSX_BIOS_ROUTINE(1FC09028, 0xE0) {
         PSX_RESUME_AT(BFC09100);
         PSX_BIOS_RESUME_DEFAULT();
     }
-    PSX_BIOS_BLOCK(BFC09028, 4);
+    // t0 the source, t1 the next byte of the text at s0 = sp+0x10.
+    PSX_BIOS_BLOCK(BFC09028, 5);
     bios_lw(ctx, 0xBFC09028u, T0, S3, 0);
     addiu(ctx, S3, S3, 4);
     move(ctx, S2, ZERO);
     addiu(ctx, T1, SP, 0x10);
+    move(ctx, S0, T1);
 PSX_LABEL(BFC0903C):
     PSX_BIOS_BLOCK(BFC0903C, 4);
     lbu(ctx, V0, T0, 0);
@@ -1259,7 +1371,7 @@ PSX_LABEL(BFC09094):
 PSX_LABEL(BFC09098):
     PSX_BIOS_BLOCK(BFC09098, 2);
     j(ctx);
-    addiu(ctx, S0, SP, 0x10);
+    nop(ctx);
     PSX_JUMP_TO(kWriter);
 PSX_LABEL(BFC090A0):
     PSX_BIOS_BLOCK(BFC090A0, 4);
@@ -1269,18 +1381,68 @@ PSX_LABEL(BFC090A0):
     nop(ctx);
     PSX_GOTO(BFC09074);
 PSX_LABEL(BFC090B0):
-PSX_LABEL(BFC090B8):
-PSX_LABEL(BFC090C8):
-PSX_LABEL(BFC090D0):
-PSX_LABEL(BFC090E0):
-PSX_LABEL(BFC090E8):
-PSX_LABEL(BFC090F0):
-PSX_LABEL(BFC090F8):
-PSX_LABEL(BFC09100):
+    // The field writer with the text at sp+0x10, left clear.
     PSX_BIOS_BLOCK(BFC090B0, 2);
     j(ctx);
     addiu(ctx, S0, SP, 0x10);
     PSX_JUMP_TO(kWriterRight);
+PSX_LABEL(BFC090B8):
+    // Centred fill before the text: s6 = what is left less 52; a0 = the
+    // fill text. A piece of 52 while more than 52 are left.
+    PSX_BIOS_BLOCK(BFC090B8, 4);
+    addiu(ctx, S6, S6, -52);
+    bios_lw(ctx, 0xBFC090BCu, A2, SP, 0xBC);
+    {
+        const u32 t = jalr(ctx, 0xBFC090C0u, RA, S4);
+        addiu(ctx, A1, ZERO, 52);
+        PSX_CALL(t);
+    }
+PSX_LABEL(BFC090C8):
+    PSX_BIOS_BLOCK(BFC090C8, 2);
+    {
+        const bool t = bgtz(ctx, S6);
+        bios_lw(ctx, 0xBFC090CCu, A0, SP, 0x78);
+        PSX_BRANCH(t, BFC090B8, 0xBFC090D0u);
+    }
+PSX_LABEL(BFC090D0):
+    // The rest, 1 to 52.
+    PSX_BIOS_BLOCK(BFC090D0, 4);
+    bios_lw(ctx, 0xBFC090D0u, A2, SP, 0xBC);
+    addiu(ctx, A1, S6, 52);
+    {
+        const u32 t = jalr(ctx, 0xBFC090D8u, RA, S4);
+        nop(ctx);
+        PSX_CALL(t);
+    }
+PSX_LABEL(BFC090E0):
+    // The text, when there is one; then the fill after it, which counts it.
+    PSX_BIOS_BLOCK(BFC090E0, 2);
+    {
+        const bool t = blez(ctx, S2);
+        move(ctx, A0, S0);
+        PSX_BRANCH(t, BFC09100, 0xBFC090E8u);
+    }
+PSX_LABEL(BFC090E8):
+    PSX_BIOS_BLOCK(BFC090E8, 2);
+    bios_lw(ctx, 0xBFC090E8u, A2, SP, 0xBC);
+    move(ctx, A1, S2);
+PSX_LABEL(BFC090F0):
+    PSX_BIOS_BLOCK(BFC090F0, 2);
+    {
+        const u32 t = jalr(ctx, 0xBFC090F0u, RA, S4);
+        nop(ctx);
+        PSX_CALL(t);
+    }
+PSX_LABEL(BFC090F8):
+    PSX_BIOS_BLOCK(BFC090F8, 2);
+    j(ctx);
+    nop(ctx);
+    PSX_JUMP_TO(kWriterAfter);
+PSX_LABEL(BFC09100):
+    PSX_BIOS_BLOCK(BFC09100, 2);
+    j(ctx);
+    nop(ctx);
+    PSX_JUMP_TO(kWriterAfter);
 }
 
 // printf: a1-a3 to the caller's home slots so that the arguments form one

@@ -608,8 +608,17 @@ def block_counts(src, helpers):
 # Routines whose blocks are not laid one for one, by dispatch key, with the
 # reason. A listed routine whose blocks all match is refused too: it comes off
 # the list.
-FORMATTER = ("blocks declared by estimate: counts off by one or more, shared words, continuations and resume "
-             "points that are no block starts, a while loop and alternatives of unequal arms")
+# The integer step's ordinal suffix: after the division by 100 only the six
+# words 0xBFC08D64-0xBFC08D7B stand before the digit loop at 0xBFC08D7C, with
+# no block start among them for a branch to the pick. They must hold the
+# remainder read, the test of 11-13, the pick of "th" or of the suffix of 1st,
+# 2nd or 3rd by r, the halfword store at sp+0x72 and the text end; without a
+# branch the pick of one of four halfwords builds its table in registers, and
+# the whole runs 18 instructions (2 in the block 0xBFC08D64, 16 in the block
+# 0xBFC08D6C of 4 words).
+ORDINAL_PICK = ("the ordinal suffix after the division by 100 (the remainder, the 11-13 test, the pick of 'th', 'st', "
+                "'nd' or 'rd', its store at sp+0x72 and the text end) runs 18 instructions in the six words "
+                "0xBFC08D64-0xBFC08D7B before the digit loop, 16 of them in the block 0xBFC08D6C of 4 words")
 # The linear search's callback call: from the state at 0xBFC06138 (the first
 # pass and every later one) the callback load, the count step, the stores of
 # a2, a1 and a3, jalr and the store of a0 in its delay slot are seven
@@ -701,10 +710,9 @@ LISTED = {
     0x1FC078B0: CARD_CODE_GUARD,  # bios/pad_card/card_requests.cpp
     0x00002598: SHORT_REGION,  # bios/kernel/heap.cpp
     0x000025E0: SHORT_REGION,  # bios/kernel/heap.cpp
-    0x1FC08C9C: FORMATTER,  # bios/libc/formatted_output.cpp
+    0x1FC08C9C: ORDINAL_PICK,  # bios/libc/formatted_output.cpp
     0x1FC06180: BSEARCH_PROBE_CALL,  # bios/libc/sort_search_random.cpp
     0x1FC0611C: LSEARCH_CALLBACK_CALL,  # bios/libc/sort_search_random.cpp
     0x1FC086E8: STRTOL_RANGE_TEST,  # bios/libc/string_to_integer.cpp
     0x1FC06008: "the delimiter's 0 byte and the saved position v0 + 1 (sb, addiu, sw) are three instructions in the one word 0xBFC06038 before the return block at 0xBFC0603C, so the block 0x1FC06038 of 3 words overlaps it; after the set search the found road runs all seven words 0xBFC06030-0xBFC0604B and needs nine instructions there (the test and store of v0, which the road without a delimiter shares; sb, addiu, sw; the return's ra, v0 = a3, jr, sp + 24, which all three roads share), and the one free word before, the call's delay slot 0xBFC0602C, runs before v0 is known",  # bios/libc/char_token_span.cpp
-    0x1FC09028: "block 0x1FC09028 of 4 words runs on at 0x1FC0903C, leaving the word 0x1FC09038 unfetched, and eight resume points 0xBFC090B8-0xBFC09100 stand where no block starts",  # bios/libc/formatted_output.cpp
 }

@@ -101,7 +101,8 @@ TEST_F(FormattedOutput, FormatTable) {
     const u32 caret = str(3, std::string("\x01\x1b\x7fz\x80", 5));
     // The caret text stops once it holds 99 or more: 99 plain bytes, or 98 and one pair.
     const u32 long_plain = str(4, std::string(120, 'a')), long_pair = str(5, std::string(98, 'b') + "\x01xyz");
-    const std::string s89(89, ' '), z59(59, '0');
+    const std::string s89(89, ' '), z59(59, '0'), s52(52, ' ');
+    const u32 empty = str(6, "");
     const std::vector<Row> rows = {
         {"", {}, "", kLen},
         {"plain text", {}, "plain text", kLen},
@@ -139,6 +140,17 @@ TEST_F(FormattedOutput, FormatTable) {
         {"[%6f]", {0, 0}, "[      ]", kLen},
         // Ordinals of a signed row.
         {"%N %N %N", {(u32)-1, 0, 113}, "-1st 0th 113th", kLen},
+        // Field writer: no fill with and without a text, fills of 52 and 53 before and after the
+        // text, centring with one space (all after the text), without a text and at the most.
+        {"[%s][%-3s][%-5s|%5s]", {empty, abc, empty, empty}, "[][abc][     |     ]", kLen},
+        {"%52s|%54d|%-53d|%-54d", {empty, 1, 1, 1},
+         s52 + "|" + std::string(53, ' ') + "1|1" + s52 + "|1" + std::string(53, ' '), kLen},
+        {"[%=4s][%=1s][%=6s][%=90s]", {abc, empty, empty, empty}, "[abc ][ ][      ][" + std::string(90, ' ') + "]",
+         kLen},
+        // The '0' flag at the widest: the text reaches down to sp+0x18 with the prefix.
+        {"%#090x|%090d", {255, (u32)-5}, "0x" + std::string(88, '0') + "ff|-" + std::string(88, '0') + "5", kLen},
+        // The most negative precision counts as none.
+        {"[%.*d]", {0x80000000u, 7}, "[7]", kLen},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.fmt);
@@ -166,6 +178,24 @@ TEST_F(FormattedOutput, SinkCallsAndTheCountStore) {
     EXPECT_EQ(o.v0, 5u);
     EXPECT_EQ(ram32(kCounts), 3u);
     EXPECT_EQ(ram32(kCounts + 4), 3u);
+}
+
+// The field writer's pieces: a fill is one sink call while it is 52 or less;
+// a centred text between two fills is three calls.
+TEST_F(FormattedOutput, FillPieces) {
+    const u32 empty = str(0, ""), ab = str(1, "ab");
+    const struct {
+        const char* fmt;
+        u32 arg;
+        u32 calls;
+    } cases[] = {
+        {"%52s", empty, 1}, {"%53s", empty, 2}, {"%54d", 1, 3}, {"%-54d", 1, 3},
+        {"%=90s", ab, 3},   {"%=3s", ab, 2},    {"%=1s", empty, 1}, {"%s", empty, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fmt);
+        EXPECT_EQ(format(c.fmt, {c.arg}).calls, c.calls);
+    }
 }
 
 // Left at each block end of the engine and resumed: the same text, count and
@@ -203,6 +233,112 @@ TEST_F(FormattedOutput, ResumedAtEveryBlockEnd) {
         EXPECT_EQ(ram32(kCounts), 43u);
     }
     EXPECT_GT(resumed, 50u);
+}
+
+// Every arm of the field writer through the engine, left at each block end
+// and resumed: fills of 52 and more before and after the text, centring with
+// and without a fill before the text, an empty text with and without a fill.
+TEST_F(FormattedOutput, FieldWriterResumedAtEveryBlockEnd) {
+    const std::string fmt = "%54d|%-54d|%=4s|%=1s|%=12s|%s|%-3s|%52s|%5%|%-5%";
+    auto run = [&](u32 k) {
+        SetUp();
+        const u32 abc = str(0, "abc"), empty = str(1, ""), ab = str(2, "ab");
+        g_block_ends = BlockEnds{};
+        g_block_ends.leave_at = k;
+        return format(fmt, {1, 1, abc, empty, ab, empty, abc, empty});
+    };
+    const Out whole = run(0);
+    const std::string s5(5, ' '), s53(53, ' ');
+    EXPECT_EQ(whole.text, s53 + "1|1" + s53 + "|abc | |" + s5 + "ab" + s5 + "||abc|" + std::string(52, ' ') +
+                              "|    %|%    ");
+    EXPECT_EQ(whole.v0, (u32)whole.text.size());
+    const std::vector<u32> ends = g_block_ends.continuations;
+    const CPUState after = ctx;
+    u32 resumed = 0;
+    for (u32 k = 1; k <= ends.size(); ++k) {
+        const u32 e = ends[k - 1];
+        if (e < 0xBFC08C9Cu || e >= 0xBFC09108u) continue;  // the steps' and the writer's block ends
+        SCOPED_TRACE(testing::Message() << "block end " << k << std::hex << " 0x" << e);
+        const Out part = run(k);
+        ASSERT_NE(g_block_ends.left_at, 0u);
+        ++resumed;
+        EXPECT_EQ(part.text, whole.text);
+        EXPECT_EQ(part.v0, whole.v0);
+        EXPECT_EQ(part.calls, whole.calls);
+        for (u32 r : {16u, 17u, 18u, 19u, 20u, 21u, 22u, 23u, 29u, 30u}) EXPECT_EQ(ctx.gpr[r], after.gpr[r]) << "register " << r;
+    }
+    EXPECT_GT(resumed, 100u);
+}
+
+// The field writer entered as a step hands over to it, with widths beyond the
+// parser's 90: the loops of 52-pieces before a text (centred or not) and after
+// it, each left at every block end and resumed. The writer goes back to the
+// walk, which ends at the format's 0 and returns the count.
+TEST_F(FormattedOutput, FieldWriterWideFills) {
+    constexpr u32 kFrame = 0x801FFF00u - 0xB8u;
+    struct Case {
+        u32 entry, width, left, centre;
+        const char* text;
+        std::string want;
+        u32 calls;
+    };
+    const std::string s149(149, ' ');
+    const std::vector<Case> cases = {
+        {0xBFC08E3Cu, 300, 0, 1, "ab", s149 + "ab" + s149, 7},
+        {0xBFC08E3Cu, 300, 0, 1, "", std::string(300, ' '), 6},
+        {0xBFC08E44u, 150, 0, 0, "", std::string(150, ' '), 3},
+        {0xBFC08E44u, 105, 0, 0, "", std::string(105, ' '), 3},
+        {0xBFC08E3Cu, 150, 1, 0, "xyz", "xyz" + std::string(147, ' '), 4},
+    };
+    auto run = [&](const Case& c, u32 k) {
+        SetUp();
+        poke32(kSinkCtx, kOut);
+        poke32(kSinkCtx + 4, 0);
+        poke_text(kFormat, "X");                 // the conversion character, then the format's end
+        poke32(kFrame + 0x78, 0xBFC1E278u);     // the fill text
+        poke32(kFrame + 0xBC, kSinkCtx);        // the context word
+        for (u32 i = 0; i < 9; ++i) poke32(kFrame + 0x90 + 4 * i, 0x51000000u + i);  // s0-s7, fp
+        poke32(kFrame + 0xB4, 0);               // ra
+        const u32 text = str(0, c.text);
+        ctx.gpr[16] = text;                                    // s0
+        ctx.gpr[17] = kFormat;                                 // s1
+        ctx.gpr[18] = (u32)std::string(c.text).size();         // s2
+        ctx.gpr[20] = kSink;                                   // s4
+        ctx.gpr[21] = c.centre;                                // s5
+        ctx.gpr[22] = c.left;                                  // s6
+        ctx.gpr[23] = c.width;                                 // s7
+        ctx.gpr[30] = 0;                                       // fp
+        ctx.gpr[29] = kFrame;
+        g_block_ends = BlockEnds{};
+        g_block_ends.leave_at = k;
+        call(c.entry);
+        EXPECT_EQ(ctx.pc, 0u);
+        Out o{{}, ctx.gpr[2], ram32(kSinkCtx + 4)};
+        for (u32 a = kOut; a < ram32(kSinkCtx); ++a) o.text.push_back((char)ram8(a));
+        return o;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "width " << c.width << " left " << c.left << " centre " << c.centre);
+        const Out whole = run(c, 0);
+        EXPECT_EQ(whole.text, c.want);
+        EXPECT_EQ(whole.v0, c.width);
+        EXPECT_EQ(whole.calls, c.calls);
+        EXPECT_EQ(ctx.gpr[29], 0x801FFF00u);
+        for (u32 r = 16; r < 24; ++r) EXPECT_EQ(ctx.gpr[r], 0x51000000u + (r - 16)) << "register " << r;
+        const std::vector<u32> ends = g_block_ends.continuations;
+        u32 resumed = 0;
+        for (u32 k = 1; k <= ends.size(); ++k) {
+            if (ends[k - 1] < 0xBFC08E3Cu || ends[k - 1] >= 0xBFC09108u) continue;
+            ++resumed;
+            SCOPED_TRACE(testing::Message() << "block end " << k << std::hex << " 0x" << ends[k - 1]);
+            const Out part = run(c, k);
+            ASSERT_NE(g_block_ends.left_at, 0u);
+            EXPECT_EQ(part.text, whole.text);
+            EXPECT_EQ(part.v0, whole.v0);
+            EXPECT_EQ(part.calls, whole.calls);
+        }
+        EXPECT_GE(resumed, whole.calls) << "at least the returns of the sink calls";
+    }
 }
 
 // printf called directly and left at each of its own block ends (and the
