@@ -62,6 +62,30 @@ struct Snapshot {
     std::vector<u8> ram;  // the compared window
 };
 
+// Runs each scenario whole, then left at each of its block ends and resumed
+// (run(s, k, ends) leaves at block end k, 0 for never, and fills ends with the
+// continuations of a whole run); every resumed run must end with the whole
+// run's registers, hi, lo and compared memory.
+template <class List, class Run>
+void expect_every_block_end_resumes(const List& list, Run run) {
+    for (const auto& s : list) {
+        SCOPED_TRACE(s.name);
+        std::vector<u32> ends;
+        const Snapshot whole = run(s, 0, &ends);
+        ASSERT_GT(ends.size(), 1u);
+        for (u32 k = 1; k <= ends.size(); ++k) {
+            if (ends[k - 1] == 0) continue;
+            SCOPED_TRACE(testing::Message() << "left at block end " << k << std::hex << " (0x" << ends[k - 1] << ")");
+            const Snapshot part = run(s, k, nullptr);
+            ASSERT_EQ(g_block_ends.left_at, ends[k - 1]);
+            for (u32 r = 1; r < 32; ++r) EXPECT_EQ(whole.gpr[r], part.gpr[r]) << "register " << r;
+            EXPECT_EQ(whole.hi, part.hi);
+            EXPECT_EQ(whole.lo, part.lo);
+            EXPECT_TRUE(whole.ram == part.ram);
+        }
+    }
+}
+
 class BiosMachine : public ::testing::Test {
 protected:
     void SetUp() override { reset(); }

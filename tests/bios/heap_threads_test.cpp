@@ -597,20 +597,7 @@ TEST_F(HeapThreads, EveryBlockEndIsAResumePointWithTheSameResult) {
         if (ends) *ends = g_block_ends.continuations;
         return snapshot(0x00020000u, 0x00030400u);
     };
-    for (const Scenario& s : list) {
-        SCOPED_TRACE(s.name);
-        std::vector<u32> ends;
-        const Snapshot whole = run(s, 0, &ends);
-        ASSERT_GT(ends.size(), 1u);
-        for (u32 k = 1; k <= ends.size(); ++k) {
-            if (ends[k - 1] == 0) continue;
-            SCOPED_TRACE(testing::Message() << "left at block end " << k << std::hex << " (0x" << ends[k - 1] << ")");
-            const Snapshot part = run(s, k, nullptr);
-            ASSERT_EQ(g_block_ends.left_at, ends[k - 1]);
-            for (u32 r = 1; r < 32; ++r) EXPECT_EQ(whole.gpr[r], part.gpr[r]) << "register " << r;
-            EXPECT_TRUE(whole.ram == part.ram);
-        }
-    }
+    expect_every_block_end_resumes(list, run);
 }
 
 TEST_F(HeapThreads, CharacterValuesSpansAndTheTokeniser) {
@@ -804,22 +791,7 @@ TEST_F(SearchSort, EveryBlockEndOfTheSearchesResumesWithTheSameResult) {
         if (ends) *ends = g_block_ends.continuations;
         return snapshot(0x801C0000u, 0x801FFF40u);
     };
-    for (const Scenario& s : list) {
-        SCOPED_TRACE(s.name);
-        std::vector<u32> ends;
-        const Snapshot whole = run(s, 0, &ends);
-        ASSERT_GT(ends.size(), 1u);
-        for (u32 k = 1; k <= ends.size(); ++k) {
-            if (ends[k - 1] == 0) continue;
-            SCOPED_TRACE(testing::Message() << "left at block end " << k << std::hex << " (0x" << ends[k - 1] << ")");
-            const Snapshot part = run(s, k, nullptr);
-            ASSERT_EQ(g_block_ends.left_at, ends[k - 1]);
-            for (u32 r = 1; r < 32; ++r) EXPECT_EQ(whole.gpr[r], part.gpr[r]) << "register " << r;
-            EXPECT_EQ(whole.hi, part.hi);
-            EXPECT_EQ(whole.lo, part.lo);
-            EXPECT_TRUE(whole.ram == part.ram);
-        }
-    }
+    expect_every_block_end_resumes(list, run);
 }
 
 TEST_F(SearchSort, ShellSortCallsAndSwaps) {
