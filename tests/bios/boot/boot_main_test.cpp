@@ -332,26 +332,17 @@ TEST_F(BootMain, OpenAndReadThatLeaveThroughTheContextGive387And38F) {
 
 // Left at each of its own block ends (an interrupt check that leaves the
 // routine) and re-entered at the continuation, the boot main reaches the load
-// with the same path, arguments, configuration and boot data.
-TEST_F(BootMain, EveryBlockEndOfTheRoutineIsAResumePointWithTheSameResult) {
-    const std::string cnf = "TCB = 2\r\nxBOOT\r\nBOOT =\r\n\tcdrom:\\R.EXE;1  a b\r\nEVENT = 7\r\n";
-    auto run = [&](u32 leave_at) {
-        SetUp();
-        put_file(std::vector<u8>(cnf.begin(), cnf.end()));
-        g_block_ends = BlockEnds{};
-        g_block_ends.leave_at_continuation = leave_at;
-        boot();
-        return snapshot(0x8598, 0xAE94);
-    };
+// with the same path, arguments, configuration and boot data as a whole run.
+// run(c) boots, leaving at the first block end continuing at c (0: never).
+template <class Run>
+void expect_every_own_block_end_resumes(Run run, size_t at_least) {
     const Snapshot whole = run(0);
     ASSERT_TRUE(g_seen.loaded);
     const Seen first = g_seen;
-    EXPECT_EQ(first.path, "cdrom:\\R.EXE;1");
-    EXPECT_EQ(first.args, " a b");
     std::set<u32> own;
     for (u32 c : g_block_ends.continuations)
         if (c - 0xBFC06C7Cu < 0x714u) own.insert(c);
-    ASSERT_GT(own.size(), 60u);
+    ASSERT_GT(own.size(), at_least);
     for (u32 c : own) {
         SCOPED_TRACE(testing::Message() << std::hex << "left at 0x" << c);
         const Snapshot part = run(c);
@@ -365,6 +356,22 @@ TEST_F(BootMain, EveryBlockEndOfTheRoutineIsAResumePointWithTheSameResult) {
         EXPECT_EQ(g_seen.fill_a2, first.fill_a2);
         EXPECT_TRUE(part.ram == whole.ram) << "boot data";
     }
+}
+
+TEST_F(BootMain, EveryBlockEndOfTheRoutineIsAResumePointWithTheSameResult) {
+    const std::string cnf = "TCB = 2\r\nxBOOT\r\nBOOT =\r\n\tcdrom:\\R.EXE;1  a b\r\nEVENT = 7\r\n";
+    auto run = [&](u32 leave_at) {
+        SetUp();
+        put_file(std::vector<u8>(cnf.begin(), cnf.end()));
+        g_block_ends = BlockEnds{};
+        g_block_ends.leave_at_continuation = leave_at;
+        boot();
+        return snapshot(0x8598, 0xAE94);
+    };
+    run(0);
+    EXPECT_EQ(g_seen.path, "cdrom:\\R.EXE;1");
+    EXPECT_EQ(g_seen.args, " a b");
+    expect_every_own_block_end_resumes(run, 60);
 }
 
 // The same on the roads the text above does not take: no file, an empty
@@ -396,25 +403,7 @@ TEST_F(BootMain, EveryBlockEndOnTheOtherRoadsIsAResumePointWithTheSameResult) {
             boot();
             return snapshot(0x8598, 0xAE94);
         };
-        const Snapshot whole = run(0);
-        ASSERT_TRUE(g_seen.loaded);
-        const Seen first = g_seen;
-        std::set<u32> own;
-        for (u32 c : g_block_ends.continuations)
-            if (c - 0xBFC06C7Cu < 0x714u) own.insert(c);
-        ASSERT_GT(own.size(), 40u);
-        for (u32 c : own) {
-            SCOPED_TRACE(testing::Message() << std::hex << "left at 0x" << c);
-            const Snapshot part = run(c);
-            ASSERT_EQ(g_block_ends.left_at, c);
-            ASSERT_TRUE(g_seen.loaded);
-            EXPECT_EQ(g_seen.path, first.path);
-            EXPECT_EQ(g_seen.args, first.args);
-            EXPECT_EQ(g_seen.threads, first.threads);
-            EXPECT_EQ(g_seen.events, first.events);
-            EXPECT_EQ(g_seen.stack, first.stack);
-            EXPECT_TRUE(part.ram == whole.ram) << "boot data";
-        }
+        expect_every_own_block_end_resumes(run, 40);
     }
 }
 
