@@ -73,6 +73,37 @@ protected:
         for (u32 a = kOut; a < ram32(kSinkCtx); ++a) o.text.push_back((char)ram8(a));
         return o;
     }
+    // Leaves the run at each block end of a whole run (taken just before)
+    // whose continuation lies in [lo, hi) and resumes it: the same text,
+    // result, sink calls and registers as the whole run. Returns how many.
+    template <class Run, class Check>
+    u32 expect_resumes(Run run, const Out& whole, u32 lo, u32 hi, Check check) {
+        const std::vector<u32> ends = g_block_ends.continuations;
+        const CPUState after = ctx;
+        u32 resumed = 0;
+        for (u32 k = 1; k <= ends.size(); ++k) {
+            const u32 e = ends[k - 1];
+            if (e < lo || e >= hi) continue;
+            SCOPED_TRACE(testing::Message() << "block end " << k << std::hex << " 0x" << e);
+            const Out part = run(k);
+            if (g_block_ends.left_at == 0) {
+                ADD_FAILURE() << "the run was not left there";
+                continue;
+            }
+            ++resumed;
+            EXPECT_EQ(part.text, whole.text);
+            EXPECT_EQ(part.v0, whole.v0);
+            EXPECT_EQ(part.calls, whole.calls);
+            for (u32 r : {16u, 17u, 18u, 19u, 20u, 21u, 22u, 23u, 29u, 30u})
+                EXPECT_EQ(ctx.gpr[r], after.gpr[r]) << "register " << r;
+            check();
+        }
+        return resumed;
+    }
+    template <class Run>
+    u32 expect_resumes(Run run, const Out& whole, u32 lo, u32 hi) {
+        return expect_resumes(run, whole, lo, hi, [] {});
+    }
     u32 str(int k, const std::string& s) {
         const u32 a = kStrings + 0x100u * (u32)k;
         poke_text(a, s);
@@ -215,23 +246,9 @@ TEST_F(FormattedOutput, ResumedAtEveryBlockEnd) {
     const Out whole = run(0);
     EXPECT_EQ(whole.text, "a   mid   |-00042|0xbeef|22nd|zz|^Bok|%  |9|%q%");
     EXPECT_EQ(whole.v0, 0xFFFFFFFFu);
-    const std::vector<u32> ends = g_block_ends.continuations;
-    ASSERT_GT(ends.size(), 50u);
-    const CPUState after = ctx;
-    u32 resumed = 0;
-    for (u32 k = 1; k <= ends.size(); ++k) {
-        const u32 e = ends[k - 1];
-        if (e < 0xBFC08800u || e >= 0xBFC09200u) continue;  // the engine's own block ends
-        SCOPED_TRACE(testing::Message() << "block end " << k << std::hex << " 0x" << e);
-        const Out part = run(k);
-        ASSERT_NE(g_block_ends.left_at, 0u);
-        ++resumed;
-        EXPECT_EQ(part.text, whole.text);
-        EXPECT_EQ(part.v0, whole.v0);
-        EXPECT_EQ(part.calls, whole.calls);
-        for (u32 r : {16u, 17u, 18u, 19u, 20u, 21u, 22u, 23u, 29u, 30u}) EXPECT_EQ(ctx.gpr[r], after.gpr[r]) << "register " << r;
-        EXPECT_EQ(ram32(kCounts), 43u);
-    }
+    ASSERT_GT(g_block_ends.continuations.size(), 50u);
+    const u32 resumed = expect_resumes(run, whole, 0xBFC08800u, 0xBFC09200u,  // the engine's own block ends
+                                       [&] { EXPECT_EQ(ram32(kCounts), 43u); });
     EXPECT_GT(resumed, 50u);
 }
 
@@ -252,21 +269,7 @@ TEST_F(FormattedOutput, FieldWriterResumedAtEveryBlockEnd) {
     EXPECT_EQ(whole.text, s53 + "1|1" + s53 + "|abc | |" + s5 + "ab" + s5 + "||abc|" + std::string(52, ' ') +
                               "|    %|%    ");
     EXPECT_EQ(whole.v0, (u32)whole.text.size());
-    const std::vector<u32> ends = g_block_ends.continuations;
-    const CPUState after = ctx;
-    u32 resumed = 0;
-    for (u32 k = 1; k <= ends.size(); ++k) {
-        const u32 e = ends[k - 1];
-        if (e < 0xBFC08C9Cu || e >= 0xBFC09108u) continue;  // the steps' and the writer's block ends
-        SCOPED_TRACE(testing::Message() << "block end " << k << std::hex << " 0x" << e);
-        const Out part = run(k);
-        ASSERT_NE(g_block_ends.left_at, 0u);
-        ++resumed;
-        EXPECT_EQ(part.text, whole.text);
-        EXPECT_EQ(part.v0, whole.v0);
-        EXPECT_EQ(part.calls, whole.calls);
-        for (u32 r : {16u, 17u, 18u, 19u, 20u, 21u, 22u, 23u, 29u, 30u}) EXPECT_EQ(ctx.gpr[r], after.gpr[r]) << "register " << r;
-    }
+    const u32 resumed = expect_resumes(run, whole, 0xBFC08C9Cu, 0xBFC09108u);  // the steps' and the writer's
     EXPECT_GT(resumed, 100u);
 }
 
@@ -325,18 +328,8 @@ TEST_F(FormattedOutput, FieldWriterWideFills) {
         EXPECT_EQ(whole.calls, c.calls);
         EXPECT_EQ(ctx.gpr[29], 0x801FFF00u);
         for (u32 r = 16; r < 24; ++r) EXPECT_EQ(ctx.gpr[r], 0x51000000u + (r - 16)) << "register " << r;
-        const std::vector<u32> ends = g_block_ends.continuations;
-        u32 resumed = 0;
-        for (u32 k = 1; k <= ends.size(); ++k) {
-            if (ends[k - 1] < 0xBFC08E3Cu || ends[k - 1] >= 0xBFC09108u) continue;
-            ++resumed;
-            SCOPED_TRACE(testing::Message() << "block end " << k << std::hex << " 0x" << ends[k - 1]);
-            const Out part = run(c, k);
-            ASSERT_NE(g_block_ends.left_at, 0u);
-            EXPECT_EQ(part.text, whole.text);
-            EXPECT_EQ(part.v0, whole.v0);
-            EXPECT_EQ(part.calls, whole.calls);
-        }
+        const u32 resumed =
+            expect_resumes([&](u32 k) { return run(c, k); }, whole, 0xBFC08E3Cu, 0xBFC09108u);
         EXPECT_GE(resumed, whole.calls) << "at least the returns of the sink calls";
     }
 }
@@ -417,22 +410,7 @@ TEST_F(FormattedOutput, ParserRoadsAndTheirResumes) {
         const Out whole = run(0);
         EXPECT_EQ(whole.text, r.want);
         EXPECT_EQ(whole.v0, (u32)r.want.size());
-        const std::vector<u32> ends = g_block_ends.continuations;
-        const CPUState after = ctx;
-        u32 resumed = 0;
-        for (u32 k = 1; k <= ends.size(); ++k) {
-            const u32 e = ends[k - 1];
-            if (e < kEngine || e >= 0xBFC08C58u) continue;  // the entry routine's own block ends
-            SCOPED_TRACE(testing::Message() << "block end " << k << std::hex << " 0x" << e);
-            const Out part = run(k);
-            ASSERT_NE(g_block_ends.left_at, 0u);
-            ++resumed;
-            EXPECT_EQ(part.text, whole.text);
-            EXPECT_EQ(part.v0, whole.v0);
-            EXPECT_EQ(part.calls, whole.calls);
-            for (u32 g : {16u, 17u, 18u, 19u, 20u, 21u, 22u, 23u, 29u, 30u})
-                EXPECT_EQ(ctx.gpr[g], after.gpr[g]) << "register " << g;
-        }
+        const u32 resumed = expect_resumes(run, whole, kEngine, 0xBFC08C58u);  // the entry routine's own
         EXPECT_GT(resumed, 10u);
     }
 }
