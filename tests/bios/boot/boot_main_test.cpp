@@ -131,6 +131,40 @@ protected:
             if (b.address == 0x1F802041u) out.push_back(b.value);
         return out;
     }
+    // Boots with the case's text and holds the load to the path, arguments
+    // and configuration it gives, the POST codes, the RAM clear and SR.
+    template <class Case>
+    void expect_load(const Case& c) {
+        if (c.file)
+            put_file(std::vector<u8>(c.text.begin(), c.text.end()));
+        else
+            poke32(0x80170000u, 0xFFFFFFFFu);  // the open fails
+        poke_bytes(0x180, bytes("old"));
+        boot();
+        ASSERT_TRUE(g_seen.loaded) << "system error 0x" << std::hex << g_seen.error_code;
+        EXPECT_EQ(g_seen.path, c.path);
+        EXPECT_EQ(g_seen.args, c.args);
+        EXPECT_EQ(g_seen.threads, c.threads);
+        EXPECT_EQ(g_seen.events, c.events);
+        EXPECT_EQ(g_seen.stack, c.stack);
+        EXPECT_EQ(ram8(0x1FF), 0u);
+        EXPECT_EQ(opened_path(0), "cdrom:\\SYSTEM.CNF;1");
+        EXPECT_EQ(closes(), c.file && !c.text.empty() ? 1u : 0u) << "an empty file stays open";
+        // POST codes 1-9 in order among those of the callees, 9 the last; user RAM cleared from 0x10000 to below the stack.
+        const std::vector<u8> posts = post_codes();
+        size_t k = 0;
+        for (u8 p : posts)
+            if (k < 9 && p == k + 1) ++k;
+        EXPECT_EQ(k, 9u);
+        ASSERT_FALSE(posts.empty());
+        EXPECT_EQ(posts.back(), 9u);
+        EXPECT_EQ(posts.front(), 1u);
+        EXPECT_EQ(g_seen.fill_a0, 0xA0010000u);
+        EXPECT_EQ(g_seen.fill_a2, (g_seen.sp_at_load & 0x3FFFFFFFu) - 0x10000u);
+        EXPECT_EQ(g_seen.sp_at_load, kBootSp - 0x70);
+        // Interrupt enable and mask bit 2 cleared; the rest of SR kept.
+        EXPECT_EQ(ctx.cop0[12] & 0x401u, 0u);
+    }
 };
 
 struct CnfCase {
@@ -163,38 +197,7 @@ const std::vector<CnfCase> kCases = {
 
 class BootMainTexts : public BootMain, public ::testing::WithParamInterface<CnfCase> {};
 
-TEST_P(BootMainTexts, GiveThePathArgumentsAndConfigurationOfTheLoad) {
-    const CnfCase& c = GetParam();
-    if (c.file)
-        put_file(std::vector<u8>(c.text.begin(), c.text.end()));
-    else
-        poke32(0x80170000u, 0xFFFFFFFFu);  // the open fails
-    poke_bytes(0x180, bytes("old"));
-    boot();
-    ASSERT_TRUE(g_seen.loaded) << "system error 0x" << std::hex << g_seen.error_code;
-    EXPECT_EQ(g_seen.path, c.path);
-    EXPECT_EQ(g_seen.args, c.args);
-    EXPECT_EQ(g_seen.threads, c.threads);
-    EXPECT_EQ(g_seen.events, c.events);
-    EXPECT_EQ(g_seen.stack, c.stack);
-    EXPECT_EQ(ram8(0x1FF), 0u);
-    EXPECT_EQ(opened_path(0), "cdrom:\\SYSTEM.CNF;1");
-    EXPECT_EQ(closes(), c.file && !c.text.empty() ? 1u : 0u) << "an empty file stays open";
-    // POST codes 1-9 in order among those of the callees, 9 the last; user RAM cleared from 0x10000 to below the stack.
-    const std::vector<u8> posts = post_codes();
-    size_t k = 0;
-    for (u8 p : posts)
-        if (k < 9 && p == k + 1) ++k;
-    EXPECT_EQ(k, 9u);
-    ASSERT_FALSE(posts.empty());
-    EXPECT_EQ(posts.back(), 9u);
-    EXPECT_EQ(posts.front(), 1u);
-    EXPECT_EQ(g_seen.fill_a0, 0xA0010000u);
-    EXPECT_EQ(g_seen.fill_a2, (g_seen.sp_at_load & 0x3FFFFFFFu) - 0x10000u);
-    EXPECT_EQ(g_seen.sp_at_load, kBootSp - 0x70);
-    // Interrupt enable and mask bit 2 cleared; the rest of SR kept.
-    EXPECT_EQ(ctx.cop0[12] & 0x401u, 0u);
-}
+TEST_P(BootMainTexts, GiveThePathArgumentsAndConfigurationOfTheLoad) { expect_load(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Cnf, BootMainTexts, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<CnfCase>& i) { return std::string(i.param.name); });
@@ -219,15 +222,7 @@ TEST_F(BootMain, EveryRoadOfTheBootLineGivesItsPathArgumentsAndCounts) {
     for (const CnfCase& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        put_file(std::vector<u8>(c.text.begin(), c.text.end()));
-        poke_bytes(0x180, bytes("old"));
-        boot();
-        ASSERT_TRUE(g_seen.loaded) << "system error 0x" << std::hex << g_seen.error_code;
-        EXPECT_EQ(g_seen.path, c.path);
-        EXPECT_EQ(g_seen.args, c.args);
-        EXPECT_EQ(g_seen.threads, c.threads);
-        EXPECT_EQ(g_seen.events, c.events);
-        EXPECT_EQ(g_seen.stack, c.stack);
+        expect_load(c);
     }
 }
 
