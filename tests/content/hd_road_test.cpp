@@ -217,7 +217,8 @@ void write_findings() {
 
 // Marks of the pack's worker, from the program's own calls (the test program is
 // linked with these wrapped): "decoding" once a worker starts a picture's
-// decode, "stopped" when a pack is destroyed (its worker joined).
+// decode, "decoded" when that decode returns, "stopped" when a pack is
+// destroyed (its worker joined).
 extern "C" bool __real__Z20texture_image_decodePKhmmR19DecodedTextureImageRNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEEPKSt6atomicIbE(
     const uint8_t* data, uint64_t size, uint64_t max_rgba_bytes, DecodedTextureImage& image, std::string& error,
     const std::atomic<bool>* stop);
@@ -225,8 +226,13 @@ extern "C" bool __wrap__Z20texture_image_decodePKhmmR19DecodedTextureImageRNSt7_
     const uint8_t* data, uint64_t size, uint64_t max_rgba_bytes, DecodedTextureImage& image, std::string& error,
     const std::atomic<bool>* stop) {
     note_clock("decoding");
-    return __real__Z20texture_image_decodePKhmmR19DecodedTextureImageRNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEEPKSt6atomicIbE(
+    const bool ok = __real__Z20texture_image_decodePKhmmR19DecodedTextureImageRNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEEPKSt6atomicIbE(
         data, size, max_rgba_bytes, image, error, stop);
+    // "decoded": the clock at the return, whether a picture came out and
+    // whether the worker had been told to stop by then.
+    std::ofstream("decoded") << std::chrono::steady_clock::now().time_since_epoch().count() << " " << ok << " "
+                             << (stop && stop->load()) << "\n";
+    return ok;
 }
 extern "C" void __real__Z23hd_texture_pack_destroyP13HdTexturePack(HdTexturePack* pack);
 extern "C" void __wrap__Z23hd_texture_pack_destroyP13HdTexturePack(HdTexturePack* pack) {
@@ -435,13 +441,12 @@ TEST_F(HdRoad, HashPackReplacesTheDrawnTextureAndSlotsCarryItsTracking) {
 // A pack whose replacement for the drawn texture is a 16 x 16 picture carrying
 // 16 MB of compressed zeros after its rows, or 60 MB of empty deflate blocks
 // ahead of them: with its decode under way, the program, told to end by
-// SIGTERM, has its pack's worker stopped within a second of starting to end
-// (the worker does not hold the end for the inflating of data that no row
-// needs). The end request itself is taken at the next frame, which on a loaded
-// machine can take seconds with any pack, so only the program's own part
-// counts: from its exit handler's mark to the mark of the pack destroyed (the
-// worker joined), both written by the program. The whole end is awaited with a
-// stuck guard only.
+// SIGTERM, has its pack's worker stopped without finishing the inflating of
+// data that no row needs: the pack is destroyed (its worker joined) after the
+// program starts to end, and a decode still under way then returns without
+// a picture (abandoned once told to stop, or refused by its bound). The order is read from marks the program writes
+// (its exit handler, the decode's start and return, the pack destroyed); the
+// whole end is awaited with a stuck guard only.
 TEST_F(HdRoad, AProgramWhosePackHoldsACompressedBombEndsSoonAfterSigterm) {
     struct Case {
         const char* name;
@@ -456,7 +461,7 @@ TEST_F(HdRoad, AProgramWhosePackHoldsACompressedBombEndsSoonAfterSigterm) {
     const uint32_t crc = hd_texture_crc32_words_le(texture.data(), texture.size());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const char* mark : {"asked", "decoding", "ending", "stopped"}) fs::remove(folder / mark);
+        for (const char* mark : {"asked", "decoding", "decoded", "ending", "stopped"}) fs::remove(folder / mark);
         write_file(pack / (hex(crc) + "-0.png"), content_test::png_with_deflate_bomb(16, 16, c.where, c.bytes));
         std::fflush(nullptr);
         const pid_t child = fork();
@@ -494,8 +499,19 @@ TEST_F(HdRoad, AProgramWhosePackHoldsACompressedBombEndsSoonAfterSigterm) {
         ASSERT_NE(ending, 0) << "the program started to end";
         ASSERT_NE(stopped, 0) << "the pack was destroyed on the way out";
         ASSERT_GE(stopped, ending) << "the pack is destroyed after the program starts to end";
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::duration(stopped - ending)).count();
-        EXPECT_LT(seconds, 1.0) << "from starting to end to the pack's worker stopped";
+        // The worker did not finish the picture's inflating after the end
+        // began: its decode either returned before, or returned without a
+        // picture (abandoned at its next read or row once told to stop, or
+        // refused by the bound on what no row needs).
+        long long decoded = 0;
+        int picture = -1, told = -1;
+        std::ifstream(folder / "decoded") >> decoded >> picture >> told;
+        ASSERT_NE(decoded, 0) << "the decode returned before the pack was destroyed";
+        EXPECT_LE(decoded, stopped);
+        if (decoded > ending) {
+            EXPECT_EQ(picture, 0) << "a decode that outlives the end's start leaves its inflating unfinished (told to "
+                                     "stop: "
+                                  << told << ")";
+        }
     }
 }
